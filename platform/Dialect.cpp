@@ -1,0 +1,356 @@
+#include "platform/Dialect.h"
+
+#include "platform/DatabaseError.h"
+#include "platform/PostgresDialect.h"
+#include "platform/SqliteDialect.h"
+
+#include <QDateTime>
+#include <functional>
+
+namespace platform {
+
+namespace {
+
+const char *const hostSchemas[] = {"zarvo", "zarvo_pcp", "zarvo_ven", "zarvo_fis", "zarvo_mat", "zarvo_pec"};
+
+// Renders a token range into a SqlStatement through the dialect's hooks.
+class Renderer
+{
+public:
+    Renderer(const Dialect &dialect, const SqlTokens &tokens) : d(dialect), t(tokens) {}
+
+    SqlStatement out;
+
+    void render(size_t begin, size_t end)
+    {
+        size_t i = begin;
+        while (i < end)
+            i = renderOne(i, end);
+    }
+
+private:
+    const Dialect &d;
+    const SqlTokens &t;
+
+    void text(const QString &s) { out.chunks.last() += s; }
+
+    size_t nextSolid(size_t i, size_t end) const
+    {
+        while (i < end && t[i].isBlank())
+            ++i;
+        return i;
+    }
+    size_t prevSolid(size_t i, size_t begin) const
+    {
+        // index of the solid token before i, or SIZE_MAX
+        while (i > begin) {
+            --i;
+            if (!t[i].isBlank())
+                return i;
+        }
+        return SIZE_MAX;
+    }
+    bool followedBy(size_t i, size_t end, char symbol) const
+    {
+        const size_t j = nextSolid(i, end);
+        return j < end && t[j].isSymbol(symbol);
+    }
+    size_t matchingParen(size_t open, size_t end) const
+    {
+        int depth = 0;
+        for (size_t i = open; i < end; ++i) {
+            if (t[i].isSymbol('('))
+                ++depth;
+            else if (t[i].isSymbol(')') && --depth == 0)
+                return i;
+        }
+        throw DatabaseError(QStringLiteral("Unbalanced parentheses in statement"));
+    }
+
+    // After an operand ending before i: "+ n" or "- n" with n a number or a
+    // parameter. Returns the index after n, or 0 when there is none.
+    size_t dateOffset(size_t i, size_t end, QString *sign, size_t *operand) const
+    {
+        const size_t op = nextSolid(i, end);
+        if (op >= end || !(t[op].isSymbol('+') || t[op].isSymbol('-')))
+            return 0;
+        const size_t n = nextSolid(op + 1, end);
+        if (n >= end || !(t[n].kind == SqlToken::Number || t[n].kind == SqlToken::Parameter))
+            return 0;
+        const size_t after = nextSolid(n + 1, end);
+        if (after < end && (t[after].isSymbol('*') || t[after].isSymbol('/')))
+            return 0;
+        *sign = t[op].text;
+        *operand = n;
+        return n + 1;
+    }
+
+    // Wraps an already rendered date operand in ora_date_add when it is
+    // followed by "+ n" / "- n". Returns the next index to render.
+    size_t dateArithmetic(const std::function<void()> &operand, size_t next, size_t end)
+    {
+        QString sign;
+        size_t n = 0;
+        const size_t after = d.rewritesDateArithmetic() ? dateOffset(next, end, &sign, &n) : 0;
+        if (!after) {
+            operand();
+            return next;
+        }
+        text(QStringLiteral("ora_date_add("));
+        operand();
+        text(sign == QLatin1String("-") ? QStringLiteral(", -(") : QStringLiteral(", ("));
+        render(n, n + 1);
+        text(QStringLiteral("))"));
+        return after;
+    }
+
+    size_t renderDecode(size_t word, size_t end)
+    {
+        const size_t open = nextSolid(word + 1, end);
+        const size_t close = matchingParen(open, end);
+        std::vector<std::pair<size_t, size_t>> args;
+        int depth = 0;
+        size_t from = open + 1;
+        for (size_t i = open + 1; i < close; ++i) {
+            if (t[i].isSymbol('('))
+                ++depth;
+            else if (t[i].isSymbol(')'))
+                --depth;
+            else if (depth == 0 && t[i].isSymbol(',')) {
+                args.emplace_back(from, i);
+                from = i + 1;
+            }
+        }
+        args.emplace_back(from, close);
+        if (args.size() < 3)
+            throw DatabaseError(QStringLiteral("DECODE needs at least three arguments"));
+        const auto arg = [&](size_t k) {
+            text(QStringLiteral("("));
+            render(args[k].first, args[k].second);
+            text(QStringLiteral(")"));
+        };
+        text(QStringLiteral("CASE"));
+        size_t k = 1;
+        for (; k + 1 < args.size(); k += 2) {
+            text(QStringLiteral(" WHEN "));
+            arg(0);
+            text(QLatin1Char(' ') + d.nullSafeEquals() + QLatin1Char(' '));
+            arg(k);
+            text(QStringLiteral(" THEN "));
+            arg(k + 1);
+        }
+        if (k < args.size()) {
+            text(QStringLiteral(" ELSE "));
+            arg(k);
+        }
+        text(QStringLiteral(" END"));
+        return close + 1;
+    }
+
+    size_t renderSchemaName(size_t i, size_t end)
+    {
+        // schema . a [ . b ]
+        const QString schema = t[i].text.toLower();
+        const QString a = t[i + 2].text;
+        size_t next = i + 3;
+        QString b;
+        if (next + 1 < end && t[next].isSymbol('.') && t[next + 1].kind == SqlToken::Word) {
+            b = t[next + 1].text;
+            next += 2;
+        }
+        if (!b.isEmpty() && b.compare(QLatin1String("nextval"), Qt::CaseInsensitive) == 0) {
+            text(d.nextValue(schema + QLatin1Char('.') + a.toLower()));
+            out.needsWriteLock = true;
+            return next;
+        }
+        if (!b.isEmpty() && a.startsWith(QLatin1String("pkg_"), Qt::CaseInsensitive)) {
+            text(d.packageRoutine(schema, a.toLower(), b.toLower()));
+            if (!followedBy(next, end, '('))
+                text(QStringLiteral("()"));
+            out.needsWriteLock = true;
+            return next;
+        }
+        text(d.schemaObject(schema, a));
+        if (!b.isEmpty())
+            text(QLatin1Char('.') + b);
+        return next;
+    }
+
+    size_t renderOne(size_t i, size_t end)
+    {
+        const SqlToken &tok = t[i];
+        switch (tok.kind) {
+        case SqlToken::Parameter:
+            out.parameters << tok.text;
+            out.chunks << QString();
+            return i + 1;
+        case SqlToken::QuotedName:
+            text(d.quotedName(tok.text));
+            return i + 1;
+        case SqlToken::Word:
+            break;
+        default:
+            text(tok.text);
+            return i + 1;
+        }
+
+        const size_t prev = prevSolid(i, 0);
+        const bool afterDot = prev != SIZE_MAX && t[prev].isSymbol('.');
+        if (afterDot) {
+            text(tok.text);
+            return i + 1;
+        }
+        const bool call = followedBy(i + 1, end, '(');
+        const bool dotted = i + 2 < end && t[i + 1].isSymbol('.') && t[i + 2].kind == SqlToken::Word;
+
+        if (dotted && isHostSchema(tok.text))
+            return renderSchemaName(i, end);
+        if (dotted && t[i + 2].isWord("nextval")) {
+            text(d.nextValue(tok.text.toLower()));
+            out.needsWriteLock = true;
+            return i + 3;
+        }
+        if (call && tok.isWord("nvl")) {
+            text(QStringLiteral("COALESCE"));
+            return i + 1;
+        }
+        if (call && tok.isWord("decode"))
+            return renderDecode(i, end);
+        if (call && tok.isWord("trunc")) {
+            const size_t close = matchingParen(nextSolid(i + 1, end), end);
+            return dateArithmetic([&] {
+                text(tok.text);
+                render(i + 1, close + 1);
+            }, close + 1, end);
+        }
+        if (!call && !dotted && tok.isWord("sysdate"))
+            return dateArithmetic([&] { text(QStringLiteral("ora_sysdate()")); }, i + 1, end);
+        if (!call && !dotted && tok.isWord("user")) {
+            text(QStringLiteral("ora_user()"));
+            return i + 1;
+        }
+        if (tok.isWord("minus")) {
+            text(QStringLiteral("EXCEPT"));
+            return i + 1;
+        }
+        if (tok.isWord("delete")) {
+            text(tok.text);
+            const size_t target = nextSolid(i + 1, end);
+            if (target < end && (t[target].kind == SqlToken::Word || t[target].kind == SqlToken::QuotedName) &&
+                !t[target].isWord("from"))
+                text(QStringLiteral(" FROM"));
+            return i + 1;
+        }
+        text(tok.text);
+        return i + 1;
+    }
+};
+
+QString firstWord(const SqlTokens &t, size_t begin, size_t end)
+{
+    for (size_t i = begin; i < end; ++i) {
+        if (!t[i].isBlank())
+            return t[i].kind == SqlToken::Word ? t[i].text.toUpper() : QString();
+    }
+    return {};
+}
+
+bool isEmptyRange(const SqlTokens &t, size_t begin, size_t end)
+{
+    for (size_t i = begin; i < end; ++i) {
+        if (!t[i].isBlank())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isHostSchema(const QString &word)
+{
+    for (const char *schema : hostSchemas) {
+        if (word.compare(QLatin1String(schema), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+const Dialect &Dialect::of(Backend backend)
+{
+    static const SqliteDialect sqlite;
+    static const PostgresDialect postgres;
+    if (backend == Backend::Sqlite)
+        return sqlite;
+    return postgres;
+}
+
+QString Dialect::canonicalDateTime(const QDateTime &value)
+{
+    const QTime time = value.time();
+    return value.toString(time.msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                      : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+PreparedSql Dialect::prepare(const QString &sql) const
+{
+    const SqlTokens t = SqlLexer::tokenize(sql);
+    PreparedSql result;
+    for (const SqlToken &tok : t) {
+        if (tok.kind == SqlToken::QuotedName)
+            result.quotedNames << tok.text.mid(1, tok.text.size() - 2);
+    }
+
+    size_t begin = 0;
+    size_t end = t.size();
+    while (begin < end && t[begin].isBlank())
+        ++begin;
+    while (end > begin && (t[end - 1].isBlank() || t[end - 1].isSymbol(';')))
+        --end;
+
+    if (begin < end && t[begin].isWord("declare"))
+        throw DatabaseError(QStringLiteral("Blocks with declarations are not supported: ") + sql);
+
+    if (begin < end && t[begin].isWord("begin")) {
+        // BEGIN stmt; stmt; END
+        if (!t[end - 1].isWord("end"))
+            throw DatabaseError(QStringLiteral("Block without END: ") + sql);
+        size_t from = begin + 1;
+        int depth = 0;
+        for (size_t i = begin + 1; i <= end - 1; ++i) {
+            const bool last = i == end - 1;
+            if (t[i].isSymbol('('))
+                ++depth;
+            else if (t[i].isSymbol(')'))
+                --depth;
+            if (!(last || (depth == 0 && t[i].isSymbol(';'))))
+                continue;
+            if (!isEmptyRange(t, from, i)) {
+                const QString head = firstWord(t, from, i);
+                if (head != QLatin1String("COMMIT") && head != QLatin1String("NULL")) {
+                    Renderer r(*this, t);
+                    const bool dml = head == QLatin1String("SELECT") || head == QLatin1String("INSERT") ||
+                                     head == QLatin1String("UPDATE") || head == QLatin1String("DELETE");
+                    if (!dml) {
+                        r.out.chunks.last() = QStringLiteral("SELECT ");
+                        r.out.needsWriteLock = true;
+                    }
+                    r.render(from, i);
+                    if (!dml && !r.out.chunks.last().trimmed().endsWith(QLatin1Char(')')))
+                        r.out.chunks.last() += QStringLiteral("()");
+                    result.statements.push_back(std::move(r.out));
+                }
+            }
+            from = i + 1;
+        }
+        return result;
+    }
+
+    Renderer r(*this, t);
+    r.render(begin, end);
+    if (firstWord(t, begin, end) != QLatin1String("SELECT"))
+        r.out.needsWriteLock = false;
+    result.statements.push_back(std::move(r.out));
+    return result;
+}
+
+} // namespace platform

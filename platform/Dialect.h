@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/SqlLexer.h"
+#include "platform/SqlStatement.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace platform {
+
+// Turns the application's Oracle-flavoured statements into statements of one
+// backend, and prepares each new connection of that backend.
+//
+// Rewrites made for every backend: NVL( -> COALESCE(, DECODE(...) -> CASE with
+// null-safe comparison, MINUS -> EXCEPT, "DELETE table" -> "DELETE FROM table",
+// bare SYSDATE -> ora_sysdate(), bare USER -> ora_user(), seq.NEXTVAL ->
+// a next-value call, schema.pkg_x.routine -> the backend's routine name (with
+// "()" added when the call has no argument list), and an anonymous block
+// "BEGIN ...; ...; END;" -> its statements, calls as SELECTs, COMMIT dropped.
+// Parameters (":name", case-insensitive, repeated names allowed) are kept as
+// positions in SqlStatement. Throws DatabaseError for text it cannot run.
+class Dialect
+{
+public:
+    enum class Backend { Sqlite, PostgreSql };
+
+    virtual ~Dialect() = default;
+
+    // The process-wide dialect of a backend (dialects hold no state).
+    static const Dialect &of(Backend backend);
+
+    virtual Backend backend() const = 0;
+    virtual QString driverName() const = 0;
+    QString name() const { return backend() == Backend::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("postgresql"); }
+
+    PreparedSql prepare(const QString &sql) const;
+
+    // Runs once on each connection right after it opens, in the thread that
+    // owns it: session settings, functions, pragmas. Throws DatabaseError.
+    virtual void configureConnection(QSqlDatabase &db, const QString &userName) const = 0;
+
+    // Runs one statement on the connection with the values of its parameter
+    // occurrences, in order. Returns the executed query, positioned before
+    // the first row. Throws DatabaseError with the driver's text.
+    virtual void execute(QSqlQuery &query, const SqlStatement &statement,
+                         const QVariantList &values) const = 0;
+
+    // Statements that start and end an explicit transaction on this backend.
+    virtual QString beginTransactionSql() const = 0;
+
+    // The canonical text of a date-time in this backend (bind and storage).
+    static QString canonicalDateTime(const QDateTime &value);
+
+    // Hooks of the rewriting, one per backend.
+    virtual QString schemaObject(const QString &schema, const QString &name) const = 0;
+    virtual QString packageRoutine(const QString &schema, const QString &package,
+                                   const QString &routine) const = 0;
+    virtual QString nextValue(const QString &sequence) const = 0;
+    virtual QString nullSafeEquals() const = 0;
+    virtual QString quotedName(const QString &quoted) const { return quoted; }
+    // SQLite has no date arithmetic on its text dates: "TRUNC(..) + n" and
+    // "SYSDATE - n" are rewritten to ora_date_add. PostgreSQL has operators.
+    virtual bool rewritesDateArithmetic() const { return false; }
+};
+
+bool isHostSchema(const QString &word);
+
+} // namespace platform

@@ -1,0 +1,111 @@
+#include "platform/PostgresDialect.h"
+
+#include "platform/DatabaseError.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace platform {
+
+QString PostgresDialect::literal(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("NULL");
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::SChar: {
+        const QString s = value.toString();
+        return s.startsWith(QLatin1Char('-')) ? QLatin1Char('(') + s + QLatin1Char(')') : s;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            throw DatabaseError(QStringLiteral("Invalid number for the database: ") + value.toString());
+        const QString s = QString::number(d, 'g', QLocale::FloatingPointShortest);
+        return d < 0 ? QLatin1Char('(') + s + QLatin1Char(')') : s;
+    }
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QDateTime:
+        return QStringLiteral("TIMESTAMP '") + canonicalDateTime(value.toDateTime()) + QLatin1Char('\'');
+    case QMetaType::QDate:
+        return QStringLiteral("TIMESTAMP '") + canonicalDateTime(value.toDate().startOfDay()) +
+               QLatin1Char('\'');
+    case QMetaType::QByteArray:
+        return QStringLiteral("'\\x") + QString::fromLatin1(value.toByteArray().toHex()) +
+               QStringLiteral("'::bytea");
+    default:
+        break;
+    }
+    const QString s = value.toString();
+    if (s.isEmpty())
+        return QStringLiteral("NULL"); // Oracle keeps no empty strings
+    if (s.contains(QChar(0)))
+        throw DatabaseError(QStringLiteral("Text with a NUL character cannot be stored"));
+    QString escaped = s;
+    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    // standard_conforming_strings is forced on for every connection, so a
+    // backslash is an ordinary character inside the quotes.
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+void PostgresDialect::configureConnection(QSqlDatabase &db, const QString &) const
+{
+    QSqlQuery q(db);
+    for (const char *sql : {"SET standard_conforming_strings = on", "SET client_encoding = 'UTF8'",
+                            "SET datestyle = 'ISO, YMD'"}) {
+        if (!q.exec(QString::fromLatin1(sql)))
+            throw DatabaseError(q.lastError().text());
+    }
+}
+
+void PostgresDialect::execute(QSqlQuery &query, const SqlStatement &statement,
+                              const QVariantList &values) const
+{
+    QString sql = statement.chunks.first();
+    for (qsizetype i = 0; i < statement.parameters.size(); ++i)
+        sql += literal(values.value(i)) + statement.chunks[i + 1];
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!query.exec(sql))
+        throw DatabaseError(query.lastError().text());
+}
+
+QString PostgresDialect::schemaObject(const QString &schema, const QString &name) const
+{
+    return schema + QLatin1Char('.') + name;
+}
+
+QString PostgresDialect::packageRoutine(const QString &schema, const QString &package,
+                                        const QString &routine) const
+{
+    return schema + QLatin1Char('.') + package + QStringLiteral("__") + routine;
+}
+
+QString PostgresDialect::nextValue(const QString &sequence) const
+{
+    return QStringLiteral("nextval('") + sequence + QStringLiteral("')");
+}
+
+QString PostgresDialect::quotedName(const QString &quoted) const
+{
+    // Oracle folds unquoted names to upper case, PostgreSQL to lower case: an
+    // all-upper quoted name means the folded name on each side.
+    const QString inner = quoted.mid(1, quoted.size() - 2);
+    if (inner != inner.toUpper())
+        return quoted;
+    return QLatin1Char('"') + inner.toLower() + QLatin1Char('"');
+}
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Dialect.h"
+
+namespace platform {
+
+// PostgreSQL: the host's schemas are real schemas, package routines are
+// functions "schema.package__routine", the Oracle functions and date
+// arithmetic come from the routines installed with the schema, and parameter
+// values are sent as typed, escaped literals so that overloads resolve as they
+// would on the host's server.
+class PostgresDialect : public Dialect
+{
+public:
+    Backend backend() const override { return Backend::PostgreSql; }
+    QString driverName() const override { return QStringLiteral("QPSQL"); }
+    void configureConnection(QSqlDatabase &db, const QString &userName) const override;
+    void execute(QSqlQuery &query, const SqlStatement &statement,
+                 const QVariantList &values) const override;
+    QString beginTransactionSql() const override { return QStringLiteral("BEGIN"); }
+
+    // The literal for one value; throws DatabaseError for values that have
+    // none (NaN, text with a NUL character).
+    static QString literal(const QVariant &value);
+
+    QString schemaObject(const QString &schema, const QString &name) const override;
+    QString packageRoutine(const QString &schema, const QString &package,
+                           const QString &routine) const override;
+    QString nextValue(const QString &sequence) const override;
+    QString nullSafeEquals() const override { return QStringLiteral("IS NOT DISTINCT FROM"); }
+    QString quotedName(const QString &quoted) const override;
+};
+
+} // namespace platform

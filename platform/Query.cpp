@@ -1,0 +1,249 @@
+#include "platform/Query.h"
+
+#include "platform/Database.h"
+#include "platform/DatabaseError.h"
+#include "platform/Dialect.h"
+#include "platform/SqlLexer.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace platform {
+
+namespace {
+
+const QRegularExpression &sqliteDateText()
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?$"));
+    return re;
+}
+
+// Runs fn inside a transaction unless the thread already has one.
+template <typename Fn>
+void withTransaction(Database &db, bool needed, Fn &&fn)
+{
+    if (!needed || db.inTransaction()) {
+        fn();
+        return;
+    }
+    db.startTransaction();
+    try {
+        fn();
+    } catch (...) {
+        try {
+            db.rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+    db.commit();
+}
+
+} // namespace
+
+Query::Query(QString databaseName) : m_databaseName(std::move(databaseName)) {}
+
+void Query::setDatabaseName(const QString &name)
+{
+    close();
+    m_databaseName = name;
+}
+
+void Query::setSql(const QString &text)
+{
+    close();
+    m_lines = text.split(QLatin1Char('\n'));
+    rebuildParams();
+}
+
+void Query::addLine(const QString &line)
+{
+    close();
+    m_lines << line;
+    rebuildParams();
+}
+
+void Query::clearSql()
+{
+    close();
+    m_lines.clear();
+    rebuildParams();
+}
+
+void Query::rebuildParams()
+{
+    std::vector<Param> old = std::move(m_params);
+    m_params.clear();
+    for (const QString &name : SqlLexer::parameterNames(sql())) {
+        if (findParam(name))
+            continue;
+        Param p(name);
+        for (const Param &o : old) {
+            if (o.name().compare(name, Qt::CaseInsensitive) == 0)
+                p.setValue(o.value());
+        }
+        m_params.push_back(p);
+    }
+}
+
+Param *Query::findParam(const QString &name)
+{
+    for (Param &p : m_params) {
+        if (p.name().compare(name, Qt::CaseInsensitive) == 0)
+            return &p;
+    }
+    return nullptr;
+}
+
+Param &Query::paramByName(const QString &name)
+{
+    if (Param *p = findParam(name))
+        return *p;
+    throw DatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+}
+
+void Query::open()
+{
+    if (m_active)
+        return;
+    run(true);
+}
+
+void Query::execSql()
+{
+    close();
+    run(false);
+}
+
+void Query::close()
+{
+    m_active = false;
+    m_names.clear();
+    m_rows.clear();
+    m_row = 0;
+}
+
+void Query::next()
+{
+    if (m_row < int(m_rows.size()))
+        ++m_row;
+}
+
+void Query::prior()
+{
+    if (m_row > 0)
+        --m_row;
+}
+
+QVariant Query::readValue(const QVariant &raw, bool sqliteBackend) const
+{
+    if (raw.isNull())
+        return QVariant();
+    if (sqliteBackend && raw.typeId() == QMetaType::QString) {
+        const QString s = raw.toString();
+        if (s.size() >= 19 && sqliteDateText().match(s).hasMatch())
+            return QDateTime::fromString(s, s.size() > 19 ? QStringLiteral("yyyy-MM-dd HH:mm:ss.z")
+                                                          : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    return raw;
+}
+
+void Query::run(bool wantRows)
+{
+    Database &db = Database::byName(m_databaseName);
+    QSqlDatabase connection = db.connection();
+    const Dialect &dialect = db.dialect();
+    const QString text = sql();
+    if (m_preparedDialect != &dialect || m_preparedFor != text) {
+        m_prepared = dialect.prepare(text);
+        m_preparedFor = text;
+        m_preparedDialect = &dialect;
+    }
+    const bool sqlite = dialect.backend() == Dialect::Backend::Sqlite;
+
+    bool writeLock = m_prepared.statements.size() > 1;
+    for (const SqlStatement &s : m_prepared.statements)
+        writeLock = writeLock || (sqlite && s.needsWriteLock);
+
+    QStringList names;
+    std::vector<QVariantList> rows;
+    bool gotRows = false;
+    int affected = 0;
+    withTransaction(db, writeLock, [&] {
+        for (const SqlStatement &statement : m_prepared.statements) {
+            QVariantList values;
+            values.reserve(statement.parameters.size());
+            for (const QString &name : statement.parameters)
+                values << paramByName(name).value();
+            QSqlQuery q(connection);
+            dialect.execute(q, statement, values);
+            affected = q.numRowsAffected();
+            if (!q.isSelect())
+                continue;
+            gotRows = true;
+            names.clear();
+            rows.clear();
+            const QSqlRecord record = q.record();
+            for (int i = 0; i < record.count(); ++i) {
+                const QString raw = record.fieldName(i);
+                QString spelled = raw.toUpper();
+                for (const QString &quoted : m_prepared.quotedNames) {
+                    if (quoted.compare(raw, Qt::CaseInsensitive) == 0) {
+                        spelled = quoted;
+                        break;
+                    }
+                }
+                QString unique = spelled;
+                for (int n = 1; names.contains(unique, Qt::CaseInsensitive); ++n)
+                    unique = spelled + QLatin1Char('_') + QString::number(n);
+                names << unique;
+            }
+            while (q.next()) {
+                QVariantList row;
+                row.reserve(record.count());
+                for (int i = 0; i < record.count(); ++i)
+                    row << readValue(q.value(i), sqlite);
+                rows.push_back(std::move(row));
+            }
+        }
+    });
+
+    m_rowsAffected = affected;
+    if (!wantRows)
+        return;
+    if (!gotRows)
+        throw DatabaseError(QStringLiteral("Query does not return a result set"));
+    m_names = names;
+    m_rows = std::move(rows);
+    m_row = 0;
+    m_active = true;
+}
+
+Field Query::field(int index) const
+{
+    if (index < 0 || index >= int(m_names.size()))
+        throw DatabaseError(QStringLiteral("Field index out of range: %1").arg(index));
+    const bool onRow = m_row >= 0 && m_row < int(m_rows.size());
+    return Field(m_names[index], onRow ? m_rows[size_t(m_row)][index] : QVariant());
+}
+
+std::optional<Field> Query::findField(const QString &name) const
+{
+    for (int i = 0; i < int(m_names.size()); ++i) {
+        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return field(i);
+    }
+    return std::nullopt;
+}
+
+Field Query::fieldByName(const QString &name) const
+{
+    if (auto f = findField(name))
+        return *f;
+    throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+} // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/Field.h"
+#include "platform/Param.h"
+#include "platform/SqlStatement.h"
+
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+class Database;
+class Dialect;
+
+// A statement on a named database (alias, matched ignoring case; default
+// "Data_Base"), with its SQL as lines, named parameters (":name", repeated
+// names bound at every occurrence) and, after open(), its rows in memory.
+//
+// Column names are spelled as the host's server spells them: upper case
+// unless the statement quoted them; a repeated name gets "_1", "_2".
+// Statements run in the calling thread on that thread's connection; a Query
+// must stay in one thread. Failures throw DatabaseError with the driver's
+// text.
+class Query
+{
+public:
+    explicit Query(QString databaseName = QStringLiteral("Data_Base"));
+
+    QString databaseName() const { return m_databaseName; }
+    void setDatabaseName(const QString &name);
+
+    // SQL text. Changing it closes the query and rebuilds the parameter list,
+    // keeping the values of parameters whose names remain.
+    QStringList sqlLines() const { return m_lines; }
+    QString sql() const { return m_lines.join(QLatin1Char('\n')); }
+    void setSql(const QString &text);
+    void addLine(const QString &line);
+    void clearSql();
+
+    int paramCount() const { return int(m_params.size()); }
+    Param &param(int index) { return m_params.at(size_t(index)); }
+    Param *findParam(const QString &name);
+    Param &paramByName(const QString &name); // throws when missing
+
+    void open();     // runs the statement and keeps its rows; no-op when active
+    void execSql();  // runs a statement that returns no rows
+    void close();
+    bool isActive() const { return m_active; }
+    int rowsAffected() const { return m_rowsAffected; }
+
+    bool eof() const { return !m_active || m_row >= int(m_rows.size()); }
+    bool bof() const { return m_row <= 0; }
+    bool isEmpty() const { return m_rows.empty(); }
+    int recordCount() const { return int(m_rows.size()); }
+    int recNo() const { return m_row + 1; }
+    void first() { m_row = 0; }
+    void next();
+    void prior();
+    void last() { m_row = m_rows.empty() ? 0 : int(m_rows.size()) - 1; }
+    void moveTo(int row) { m_row = row; }
+
+    int fieldCount() const { return int(m_names.size()); }
+    QStringList fieldNames() const { return m_names; }
+    Field field(int index) const;
+    std::optional<Field> findField(const QString &name) const;
+    Field fieldByName(const QString &name) const; // throws when missing
+
+private:
+    void run(bool wantRows);
+    void rebuildParams();
+    QVariant readValue(const QVariant &raw, bool sqliteBackend) const;
+
+    QString m_databaseName;
+    QStringList m_lines;
+    std::vector<Param> m_params;
+    bool m_active = false;
+    int m_rowsAffected = 0;
+    QStringList m_names;
+    std::vector<QVariantList> m_rows;
+    int m_row = 0;
+    QString m_preparedFor;
+    const Dialect *m_preparedDialect = nullptr;
+    PreparedSql m_prepared;
+};
+
+} // namespace platform

@@ -1,0 +1,12 @@
+-- Removes everything the installer creates, for a forced reinstall.
+DROP SCHEMA IF EXISTS zarvo, zarvo_pcp, zarvo_ven, zarvo_fis, zarvo_mat, zarvo_pec CASCADE;
+DROP VIEW IF EXISTS public.dual;
+DROP OPERATOR IF EXISTS public.+ (timestamp, numeric);
+DROP OPERATOR IF EXISTS public.- (timestamp, numeric);
+DROP FUNCTION IF EXISTS public.ora_sysdate();
+DROP FUNCTION IF EXISTS public.ora_user();
+DROP FUNCTION IF EXISTS public.ora_date_add(timestamp, numeric);
+DROP FUNCTION IF EXISTS public.ora_date_add(numeric, numeric);
+DROP FUNCTION IF EXISTS public.ora_date_sub(timestamp, numeric);
+DROP FUNCTION IF EXISTS public.trunc(timestamp);
+DROP FUNCTION IF EXISTS public.to_char(numeric, text, text);

@@ -1,0 +1,154 @@
+#include "TestDatabase.h"
+
+#include "platform/DatabaseError.h"
+#include "platform/Query.h"
+#include "platform/Session.h"
+#include "platform/Transaction.h"
+
+#include <QSet>
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace platform;
+
+namespace {
+
+double count(const QString &where = QStringLiteral("1 = 1"))
+{
+    Query q;
+    q.setSql(QStringLiteral("select count(*) n from zarvo.clausula_in where ") + where);
+    q.open();
+    return q.fieldByName(QStringLiteral("N")).asFloat();
+}
+
+TEST(DatabaseAliases, AreMatchedIgnoringCase)
+{
+    TestDatabase test;
+    EXPECT_EQ(Database::find(QStringLiteral("data_base")), &test.db());
+    EXPECT_EQ(Database::find(QStringLiteral("DATA_BASE")), &test.db());
+    EXPECT_EQ(Database::find(QStringLiteral("Other")), nullptr);
+    EXPECT_THROW(Database(QStringLiteral("DATA_base")), DatabaseError);
+    Query q(QStringLiteral("Nowhere"));
+    q.setSql(QStringLiteral("select 1 from dual"));
+    EXPECT_THROW(q.open(), DatabaseError);
+}
+
+TEST(DatabaseParams, ReplacedWholeAndReadByName)
+{
+    Database db(QStringLiteral("Params"));
+    db.setParams({QStringLiteral("DEFAULT COMPANY=1"), QStringLiteral("LANGUAGE=2")});
+    EXPECT_EQ(db.param(QStringLiteral("language")), QStringLiteral("2"));
+    db.setParams({QStringLiteral("SERVER NAME=sqlite:/nowhere")});
+    EXPECT_EQ(db.param(QStringLiteral("LANGUAGE")), QString());
+    EXPECT_THROW(db.open(), DatabaseError) << "a missing SQLite file is not created behind the user's back";
+}
+
+TEST(DatabaseHooks, AfterConnectRunsOnOwnConnectionsOnly)
+{
+    TestDatabase test(false, QStringLiteral("HostDb"));
+    int hostHooks = 0;
+    test.db().setAfterConnect([&](Database &) { ++hostHooks; });
+    const DatabaseHandle handle = test.db().handle();
+    EXPECT_EQ(hostHooks, 1);
+
+    Database library(QStringLiteral("Data_Base"));
+    int libraryHooks = 0;
+    library.setAfterConnect([&](Database &db) {
+        ++libraryHooks;
+        Query q(db.alias()); // the hook may run statements on the new connection
+        q.setSql(QStringLiteral("select 1 x from dual"));
+        q.open();
+    });
+    library.attachHandle(handle);
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(libraryHooks, 0) << "attaching a handle runs no after-connect";
+    EXPECT_EQ(library.connection().connectionName(), test.db().connection().connectionName());
+
+    // Another thread opens its own connection, from the library's parameters.
+    library.setParams({test.serverParam()});
+    std::thread([&] { EXPECT_EQ(count(), 0); }).join();
+    EXPECT_EQ(libraryHooks, 1);
+
+    library.attachHandle(0);
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(libraryHooks, 2) << "detached, the library opens its own connection";
+}
+
+TEST(DatabaseSessions, HandleOfAnotherSessionIsRefused)
+{
+    TestDatabase test;
+    Session other(QStringLiteral("Other"));
+    Database foreign(QStringLiteral("Foreign"), other);
+    foreign.setParams({test.serverParam()});
+    const DatabaseHandle handle = foreign.handle();
+
+    Database library(QStringLiteral("Library"));
+    try {
+        library.attachHandle(handle);
+        FAIL() << "attached a handle of another session";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Database handle owned by a different session"));
+    }
+    EXPECT_THROW(library.attachHandle(987654), DatabaseError);
+}
+
+TEST(DatabaseThreads, TwoThreadsWriteOnOneAliasAtOnce)
+{
+    TestDatabase test;
+    constexpr int perThread = 60;
+    QSet<QString> connections;
+    std::mutex mutex;
+    auto writer = [&](int base) {
+        for (int i = 0; i < perThread; ++i) {
+            Query next;
+            next.setSql(QStringLiteral("select zarvo_pcp.sq_lote_entrada.nextval id from dual"));
+            next.open();
+            Query ins;
+            ins.setSql(QStringLiteral("insert into zarvo.clausula_in (chave, numero) values (:k, :n)"));
+            ins.paramByName(QStringLiteral("k")).setAsInteger(base);
+            ins.paramByName(QStringLiteral("n")).setValue(next.fieldByName(QStringLiteral("ID")).value());
+            ins.execSql();
+        }
+        std::lock_guard lock(mutex);
+        connections << test.db().connection().connectionName();
+    };
+    std::thread a(writer, 1);
+    std::thread b(writer, 2);
+    a.join();
+    b.join();
+    EXPECT_EQ(connections.size(), 2) << "each thread has its own connection";
+    EXPECT_EQ(count(), 2 * perThread);
+    Query distinct;
+    distinct.setSql(QStringLiteral("select count(distinct numero) n from zarvo.clausula_in"));
+    distinct.open();
+    EXPECT_EQ(distinct.fieldByName(QStringLiteral("N")).asInteger(), 2 * perThread)
+        << "no sequence value was given twice";
+}
+
+TEST(DatabaseTransactions, RollBackUnlessCommitted)
+{
+    TestDatabase test;
+    auto insert = [](int key) {
+        Query q;
+        q.setSql(QStringLiteral("insert into zarvo.clausula_in (chave) values (:k)"));
+        q.paramByName(QStringLiteral("k")).setAsInteger(key);
+        q.execSql();
+    };
+    {
+        Transaction t(test.db());
+        insert(1);
+        insert(2);
+    }
+    EXPECT_EQ(count(), 0);
+    {
+        Transaction t(test.db());
+        insert(3);
+        t.commit();
+    }
+    insert(4); // auto-commit again
+    EXPECT_EQ(count(), 2);
+}
+
+} // namespace
