@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlatformExport.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -8,7 +10,7 @@ namespace platform {
 // A database or data-access failure. Carries the driver's text unchanged (the
 // callers show it, log it, or translate it through the server's message
 // routine). Thrown by Database, Query and the schema installer.
-class DatabaseError : public std::runtime_error
+class PLATFORM_EXPORT DatabaseError : public std::runtime_error
 {
 public:
     explicit DatabaseError(const QString &message)

@@ -50,6 +50,11 @@ public:
     // Statements that start and end an explicit transaction on this backend.
     virtual QString beginTransactionSql() const = 0;
 
+    // A statement with the parameters :role and :password that enables a
+    // password-protected role for the session; empty where the backend has
+    // no such roles.
+    virtual QString enableRoleSql() const { return {}; }
+
     // The canonical text of a date-time in this backend (bind and storage).
     static QString canonicalDateTime(const QDateTime &value);
 

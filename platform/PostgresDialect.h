@@ -18,6 +18,10 @@ public:
     void execute(QSqlQuery &query, const SqlStatement &statement,
                  const QVariantList &values) const override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN"); }
+    QString enableRoleSql() const override
+    {
+        return QStringLiteral("SELECT public.ora_set_role(:role, :password)");
+    }
 
     // The literal for one value; throws DatabaseError for values that have
     // none (NaN, text with a NUL character).

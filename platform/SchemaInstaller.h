@@ -39,7 +39,7 @@ public:
     // backend's words.
     static QString translateTypes(const QString &ddl, Dialect::Backend backend);
 
-    class AlreadyInstalled : public DatabaseError
+    class PLATFORM_EXPORT AlreadyInstalled : public DatabaseError
     {
     public:
         using DatabaseError::DatabaseError;

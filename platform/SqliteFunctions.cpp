@@ -2,6 +2,7 @@
 
 #include "platform/DatabaseError.h"
 #include "platform/SqliteSession.h"
+#include "schema/sqlite/HostRoutines.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -286,9 +287,11 @@ QString padded(const QVariantList &a, bool right)
 void installBuiltins(std::vector<Registered> &out)
 {
     using Args = const QVariantList &;
-    out.push_back({QStringLiteral("ora_sysdate"), 0, [](SqliteSession &, Args) -> QVariant {
+    out.push_back({QStringLiteral("ora_sysdate"), 0, [](SqliteSession &s, Args) -> QVariant {
                        const QDateTime now = QDateTime::currentDateTime();
-                       return now.addMSecs(-now.time().msec());
+                       const qint64 offset = s.exec(QStringLiteral("SELECT max(offset_seconds) FROM ora_clock"))
+                                                 .toLongLong();
+                       return now.addMSecs(-now.time().msec()).addSecs(offset);
                    }});
     out.push_back({QStringLiteral("ora_user"), 0,
                    [](SqliteSession &s, Args) -> QVariant { return s.user(); }});
@@ -371,6 +374,8 @@ void SqliteFunctions::install(sqlite3 *db, const QString &user)
 {
     std::vector<Registered> functions;
     installBuiltins(functions);
+    for (SqliteRoutine &routine : hostRoutines())
+        functions.push_back({routine.name, routine.argCount, std::move(routine.function)});
     {
         std::lock_guard lock(registryMutex);
         functions.insert(functions.end(), registry().begin(), registry().end());

@@ -10,3 +10,6 @@ DROP FUNCTION IF EXISTS public.ora_date_add(numeric, numeric);
 DROP FUNCTION IF EXISTS public.ora_date_sub(timestamp, numeric);
 DROP FUNCTION IF EXISTS public.trunc(timestamp);
 DROP FUNCTION IF EXISTS public.to_char(numeric, text, text);
+DROP TABLE IF EXISTS public.ora_clock;
+DROP FUNCTION IF EXISTS public.ora_set_role(text, text);
+DROP TABLE IF EXISTS public.ora_role;

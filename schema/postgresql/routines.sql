@@ -1,8 +1,15 @@
 -- Oracle built-ins our statements use, as PostgreSQL functions and operators.
 CREATE VIEW public.dual AS SELECT 'X'::varchar(1) AS dummy;
 
+-- The server clock's distance from the machine's clock, in seconds.
+CREATE TABLE public.ora_clock (offset_seconds integer NOT NULL);
+INSERT INTO public.ora_clock (offset_seconds) VALUES (0);
+
 CREATE FUNCTION public.ora_sysdate() RETURNS timestamp(3)
-LANGUAGE sql STABLE AS $$ SELECT localtimestamp(0)::timestamp(3) $$;
+LANGUAGE sql STABLE AS $$
+  SELECT (localtimestamp(0) + coalesce((SELECT max(offset_seconds) FROM public.ora_clock), 0)
+          * interval '1 second')::timestamp(3)
+$$;
 
 CREATE FUNCTION public.ora_user() RETURNS varchar
 LANGUAGE sql STABLE AS $$ SELECT upper(session_user::text)::varchar $$;
@@ -35,3 +42,55 @@ BEGIN
   END IF;
   RETURN s;
 END $$;
+
+-- Stand-ins for the host's own routines.
+CREATE FUNCTION zarvo.set_nls_parameters() RETURNS void
+LANGUAGE sql AS $$ SELECT NULL::void $$;
+
+-- Current company of the database session (a package variable on the host).
+CREATE FUNCTION zarvo.pkg_zarvo__set_empresa(empresa numeric) RETURNS void
+LANGUAGE sql AS $$ SELECT set_config('zarvo.empresa', empresa::text, false); SELECT NULL::void $$;
+
+CREATE FUNCTION zarvo.pkg_zarvo__get_empresa() RETURNS numeric
+LANGUAGE sql STABLE AS $$ SELECT nullif(current_setting('zarvo.empresa', true), '')::numeric $$;
+
+-- Operator text for a database error: the message without the server's
+-- error-code prefixes.
+CREATE FUNCTION zarvo.pkg_erro__mensagem_erro(mensagem text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT regexp_replace(regexp_replace(mensagem, '^(\s*(ORA|ERROR|ERRO)-?[0-9]*:\s*)+', '', 'i'),
+                        '\s*\(QPSQL: [^)]*\)\s*$', '')
+$$;
+
+CREATE FUNCTION zarvo_ven.pkg_layout_exp__setar_data_utilizacao(id_layout_exp numeric) RETURNS void
+LANGUAGE sql AS $$
+  UPDATE zarvo_ven.layout_exp SET data_utilizacao = public.ora_sysdate() WHERE layout_exp.id_layout_exp = $1;
+  SELECT NULL::void
+$$;
+
+-- Password-protected roles: a role listed here needs its password (md5 of it)
+-- before the session may take it; a role that exists on the server and has
+-- the session user as member is then set.
+CREATE TABLE public.ora_role (role_name varchar(30) PRIMARY KEY, password_md5 varchar(32) NOT NULL);
+
+CREATE FUNCTION public.ora_set_role(role_name text, password text) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  expected text;
+BEGIN
+  SELECT r.password_md5 INTO expected FROM public.ora_role r WHERE upper(r.role_name) = upper($1);
+  IF expected IS NOT NULL AND expected <> md5(coalesce($2, '')) THEN
+    RAISE EXCEPTION 'ORA-01979: missing or invalid password for role %', upper($1);
+  END IF;
+  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = lower($1))
+     AND pg_has_role(session_user, lower($1), 'MEMBER') THEN
+    EXECUTE format('SET ROLE %I', lower($1));
+  END IF;
+END $$;
+
+-- The accounting check's bookkeeping lives on the host; here it records nothing.
+CREATE FUNCTION zarvo_fis.pkg_inconsistencia_contabil__grava_inconsistencia() RETURNS void
+LANGUAGE sql AS $$ SELECT NULL::void $$;
+
+CREATE FUNCTION zarvo_fis.pkg_inconsistencia_contabil__zera_inconsistencia() RETURNS void
+LANGUAGE sql AS $$ SELECT NULL::void $$;

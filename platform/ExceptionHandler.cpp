@@ -1,0 +1,36 @@
+#include "platform/ExceptionHandler.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcExceptions, "quorvant.exceptions", QtInfoMsg)
+
+namespace platform {
+
+namespace {
+ExceptionHandler::Handler &current()
+{
+    static ExceptionHandler::Handler handler;
+    return handler;
+}
+} // namespace
+
+void ExceptionHandler::install(Handler handler)
+{
+    current() = std::move(handler);
+}
+
+void ExceptionHandler::handle(const std::exception &e)
+{
+    if (!current()) {
+        qCWarning(lcExceptions) << "unhandled:" << e.what();
+        return;
+    }
+    try {
+        current()(e);
+    } catch (const std::exception &inner) {
+        // A failing handler must not take the event loop down.
+        qCWarning(lcExceptions) << "exception handler failed:" << inner.what() << "while handling" << e.what();
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,47 @@
+#include "HostRoutines.h"
+
+#include "platform/SqliteSession.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace platform {
+
+std::vector<SqliteRoutine> hostRoutines()
+{
+    using Args = const QVariantList &;
+    std::vector<SqliteRoutine> routines;
+    routines.push_back({QStringLiteral("zarvo__set_nls_parameters"), 0,
+                        [](SqliteSession &, Args) -> QVariant { return {}; }});
+    // Current company of the database session.
+    routines.push_back({QStringLiteral("zarvo__pkg_zarvo__set_empresa"), 1, [](SqliteSession &s, Args a) -> QVariant {
+                            s.state()[QStringLiteral("empresa")] = a.value(0);
+                            return {};
+                        }});
+    routines.push_back({QStringLiteral("zarvo__pkg_zarvo__get_empresa"), 0,
+                        [](SqliteSession &s, Args) -> QVariant { return s.state().value(QStringLiteral("empresa")); }});
+    // Operator text for a database error: without the error-code prefixes.
+    routines.push_back({QStringLiteral("zarvo__pkg_erro__mensagem_erro"), 1, [](SqliteSession &, Args a) -> QVariant {
+                            static const QRegularExpression prefix(
+                                QStringLiteral("^(\\s*(ORA|ERROR|ERRO)-?[0-9]*:\\s*)+"),
+                                QRegularExpression::CaseInsensitiveOption);
+                            static const QRegularExpression driver(QStringLiteral("\\s*\\(QSQLITE?: [^)]*\\)\\s*$"));
+                            if (a.value(0).isNull())
+                                return {};
+                            return a.value(0).toString().remove(prefix).remove(driver);
+                        }});
+    routines.push_back({QStringLiteral("zarvo_ven__pkg_layout_exp__setar_data_utilizacao"), 1,
+                        [](SqliteSession &s, Args a) -> QVariant {
+                            s.exec(QStringLiteral("UPDATE zarvo_ven__layout_exp SET data_utilizacao = ora_sysdate() "
+                                                  "WHERE id_layout_exp = ?"),
+                                   {a.value(0)});
+                            return {};
+                        }});
+    // The accounting check's bookkeeping lives on the host; here it records nothing.
+    for (const char *name : {"zarvo_fis__pkg_inconsistencia_contabil__grava_inconsistencia",
+                             "zarvo_fis__pkg_inconsistencia_contabil__zera_inconsistencia"})
+        routines.push_back({QString::fromLatin1(name), 0, [](SqliteSession &, Args) -> QVariant { return {}; }});
+    return routines;
+}
+
+} // namespace platform

@@ -1,0 +1,88 @@
+#include "session/TDataModule_Library.h"
+
+#include "platform/Query.h"
+#include "platform/Settings.h"
+#include "platform/StrToFloat.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+using platform::Query;
+
+TDataModule_Library::TDataModule_Library(QObject *owner)
+    : QObject(owner), Database1(QStringLiteral("Data_Base")),
+      siLangDispatcher_Main(QStringLiteral("quorvant"),
+                            {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")},
+                            {QStringLiteral("pt"), QStringLiteral("es"), QStringLiteral("en")})
+{
+    Database1.setParams(designTimeParams());
+    Database1.setAfterConnect([this](platform::Database &) { Database1AfterConnect(); });
+    DataModuleCreate();
+}
+
+TDataModule_Library::~TDataModule_Library() = default;
+
+QStringList TDataModule_Library::designTimeParams()
+{
+    return {QStringLiteral("NET PROTOCOL=TNS"),
+            QStringLiteral("OPEN MODE=READ/WRITE"),
+            QStringLiteral("SQLQRYMODE=SERVER"),
+            QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"),
+            QStringLiteral("SCHEMA CACHE SIZE=8"),
+            QStringLiteral("SCHEMA CACHE TIME=-1"),
+            QStringLiteral("ENABLE SCHEMA CACHE=FALSE"),
+            QStringLiteral("MAX ROWS=-1"),
+            QStringLiteral("BATCH COUNT=200"),
+            QStringLiteral("ENABLE BCD=FALSE"),
+            QStringLiteral("ENABLE INTEGERS=FALSE"),
+            QStringLiteral("LIST SYNONYMS=NONE"),
+            QStringLiteral("ROWSET SIZE=20"),
+            QStringLiteral("BLOBS TO CACHE=6144"),
+            QStringLiteral("BLOB SIZE=8192"),
+            QStringLiteral("LANGDRIVER=BLLT1PT0"),
+            QStringLiteral("DEFAULT COMPANY=1")};
+}
+
+QString TDataModule_Library::localizerPath()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).absoluteDir().filePath(
+        QStringLiteral("traducaodevexpress.ini"));
+}
+
+void TDataModule_Library::DataModuleCreate()
+{
+    if (!cxLocalizer.loadFromFile(localizerPath()))
+        return;
+    cxLocalizer.setLanguageIndex(1);
+    cxLocalizer.setActive(true);
+}
+
+void TDataModule_Library::Database1AfterConnect()
+{
+    Query q(Database1.alias());
+    const QString roleSql = Database1.dialect().enableRoleSql();
+    if (!roleSql.isEmpty()) {
+        // The password comes from the installation's settings; it is bound,
+        // never put in the statement text or a log.
+        q.setSql(roleSql);
+        q.paramByName(QStringLiteral("role")).setAsString(QStringLiteral("ZARVO_USER"));
+        q.paramByName(QStringLiteral("password"))
+            .setAsString(platform::Settings::value(QStringLiteral("database/role_password")).toString());
+        q.execSql();
+    }
+    q.setSql(QStringLiteral("BEGIN ZARVO.SET_NLS_PARAMETERS; END;"));
+    q.execSql();
+    q.setSql(QStringLiteral("BEGIN ZARVO.PKG_ZARVO.SET_EMPRESA(:empresa); END;"));
+    q.paramByName(QStringLiteral("empresa"))
+        .setAsFloat(platform::strToFloatDef(Database1.param(QStringLiteral("DEFAULT COMPANY")), 1));
+    q.execSql();
+}
+
+void TDataModule_Library::SetEmpresa(double empresa)
+{
+    Query q(Database1.alias());
+    q.setSql(QStringLiteral("BEGIN ZARVO.PKG_ZARVO.SET_EMPRESA(:empresa); END;"));
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
+    q.execSql();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/Database.h"
+#include "platform/LanguageDispatcher.h"
+#include "platform/Localizer.h"
+
+#include <QObject>
+
+// The plug-in's data module: the one database "Data_Base" that every query
+// names, the language dispatcher and the grids' localizer. Created at load
+// time by the library's application object (main thread). The database is
+// attached to the host's connection by DBSync; connections that the library
+// opens from its own parameters run Database1AfterConnect.
+class TDataModule_Library : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDataModule_Library(QObject *owner = nullptr);
+    ~TDataModule_Library() override;
+
+    platform::Database Database1;
+    platform::LanguageDispatcher siLangDispatcher_Main;
+    platform::Localizer cxLocalizer;
+
+    // The parameter list Database1 holds until the host's replaces it.
+    static QStringList designTimeParams();
+    // The localizer file beside the host's executable.
+    static QString localizerPath();
+
+    void DataModuleCreate();
+    // Role, server language settings and the session's company, on the
+    // connection just opened. Throws DatabaseError.
+    void Database1AfterConnect();
+    void SetEmpresa(double empresa);
+};
