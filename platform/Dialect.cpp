@@ -264,6 +264,60 @@ bool isEmptyRange(const SqlTokens &t, size_t begin, size_t end)
     return true;
 }
 
+// Adds NULLS LAST / NULLS FIRST to every ORDER BY item that does not say,
+// following the ascending / descending direction of the item.
+SqlTokens withOracleNullOrdering(const SqlTokens &in)
+{
+    SqlTokens t = in;
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (!t[i].isWord("order"))
+            continue;
+        size_t by = i + 1;
+        while (by < t.size() && t[by].isBlank())
+            ++by;
+        if (by >= t.size() || !t[by].isWord("by"))
+            continue;
+        int depth = 0;
+        size_t lastSolid = by;
+        std::vector<size_t> itemEnds; // index of the last solid token of each item
+        size_t j = by + 1;
+        for (; j < t.size(); ++j) {
+            const SqlToken &tok = t[j];
+            if (tok.isBlank())
+                continue;
+            if (tok.isSymbol('(')) {
+                ++depth;
+            } else if (tok.isSymbol(')')) {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (depth == 0 && (tok.isSymbol(',') || tok.isSymbol(';'))) {
+                itemEnds.push_back(lastSolid);
+                if (tok.isSymbol(';'))
+                    break;
+                continue;
+            }
+            lastSolid = j;
+        }
+        if (lastSolid != by)
+            itemEnds.push_back(lastSolid);
+        for (auto it = itemEnds.rbegin(); it != itemEnds.rend(); ++it) {
+            const size_t end = *it;
+            size_t before = end;
+            while (before > 0 && t[before - 1].isBlank())
+                --before;
+            if ((t[end].isWord("first") || t[end].isWord("last")) && before > 0 && t[before - 1].isWord("nulls"))
+                continue;
+            const bool descending = t[end].isWord("desc");
+            t.insert(t.begin() + std::ptrdiff_t(end + 1),
+                     {{SqlToken::Space, QStringLiteral(" ")},
+                      {SqlToken::Word, descending ? QStringLiteral("NULLS FIRST") : QStringLiteral("NULLS LAST")}});
+        }
+        i = by;
+    }
+    return t;
+}
+
 } // namespace
 
 bool isHostSchema(const QString &word)
@@ -293,7 +347,8 @@ QString Dialect::canonicalDateTime(const QDateTime &value)
 
 PreparedSql Dialect::prepare(const QString &sql) const
 {
-    const SqlTokens t = SqlLexer::tokenize(sql);
+    const SqlTokens t = spellsOutNullOrdering() ? withOracleNullOrdering(SqlLexer::tokenize(sql))
+                                                : SqlLexer::tokenize(sql);
     PreparedSql result;
     for (const SqlToken &tok : t) {
         if (tok.kind == SqlToken::QuotedName)

@@ -68,6 +68,9 @@ public:
     // SQLite has no date arithmetic on its text dates: "TRUNC(..) + n" and
     // "SYSDATE - n" are rewritten to ora_date_add. PostgreSQL has operators.
     virtual bool rewritesDateArithmetic() const { return false; }
+    // Oracle sorts NULL after every value in ascending order and before them
+    // in descending order; SQLite does the opposite unless told.
+    virtual bool spellsOutNullOrdering() const { return false; }
 };
 
 bool isHostSchema(const QString &word);

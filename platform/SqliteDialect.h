@@ -24,6 +24,7 @@ public:
     QString nextValue(const QString &sequence) const override;
     QString nullSafeEquals() const override { return QStringLiteral("IS"); }
     bool rewritesDateArithmetic() const override { return true; }
+    bool spellsOutNullOrdering() const override { return true; }
 };
 
 } // namespace platform

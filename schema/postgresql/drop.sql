@@ -13,3 +13,5 @@ DROP FUNCTION IF EXISTS public.to_char(numeric, text, text);
 DROP TABLE IF EXISTS public.ora_clock;
 DROP FUNCTION IF EXISTS public.ora_set_role(text, text);
 DROP TABLE IF EXISTS public.ora_role;
+DROP FUNCTION IF EXISTS public.to_char(numeric);
+DROP FUNCTION IF EXISTS public.to_char(timestamp);

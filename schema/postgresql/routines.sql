@@ -94,3 +94,13 @@ LANGUAGE sql AS $$ SELECT NULL::void $$;
 
 CREATE FUNCTION zarvo_fis.pkg_inconsistencia_contabil__zera_inconsistencia() RETURNS void
 LANGUAGE sql AS $$ SELECT NULL::void $$;
+
+-- TO_CHAR without a format: a number in its shortest form, a date as the
+-- session's date format (dd/mm/yyyy) sets it.
+CREATE FUNCTION public.to_char(n numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN n::text LIKE '%.%' THEN rtrim(rtrim(n::text, '0'), '.') ELSE n::text END
+$$;
+
+CREATE FUNCTION public.to_char(d timestamp) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT to_char(d, 'DD/MM/YYYY') $$;
