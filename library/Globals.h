@@ -6,7 +6,7 @@ class TF_PesquisaGlobal5;
 class TF_PesquisaGlobal5Report;
 class TF_Erro;
 class TDataModule_Library;
-class TF_ProducaoAutomatizada;
+class ProducaoAutomatizadaWindow;
 
 // The library's global objects. Owned by the LibraryApplication, which
 // empties each pointer before freeing its object; read them in the main
@@ -18,4 +18,4 @@ extern TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report;
 extern TF_Erro *F_Erro;
 extern TDataModule_Library *DataModule_Library;
 // Not owned: the window frees itself on close, which empties this pointer.
-extern TF_ProducaoAutomatizada *F_ProducaoAutomatizada;
+extern ProducaoAutomatizadaWindow *F_ProducaoAutomatizada;

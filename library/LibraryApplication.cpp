@@ -11,7 +11,7 @@
 #include "platform/OperatorUi.h"
 #include "platform/StrToInt.h"
 #include "platform/widgets/WidgetOperatorUi.h"
-#include "production/TF_ProducaoAutomatizada.h"
+#include "production/widgets/ProducaoAutomatizadaWindow.h"
 #include "session/CommonRoutines.h"
 #include "session/TDataModule_Library.h"
 
@@ -28,7 +28,7 @@ TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;
 TF_Erro *F_Erro = nullptr;
 TDataModule_Library *DataModule_Library = nullptr;
-TF_ProducaoAutomatizada *F_ProducaoAutomatizada = nullptr;
+ProducaoAutomatizadaWindow *F_ProducaoAutomatizada = nullptr;
 
 namespace {
 
@@ -99,7 +99,7 @@ bool LibraryApplication::relogioDoServidorAceitavel(const QDateTime &servidor, c
 
 void LibraryApplication::Ex_F_ProducaoAutomatizada(qint32, quint8 modal)
 {
-    QPointer<TF_ProducaoAutomatizada> window = new TF_ProducaoAutomatizada(); // frees itself on close
+    QPointer<ProducaoAutomatizadaWindow> window = new ProducaoAutomatizadaWindow(); // frees itself on close
     F_ProducaoAutomatizada = window;
     connect(window, &QObject::destroyed, this, [] { F_ProducaoAutomatizada = nullptr; });
     const QDateTime servidor = DataHoraServidor();
@@ -113,7 +113,7 @@ void LibraryApplication::Ex_F_ProducaoAutomatizada(qint32, quint8 modal)
                                               tr("Data/hora do servidor é muito diferente do computador local."));
     } else {
         QEventLoop loop;
-        connect(window, &TF_ProducaoAutomatizada::closed, &loop, &QEventLoop::quit);
+        connect(window, &ProducaoAutomatizadaWindow::closed, &loop, &QEventLoop::quit);
         window->setWindowModality(Qt::ApplicationModal);
         window->showMaximized();
         loop.exec();

@@ -94,7 +94,8 @@ TControleFluxo ControleFluxoPorTexto(const QString &texto)
     return cfNenhum;
 }
 
-TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(qint32 CodigoEmpresa, const QString &NomeEstacao,
+TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(qint32 CodigoEmpresa,
+                                                           const QString &NomeEstacao,
                                                            qint32 ItemBalanca)
 {
     TParametrizacaoPeriferico r;
@@ -104,7 +105,8 @@ TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(qint32 CodigoEmpresa,
     if (ItemBalanca != 0)
         q.addLine(QStringLiteral("   AND PBI.ID_PARAMETRO_BALANCA_ITEM = :ITEM_BALANCA"));
     else
-        q.addLine(QStringLiteral("   AND NVL(PBI.PADRAO, 1) = 1 AND :ITEM_BALANCA = :ITEM_BALANCA"));
+        q.addLine(
+            QStringLiteral("   AND NVL(PBI.PADRAO, 1) = 1 AND :ITEM_BALANCA = :ITEM_BALANCA"));
     q.paramByName(QStringLiteral("NOME_ESTACAO")).setAsString(NomeEstacao);
     q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(CodigoEmpresa);
     q.paramByName(QStringLiteral("ITEM_BALANCA")).setAsInteger(ItemBalanca);
@@ -112,9 +114,13 @@ TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(qint32 CodigoEmpresa,
     if (q.eof())
         return r;
 
-    auto texto = [&q](const char *coluna) { return q.fieldByName(QLatin1String(coluna)).asString(); };
+    auto texto = [&q](const char *coluna) {
+        return q.fieldByName(QLatin1String(coluna)).asString();
+    };
     auto maiusculo = [&texto](const char *coluna) { return texto(coluna).toUpper(); };
-    auto inteiro = [&q](const char *coluna) { return qint32(q.fieldByName(QLatin1String(coluna)).asInteger()); };
+    auto inteiro = [&q](const char *coluna) {
+        return qint32(q.fieldByName(QLatin1String(coluna)).asInteger());
+    };
     auto curto = [&inteiro](const char *coluna) { return qint16(inteiro(coluna)); };
     auto real = [&q](const char *coluna) { return q.fieldByName(QLatin1String(coluna)).asFloat(); };
     auto paridade = [&texto](const char *coluna) { return ParidadePorTexto(texto(coluna)); };
@@ -238,13 +244,15 @@ double TextoParaReal(const QString &Texto, double Padrao)
 
 QString DiretorioTemporario()
 {
-    // QDir::tempPath() honours TMPDIR and is never empty on this system; the
-    // fallback keeps the original's last resort.
+    // QDir::tempPath() honours TMPDIR and is never empty here; the fixed
+    // folder is only a last resort.
     const QString temporaria = QDir::tempPath();
-    const QString pasta = temporaria.isEmpty()
-                              ? QStringLiteral("/tmp/ZARVO/")
-                              : QDir::cleanPath(temporaria + QStringLiteral("/QUORVANT")) + QLatin1Char('/');
+    const QString pasta =
+        temporaria.isEmpty()
+            ? QStringLiteral("/tmp/ZARVO/")
+            : QDir::cleanPath(temporaria + QStringLiteral("/QUORVANT")) + QLatin1Char('/');
     if (!QDir().mkpath(pasta))
-        throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível criar a pasta %1").arg(pasta).toStdString());
     return pasta;
 }

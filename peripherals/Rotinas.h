@@ -11,7 +11,7 @@ namespace platform {
 class ClientSocket;
 class PacketSplitter;
 class SerialPort;
-}
+} // namespace platform
 
 // The routines of the peripheral parameters and of the channels to scales,
 // readers and conveyors.
@@ -29,7 +29,8 @@ class SerialPort;
 // row and the model's. No row: Parametrizado false and initial values.
 // Runs on the calling thread's connection to "Data_Base"; throws
 // platform::DatabaseError.
-TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(qint32 CodigoEmpresa, const QString &NomeEstacao,
+TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(qint32 CodigoEmpresa,
+                                                           const QString &NomeEstacao,
                                                            qint32 ItemBalanca);
 
 // The decimal digits 0-9 of texto, in order.
@@ -73,7 +74,8 @@ bool AbrirPortaBalanca(QObject *porta, TParametrizacaoPeriferico parametros);
 
 // Opens the reader's serial port with its packet splitter bound to it and
 // framed by StringInicioLeitor / StringFimLeitor; true when open.
-bool AbrirPortaLeitor(QObject *porta, platform::PacketSplitter *pacote, TParametrizacaoPeriferico parametros);
+bool AbrirPortaLeitor(QObject *porta, platform::PacketSplitter *pacote,
+                      TParametrizacaoPeriferico parametros);
 
 // Closes any channel. An open serial port first saves PORT.INI; sockets and
 // servers drop their connections. Closed or unknown channels: nothing.
@@ -109,11 +111,13 @@ void GravarPortaSerialBalanca(const TParametrizacaoPeriferico &parametros, const
 // text of the workstation's code page; "trimmed" drops spaces and control
 // characters at both ends.
 
-QString TextoRecebidoLeitor(const QByteArray &pacote);               // DataPacketLeitorPacket, trimmed
-QString TextoRecebidoBalanca(const QByteArray &pacote);              // DataPacketBalancaPacket, trimmed
-QString TextoRecebidoSocketBalanca(const QByteArray &dados);         // ssClientBalancaRead, as received
-QString TextoRecebidoSocketAutomatizacao(const QByteArray &dados);   // ssClientAutomatizacaoRead, trimmed
-QString TextoRecebidoServidorAutomatizacao(const QByteArray &dados); // ssServerAutomatizacaoClientRead, as received
+QString TextoRecebidoLeitor(const QByteArray &pacote);       // DataPacketLeitorPacket, trimmed
+QString TextoRecebidoBalanca(const QByteArray &pacote);      // DataPacketBalancaPacket, trimmed
+QString TextoRecebidoSocketBalanca(const QByteArray &dados); // ssClientBalancaRead, as received
+QString
+TextoRecebidoSocketAutomatizacao(const QByteArray &dados); // ssClientAutomatizacaoRead, trimmed
+QString TextoRecebidoServidorAutomatizacao(
+    const QByteArray &dados); // ssServerAutomatizacaoClientRead, as received
 
 namespace peripherals {
 

@@ -12,9 +12,8 @@ enum TControleFluxo { cfNenhum, cfHardware, cfSoftware };
 // hold them (see CarregarParametrizacaoPeriferico). A plain value: copied into
 // the reading thread and passed by value to the port routines.
 //
-// The fields keep the order and types of the original record: Integer as
-// qint32, SmallInt as qint16 (values from the database wrap), Double as
-// double, the two identifiers as variants holding a number.
+// Integer fields are qint32, SmallInt fields qint16 (larger values from the
+// database wrap), the two identifiers variants holding a number.
 struct TParametrizacaoPeriferico
 {
     bool Parametrizado = false;
@@ -104,7 +103,7 @@ struct TParametrizacaoPeriferico
     qint16 protocoloCapturaPeso = 0;
     QString portaImpressora1;
     QString portaImpressora2;
-    QString balancaComunicacao;  // "S" serial, "I" TCP/IP
+    QString balancaComunicacao; // "S" serial, "I" TCP/IP
     QString balancaIP;
     qint16 balancaIpPorta = 0;
     qint16 terminalDIF = 0;

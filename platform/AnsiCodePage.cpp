@@ -14,8 +14,7 @@ namespace {
 
 const char *const fallbackName = "Windows-1252";
 
-template <typename Converter>
-Converter converterFor(const QString &name)
+template <typename Converter> Converter converterFor(const QString &name)
 {
     Converter converter(name.toLatin1().constData());
     if (converter.isValid())
@@ -31,7 +30,8 @@ Converter converterFor(const QString &name)
 
 QString AnsiCodePage::name()
 {
-    return Settings::value(QStringLiteral("locale/codepage"), QString::fromLatin1(fallbackName)).toString();
+    return Settings::value(QStringLiteral("locale/codepage"), QString::fromLatin1(fallbackName))
+        .toString();
 }
 
 QString AnsiCodePage::toUnicode(const QByteArray &bytes)

@@ -13,8 +13,8 @@ class ClientSocket : public QTcpSocket
     Q_OBJECT
 
 public:
-    using QTcpSocket::QTcpSocket;
     using QTcpSocket::connectToHost;
+    using QTcpSocket::QTcpSocket;
 
     void connectToHost(const QString &hostName, quint16 port, OpenMode mode = ReadWrite,
                        NetworkLayerProtocol protocol = AnyIPProtocol) override;

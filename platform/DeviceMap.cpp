@@ -13,7 +13,9 @@ QString DeviceMap::folder()
     const QString fromEnvironment = qEnvironmentVariable("QUORVANT_DEVICE_DIR");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return Settings::value(QStringLiteral("devices/folder"), QStringLiteral("/etc/quorvant/devices")).toString();
+    return Settings::value(QStringLiteral("devices/folder"),
+                           QStringLiteral("/etc/quorvant/devices"))
+        .toString();
 }
 
 QString DeviceMap::resolve(const QString &name)
@@ -38,7 +40,7 @@ QString DeviceMap::resolve(const QString &name)
     }
     if (com.hasMatch())
         return QStringLiteral("/dev/ttyS") + QString::number(com.captured(1).toInt() - 1);
-    return trimmed;
+    return trimmed.startsWith(QLatin1Char('/')) ? trimmed : QStringLiteral("/dev/") + trimmed;
 }
 
 } // namespace platform

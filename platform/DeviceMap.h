@@ -11,8 +11,8 @@ namespace platform {
 // so that every program locks the same device), else to /dev/ttyS(n-1). An
 // entry that points nowhere resolves to a path that does not exist: a mapped
 // but unplugged device is missing, it does not fall back to a built-in port.
-// Any other name is looked up in the folder too and is otherwise returned as
-// given (an absolute path, or a name under /dev).
+// Any other name is looked up in the folder too; otherwise an absolute path
+// stays as given and a bare name ("ttyUSB0") is taken under /dev.
 //
 // The folder is $QUORVANT_DEVICE_DIR when set, else the setting
 // "devices/folder" (default /etc/quorvant/devices). Both are read on every

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// An INI file as the original platform's profile functions keep it:
+// An INI file as the Windows profile functions keep it:
 // "[section]" headers (an empty name, "[]", is a section like any other),
 // "key=value" lines, names matched ignoring case, values trimmed, text in the
 // workstation's code page. Lines it does not understand (comments) are kept
@@ -22,7 +22,8 @@ public:
     QString path() const { return m_path; }
 
     bool hasKey(const QString &section, const QString &key) const;
-    QString readString(const QString &section, const QString &key, const QString &defaultValue = {}) const;
+    QString readString(const QString &section, const QString &key,
+                       const QString &defaultValue = {}) const;
     // defaultValue also when the text is not a whole number.
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
 
@@ -37,9 +38,9 @@ public:
 private:
     struct Line
     {
-        QString section;  // of the section it belongs to
-        QString key;      // empty for headers and foreign lines
-        QString text;     // the line as written
+        QString section; // of the section it belongs to
+        QString key;     // empty for headers and foreign lines
+        QString text;    // the line as written
     };
 
     int findKey(const QString &section, const QString &key) const;

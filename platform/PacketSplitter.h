@@ -1,15 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QObject>
 #include <QPointer>
 
-class QIODevice;
-
 namespace platform {
 
-// Cuts a byte stream into packets between a start and a stop string, as the
-// original serial component's data packet did.
+// Cuts a byte stream from a serial device into packets between a start and a
+// stop string.
 //
 // A packet is what lies between the start string and the next stop string
 // found after it, both left out; bytes before the start string are dropped;
@@ -51,8 +50,8 @@ private:
 
     QByteArray m_start;
     QByteArray m_stop;
-    QByteArray m_buffer;     // from the start string on, or unframed text
-    bool m_started = false;  // m_buffer begins after a start string
+    QByteArray m_buffer;    // from the start string on, or unframed text
+    bool m_started = false; // m_buffer begins after a start string
     QPointer<QIODevice> m_device;
     QMetaObject::Connection m_readConnection;
     QMetaObject::Connection m_closeConnection;

@@ -25,7 +25,7 @@ bool SerialPort::open(OpenMode mode)
     if (opened)
         qCDebug(lcPlatformSerial) << "opened" << m_deviceName << "as" << location;
     else
-        qCInfo(lcPlatformSerial).noquote() << "cannot open:" << errorText();
+        qCDebug(lcPlatformSerial).noquote() << "cannot open:" << errorText();
     return opened;
 }
 

@@ -140,6 +140,8 @@ QString numberToChar(double value, QString format, const QString &nls)
     const QChar decimal = nls.size() >= 1 ? nls[0] : QLatin1Char('.');
     const QChar group = nls.size() >= 2 ? nls[1] : QLatin1Char(',');
     if (format.isEmpty()) {
+        if (value == std::trunc(value) && std::fabs(value) < 1e15)
+            return QString::number(qlonglong(value));
         QString s = QString::number(value, 'g', QLocale::FloatingPointShortest);
         if (s.startsWith(QLatin1String("0.")))
             s.remove(0, 1);

@@ -11,7 +11,7 @@ INSERT INTO zarvo_fis.empresa (codigo_empresa, razao_social, logotipo, sif) VALU
 
 INSERT INTO zarvo.config_zarvo (id_config_zarvo, utiliza_rendimento) VALUES (1, 0);
 
-INSERT INTO zarvo.empresas_permitidas (usuario, codigo_empresa) VALUES ('QUORVANT', 1);
+INSERT INTO zarvo.empresas_permitidas (usuario, codigo_empresa) VALUES (USER, 1);
 
 -- ---------------------------------------------------------------- warehouses, materials, movements
 
@@ -84,8 +84,8 @@ INSERT INTO zarvo_pcp.linha_producao (id_linha_producao, codigo_empresa, descric
 -- Line 20: no supplier, so the workstation's serial reader and scale are used.
 INSERT INTO zarvo_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, ativa, tipo_processo, codigo_fabrica, codigo_almoxarifado_producao, utiliza_esteira_automatizada, fornecedor_esteira_automat, host_automatizacao, port_automatizacao, timeout_pesagem, imprime_etiqueta_erro, id_layout_pre_etq_erro, id_layout_pre_etq_produto, layout_pre_etq_quantidade, id_layout_etq_entrada_desossa, pre_etiqueta_id_tabela_pcp, desativar_controle_pc_produz, permite_selecionar_op, lote_abate_etiqueta_op_destino, informar_qtde_pecas, possui_etapas_producao, localiza_op_said_prod_codbarra, identifica_produto_produzir, permite_alt_dt_impres_sd_prd) VALUES (20, 1, 'LINHA 02 - CONGELADOS (BALANCA E LEITOR SERIAL)', 1, 'D', '2', 30, 1, NULL, NULL, NULL, 3000, 1, 2, NULL, NULL, NULL, 0, 1, 0, 0, 0, 0, 0, 0, 0);
 
-INSERT INTO zarvo_pcp.usuario_linha_producao (usuario, id_linha_producao) VALUES ('QUORVANT', 10);
-INSERT INTO zarvo_pcp.usuario_linha_producao (usuario, id_linha_producao) VALUES ('QUORVANT', 20);
+INSERT INTO zarvo_pcp.usuario_linha_producao (usuario, id_linha_producao) VALUES (USER, 10);
+INSERT INTO zarvo_pcp.usuario_linha_producao (usuario, id_linha_producao) VALUES (USER, 20);
 
 -- Packing is weighed by hand at the exit of both lines; boxes go to the
 -- chilled or the freezing store.

@@ -1,4 +1,5 @@
 -- Removes everything the installer creates, for a forced reinstall.
+DROP FUNCTION IF EXISTS zarvo_pcp.pkg_parametro_balanca_item__setar_porta_serial_balanca(numeric, varchar);
 DROP SCHEMA IF EXISTS zarvo, zarvo_pcp, zarvo_ven, zarvo_fis, zarvo_mat, zarvo_pec CASCADE;
 DROP VIEW IF EXISTS public.dual;
 DROP OPERATOR IF EXISTS public.+ (timestamp, numeric);

@@ -104,3 +104,13 @@ $$;
 
 CREATE FUNCTION public.to_char(d timestamp) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT to_char(d, 'DD/MM/YYYY') $$;
+
+-- Stores the serial port where a scale item's scale was found.
+CREATE FUNCTION zarvo_pcp.pkg_parametro_balanca_item__setar_porta_serial_balanca(
+  p_id_parametro_balanca_item numeric, p_porta varchar) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  UPDATE zarvo_pcp.parametro_balanca_item
+     SET porta = p_porta
+   WHERE id_parametro_balanca_item = p_id_parametro_balanca_item;
+END $$;

@@ -8,7 +8,7 @@
 #include "platform/DatabaseError.h"
 #include "platform/HeadlessOperatorUi.h"
 #include "platform/Query.h"
-#include "production/TF_ProducaoAutomatizada.h"
+#include "production/widgets/ProducaoAutomatizadaWindow.h"
 #include "session/TDataModule_Library.h"
 
 #include <QApplication>

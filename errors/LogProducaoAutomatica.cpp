@@ -1,0 +1,207 @@
+#include "errors/LogProducaoAutomatica.h"
+
+#include "errors/CatalogoErros.h"
+#include "platform/FloatToStr.h"
+#include "platform/Query.h"
+#include "platform/StrToFloat.h"
+#include "platform/TDateTime.h"
+#include "platform/Variants.h"
+
+#include <QDateTime>
+#include <QLoggingCategory>
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcLogProducao, "quorvant.errors.log", QtInfoMsg)
+
+namespace {
+
+const QString P_ID = QStringLiteral("id_producao_automatica");
+const QString P_LINHA = QStringLiteral("id_linha_producao");
+const QString P_PRE_ETIQUETA = QStringLiteral("id_pre_etiqueta");
+const QString P_LOTE = QStringLiteral("id_lote_entrada");
+const QString P_DATA_PRODUCAO = QStringLiteral("data_producao");
+const QString P_STRING_PLC = QStringLiteral("string_plc");
+const QString P_MENSAGEM = QStringLiteral("mensagem_erro");
+const QString P_OP = QStringLiteral("id_tabela_pcp");
+
+double numeroPreEtiqueta(const QString &texto)
+{
+    double valor = 0;
+    if (!platform::tryStrToFloat(texto, valor))
+        throw std::runtime_error(
+            QStringLiteral("'%1' não é um número de pré-etiqueta válido").arg(texto).toStdString());
+    return valor;
+}
+
+// The production date as the date-time it stands for, bound as such so that
+// every backend stores the same moment (a date's text would depend on the
+// server's date format). Null, or an invalid date-time, gives Null.
+QVariant dataProducao(const QVariant &valor)
+{
+    if (platform::isNull(valor))
+        return {};
+    switch (valor.typeId()) {
+    case QMetaType::QDateTime:
+        return valor.toDateTime().isValid() ? QVariant(valor.toDateTime()) : QVariant();
+    case QMetaType::QDate:
+        return valor.toDate().isValid() ? QVariant(valor.toDate().startOfDay()) : QVariant();
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return platform::fromTDateTime(valor.toDouble());
+    default:
+        throw std::runtime_error(
+            QStringLiteral("Data de produção inválida: '%1'").arg(platform::varToStr(valor)).toStdString());
+    }
+}
+
+} // namespace
+
+LogProducaoAutomatica::LogProducaoAutomatica(platform::Query &Q_Aux, platform::Query &Q_InsereProducao_Automatica)
+    : m_aux(Q_Aux), m_insere(Q_InsereProducao_Automatica)
+{
+}
+
+QString LogProducaoAutomatica::insertSql()
+{
+    return QStringLiteral(
+        "insert into zarvo_pcp.producao_automatica\n"
+        "  (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada, data_producao,\n"
+        "   data_criacao, usuario_criacao, string_plc, mensagem_erro, id_tabela_pcp)\n"
+        "values\n"
+        "  (:id_producao_automatica, :id_linha_producao, :id_pre_etiqueta, :id_lote_entrada, :data_producao,\n"
+        "   sysdate, user, :string_plc, :mensagem_erro, :id_tabela_pcp)");
+}
+
+// The insert query is reused from row to row: a value left from the previous
+// row must not leak into this one.
+void LogProducaoAutomatica::iniciaLinha()
+{
+    m_insere.close();
+    for (int i = 0; i < m_insere.paramCount(); ++i)
+        m_insere.param(i).clear();
+}
+
+// Draws the id right before the insert, as every writer of the table does.
+double LogProducaoAutomatica::insere()
+{
+    m_aux.close();
+    m_aux.setSql(QStringLiteral("select zarvo_pcp.sq_producao_automatica.nextval id_producao_automatica from dual"));
+    m_aux.open();
+    const double id = m_aux.fieldByName(P_ID).asFloat();
+    m_aux.close();
+    m_insere.paramByName(P_ID).setAsFloat(id);
+    m_insere.execSql();
+    qCDebug(lcLogProducao) << "row" << qint64(id) << m_insere.paramByName(P_MENSAGEM).value().toString();
+    return id;
+}
+
+// The pre-label number normalised through a number ("0000000000" logs 0).
+void LogProducaoAutomatica::ligaPreEtiqueta(const RegistroLeitura &leitura, bool excluiInexistente)
+{
+    if (leitura.FNumeroCaixa.isEmpty() || (excluiInexistente && leitura.vERRO == ERROR_0004))
+        return;
+    m_insere.paramByName(P_PRE_ETIQUETA).setAsString(platform::floatToStr(numeroPreEtiqueta(leitura.FNumeroCaixa)));
+}
+
+void LogProducaoAutomatica::ligaLoteEDataProducao(const RegistroLeitura &leitura)
+{
+    if (leitura.vIdLoteEntrada > 0)
+        m_insere.paramByName(P_LOTE).setAsString(platform::floatToStr(leitura.vIdLoteEntrada));
+    m_insere.paramByName(P_DATA_PRODUCAO).setValue(dataProducao(leitura.data_producao));
+}
+
+double LogProducaoAutomatica::GravaSucesso(const RegistroLeitura &leitura)
+{
+    iniciaLinha();
+    m_insere.paramByName(P_PRE_ETIQUETA).setAsFloat(numeroPreEtiqueta(leitura.FNumeroCaixa));
+    m_insere.paramByName(P_LOTE).setAsFloat(leitura.vIdLoteEntrada);
+    m_insere.paramByName(P_DATA_PRODUCAO).setValue(dataProducao(leitura.data_producao));
+    m_insere.paramByName(P_LINHA).setAsInteger(leitura.vLinhaProducao);
+    m_insere.paramByName(P_STRING_PLC).setAsString(leitura.FRetorno);
+    m_insere.paramByName(P_MENSAGEM).setAsString(MENSAGEM_LOTE_GERADO);
+    m_insere.paramByName(P_OP).setAsString(leitura.numero_op);
+    return insere();
+}
+
+double LogProducaoAutomatica::GravaRejeicao(const RegistroLeitura &leitura)
+{
+    iniciaLinha();
+    if (leitura.vLinhaProducao != 0)
+        m_insere.paramByName(P_LINHA).setAsInteger(leitura.vLinhaProducao);
+    else
+        m_insere.paramByName(P_LINHA).setAsString(leitura.linhaSelecionada);
+    m_insere.paramByName(P_STRING_PLC).setAsString(leitura.FRetorno);
+    m_insere.paramByName(P_MENSAGEM).setAsString(leitura.vERRO);
+    m_insere.paramByName(P_OP).setAsString(leitura.numero_op);
+    ligaPreEtiqueta(leitura, true);
+    ligaLoteEDataProducao(leitura);
+    return insere();
+}
+
+double LogProducaoAutomatica::GravaExcecao(const RegistroLeitura &leitura, const QString &excecao)
+{
+    iniciaLinha();
+    m_insere.paramByName(P_LINHA).setAsInteger(leitura.vLinhaProducao);
+    m_insere.paramByName(P_STRING_PLC).setAsString(leitura.FRetorno);
+    m_insere.paramByName(P_MENSAGEM).setAsString(leitura.vERRO + QLatin1Char('-') + excecao);
+    ligaPreEtiqueta(leitura, false);
+    ligaLoteEDataProducao(leitura);
+    return insere();
+}
+
+double LogProducaoAutomatica::GravaFalhaEtiqueta(const RegistroLeitura &leitura)
+{
+    iniciaLinha();
+    m_insere.paramByName(P_LINHA).setAsInteger(leitura.vLinhaProducao);
+    m_insere.paramByName(P_STRING_PLC).setAsString(leitura.FRetorno);
+    m_insere.paramByName(P_MENSAGEM).setAsString(leitura.vERRO);
+    ligaPreEtiqueta(leitura, true);
+    ligaLoteEDataProducao(leitura);
+    return insere();
+}
+
+double LogProducaoAutomatica::GravaFalhaInicio(const QString &mensagem, const QVariant &idLinhaProducao)
+{
+    iniciaLinha();
+    m_insere.paramByName(P_LINHA).setValue(idLinhaProducao);
+    m_insere.paramByName(P_MENSAGEM).setAsString(mensagem);
+    return insere();
+}
+
+bool LogProducaoAutomatica::PreEtiquetaConsumida(platform::Query &q, double idPreEtiqueta)
+{
+    q.clearSql();
+    q.addLine(QStringLiteral(" select id_lote_entrada from zarvo_pcp.producao_automatica"));
+    q.addLine(QStringLiteral("  where id_pre_etiqueta = :id_pre_etiqueta"));
+    q.addLine(QStringLiteral("  and id_lote_entrada is not null"));
+    q.paramByName(P_PRE_ETIQUETA).setAsFloat(idPreEtiqueta);
+    q.open();
+    const bool consumida = !q.isEmpty();
+    q.close();
+    return consumida;
+}
+
+QString RespostaSucesso()
+{
+    return QStringLiteral("200: Transação OK");
+}
+
+QString RespostaRejeicao(const QString &vERRO)
+{
+    return QStringLiteral("400: ") + vERRO;
+}
+
+QString RespostaExcecao(const QString &vERRO, const QString &excecao)
+{
+    return QStringLiteral("500: ") + vERRO + QLatin1Char('-') + excecao;
+}
+
+bool FornecedorRecebeResposta(const QString &vEsteira, DesfechoLeitura desfecho)
+{
+    if (vEsteira == QStringLiteral("Torfresma"))
+        return true;
+    if (vEsteira == QStringLiteral("WR Automação"))
+        return desfecho == DesfechoLeitura::Excecao;
+    return false;
+}

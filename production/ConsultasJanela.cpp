@@ -1,0 +1,118 @@
+#include "production/ConsultasJanela.h"
+
+namespace ConsultasJanela {
+
+namespace {
+
+// Active automated lines of the database user, of allowed companies.
+const char *const condicoesLinha =
+    "   from zarvo_pcp.linha_producao l,\n"
+    "        zarvo_fis.empresa e,\n"
+    "        zarvo_pcp.usuario_linha_producao u\n"
+    "  where e.codigo_empresa = l.codigo_empresa\n"
+    "    and u.id_linha_producao = l.id_linha_producao\n"
+    "    and l.codigo_empresa in (select p.codigo_empresa from zarvo.empresas_permitidas p\n"
+    "                              where p.usuario = TRIM(USER))\n"
+    "    and l.ativa = 1\n"
+    "    and l.UTILIZA_ESTEIRA_AUTOMATIZADA = 1\n"
+    "    and u.usuario = TRIM(USER)\n";
+
+} // namespace
+
+QString empresa()
+{
+    return QStringLiteral(
+               "select 0 ordem, 0 id_linha_producao, 1 codigo_empresa, 'TODAS' descricao,\n"
+               "       null codigo_almoxarifado_producao, null FORNECEDOR_ESTEIRA_AUTOMAT,\n"
+               "       1 UTILIZA_ESTEIRA_AUTOMATIZADA, null ID_LAYOUT_PRE_ETQ_PRODUTO, null LAYOUT_PRE_ETQ_QUANTIDADE,\n"
+               "       null TIPO_PROCESSO, null CODIGO_FABRICA, null DESATIVAR_CONTROLE_PC_PRODUZ,\n"
+               "       null PERMITE_SELECIONAR_OP, null LOTE_ABATE_ETIQUETA_OP_DESTINO, null INFORMAR_QTDE_PECAS,\n"
+               "       null POSSUI_ETAPAS_PRODUCAO, null LOCALIZA_OP_SAID_PROD_CODBARRA, null IDENTIFICA_PRODUTO_PRODUZIR,\n"
+               "       null PERMITE_ALT_DT_IMPRES_SD_PRD, null ID_LAYOUT_ETQ_ENTRADA_DESOSSA, null ID_LAYOUT_PRE_ETQ_ERRO,\n"
+               "       1 IMPRIME_ETIQUETA_ERRO, 7000 timeout_pesagem, null host_automatizacao, null port_automatizacao\n"
+               "  from dual\n"
+               "union all\n"
+               "select 1 ordem, l.id_linha_producao, l.codigo_empresa, l.descricao,\n"
+               "       l.codigo_almoxarifado_producao, l.FORNECEDOR_ESTEIRA_AUTOMAT,\n"
+               "       l.UTILIZA_ESTEIRA_AUTOMATIZADA, l.ID_LAYOUT_PRE_ETQ_PRODUTO, l.LAYOUT_PRE_ETQ_QUANTIDADE,\n"
+               "       l.TIPO_PROCESSO, l.CODIGO_FABRICA, l.DESATIVAR_CONTROLE_PC_PRODUZ,\n"
+               "       l.PERMITE_SELECIONAR_OP, l.LOTE_ABATE_ETIQUETA_OP_DESTINO, l.INFORMAR_QTDE_PECAS,\n"
+               "       l.POSSUI_ETAPAS_PRODUCAO, l.LOCALIZA_OP_SAID_PROD_CODBARRA, l.IDENTIFICA_PRODUTO_PRODUZIR,\n"
+               "       l.PERMITE_ALT_DT_IMPRES_SD_PRD, l.ID_LAYOUT_ETQ_ENTRADA_DESOSSA, l.ID_LAYOUT_PRE_ETQ_ERRO,\n"
+               "       l.IMPRIME_ETIQUETA_ERRO, l.timeout_pesagem, l.host_automatizacao, l.port_automatizacao\n") +
+           QString::fromLatin1(condicoesLinha) + QStringLiteral(" order by ordem, descricao");
+}
+
+QString validaTodasLinhas(const QString &fornecedor)
+{
+    QString sql = QStringLiteral("select l.id_linha_producao, l.codigo_empresa, l.descricao, l.timeout_pesagem,\n"
+                                 "       l.host_automatizacao, l.port_automatizacao\n") +
+                  QString::fromLatin1(condicoesLinha) + QStringLiteral("    and l.fornecedor_esteira_automat = '") +
+                  fornecedor + QStringLiteral("'\n  order by l.descricao");
+    return sql;
+}
+
+QString mainTable()
+{
+    // Both selects take the day from its start (inclusive) to the next day's
+    // start (exclusive); a line id of 0 matches every line.
+    return QStringLiteral(
+        "select pa.id_producao_automatica, to_char(pa.id_pre_etiqueta) id_pre_etiqueta, pa.id_linha_producao,\n"
+        "       pa.data_criacao, pa.mensagem_erro mensagem, le.data_etiqueta,\n"
+        "       nvl(le.id_tabela_pcp, pa.id_tabela_pcp) op, le.numero_caixa,\n"
+        "       le.peso + decode(pr.tara_producao,0,le.tara_total,pr.tara_producao) peso,\n"
+        "       decode(pr.tara_producao,0,le.tara_total,pr.tara_producao) tara,\n"
+        "       nvl(le.peso, pe.peso_liquido) peso_liquido, pr.codigo_produto, pr.descricao descproduto,\n"
+        "       le.quantidade qtd_pecas\n"
+        "  from zarvo_pcp.producao_automatica pa\n"
+        "  join zarvo_pcp.pre_etiqueta pe on pe.id_pre_etiqueta = pa.id_pre_etiqueta\n"
+        "  join zarvo_ven.produto pr on pr.sequencial_produto = pe.sequencial_produto\n"
+        "  left join zarvo_pcp.lote_entrada le on le.id_lote_entrada = pa.id_lote_entrada\n"
+        " where pa.origem_automatica = 1\n"
+        "   and pa.data_criacao >= trunc(:data_criacao)\n"
+        "   and pa.data_criacao < trunc(:data_criacao) + 1\n"
+        "   and nvl(pa.id_linha_producao,0) = decode(:id_linha_producao,0,nvl(pa.id_linha_producao,0),:id_linha_producao)\n"
+        "union all\n"
+        "select pa.id_producao_automatica, null id_pre_etiqueta, pa.id_linha_producao,\n"
+        "       pa.data_criacao, pa.mensagem_erro mensagem, null data_etiqueta,\n"
+        "       pa.id_tabela_pcp op, null numero_caixa, null peso, null tara, null peso_liquido,\n"
+        "       null codigo_produto, null descproduto, null qtd_pecas\n"
+        "  from zarvo_pcp.producao_automatica pa\n"
+        " where pa.id_pre_etiqueta is null\n"
+        "   and pa.data_criacao >= trunc(:data_criacao)\n"
+        "   and pa.data_criacao < trunc(:data_criacao) + 1\n"
+        "   and nvl(pa.id_linha_producao,0) = decode(:id_linha_producao,0,nvl(pa.id_linha_producao,0),:id_linha_producao)\n"
+        " order by 1 desc");
+}
+
+QString parametros()
+{
+    return QStringLiteral("select * from zarvo_pcp.parametros where codigo_empresa = :codigo_empresa");
+}
+
+QString parametrosProducao()
+{
+    return QStringLiteral("select p.* from zarvo_pcp.parametro_balanca p\n"
+                          " where p.codigo_empresa = :CODIGO_EMPRESA\n"
+                          "   and upper(p.estacao) = upper(:NOME_ESTACAO)");
+}
+
+QString processo()
+{
+    return QStringLiteral("select lpp.id_processo, lpp.sequencia, lpp.codigo_almoxarifado, p.descricao\n"
+                          "  from zarvo_pcp.linha_producao_processo lpp, zarvo_pcp.processo p\n"
+                          " where p.id_processo = lpp.id_processo\n"
+                          "   and lpp.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO\n"
+                          "   and lpp.PESAGEM_SAIDA = 'M'\n"
+                          " order by lpp.SEQUENCIA");
+}
+
+QString parametrosPLC()
+{
+    return QStringLiteral("select p.plc_tag_server, p.plc_tag_identificador, p.plc_tag_read_item1, p.plc_tag_write_item1\n"
+                          "  from zarvo_pcp.parametro_balanca p\n"
+                          " where p.codigo_empresa = :codigo_empresa\n"
+                          "   and upper(p.estacao) = upper(:estacao)");
+}
+
+} // namespace ConsultasJanela

@@ -1,0 +1,273 @@
+#include "QtPrinters.h"
+#include "TestDatabase.h"
+
+#include "errors/CatalogoErros.h"
+#include "errors/LogProducaoAutomatica.h"
+#include "platform/Query.h"
+#include "session/CommonRoutines.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+using platform::Query;
+
+namespace {
+
+// A column of a log row; nullopt for Null.
+using Numero = std::optional<double>;
+
+class LogProducaoAutomaticaTest : public ::testing::Test
+{
+protected:
+    LogProducaoAutomaticaTest() { insere.setSql(LogProducaoAutomatica::insertSql()); }
+
+    // The row as stored, read on a query of its own.
+    Query linha(double id)
+    {
+        Query q;
+        q.setSql(QStringLiteral("select * from zarvo_pcp.producao_automatica where id_producao_automatica = :id"));
+        q.paramByName(QStringLiteral("id")).setAsFloat(id);
+        q.open();
+        EXPECT_EQ(q.recordCount(), 1) << "row " << id;
+        return q;
+    }
+
+    static Numero numero(const Query &q, const char *coluna)
+    {
+        const platform::Field f = q.fieldByName(QLatin1String(coluna));
+        return f.isNull() ? Numero() : Numero(f.asFloat());
+    }
+
+    static QString texto(const Query &q, const char *coluna) { return q.fieldByName(QLatin1String(coluna)).asString(); }
+
+    static RegistroLeitura leitura(const QString &preEtiqueta)
+    {
+        RegistroLeitura r;
+        r.FRetorno = QStringLiteral("0001001011") + preEtiqueta.right(9) + QStringLiteral("R1012%20760g");
+        r.FNumeroCaixa = preEtiqueta;
+        r.vLinhaProducao = 10;
+        r.linhaSelecionada = QStringLiteral("10");
+        return r;
+    }
+
+    TestDatabase test{true};
+    Query aux;
+    Query insere;
+    LogProducaoAutomatica log{aux, insere};
+};
+
+TEST_F(LogProducaoAutomaticaTest, SuccessRowRecordsTheBoxAndTheServersStamp)
+{
+    RegistroLeitura r = leitura(QStringLiteral("1000000002"));
+    r.vIdLoteEntrada = 2;
+    r.data_producao = QDate(2025, 1, 6);
+    r.numero_op = QStringLiteral("500");
+
+    const double id = log.GravaSucesso(r);
+    EXPECT_EQ(id, 2) << "the demo's seeded row took 1";
+    const Query q = linha(id);
+    EXPECT_EQ(numero(q, "ID_LINHA_PRODUCAO"), Numero(10));
+    EXPECT_EQ(numero(q, "ID_PRE_ETIQUETA"), Numero(1000000002));
+    EXPECT_EQ(numero(q, "ID_LOTE_ENTRADA"), Numero(2));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DATA_PRODUCAO")).asDateTime(), QDateTime(QDate(2025, 1, 6), QTime(0, 0)));
+    EXPECT_EQ(texto(q, "STRING_PLC"), r.FRetorno);
+    EXPECT_EQ(texto(q, "MENSAGEM_ERRO"), QStringLiteral("Gerado Lote Entrada"));
+    EXPECT_EQ(numero(q, "ID_TABELA_PCP"), Numero(500));
+    EXPECT_EQ(numero(q, "ORIGEM_AUTOMATICA"), Numero(1));
+    EXPECT_EQ(texto(q, "USUARIO_CRIACAO"), UsuarioBanco());
+    EXPECT_LE(qAbs(q.fieldByName(QStringLiteral("DATA_CRIACAO")).asDateTime().secsTo(DataHoraServidor())), 5);
+
+    EXPECT_EQ(log.GravaSucesso(leitura(QStringLiteral("1000000003"))), id + 1) << "a fresh id for every row";
+}
+
+TEST_F(LogProducaoAutomaticaTest, RejectionRowReferencesOnlyWhatIsKnown)
+{
+    const struct
+    {
+        const char *caso;
+        QString vERRO;
+        QString preEtiqueta;
+        qint32 linhaLeitura;
+        QVariant dataProducao;
+        QString op;
+        Numero preEtiquetaGravada;
+        Numero linhaGravada;
+    } casos[] = {
+        // Every column set first, so that a value left on the reused insert would show below.
+        {"after the date is known", ERROR_0008, QStringLiteral("1000000002"), 10, QDate(2025, 1, 7),
+         QStringLiteral("500"), 1000000002, 10},
+        {"before the date is known", ERROR_0006, QStringLiteral("1000000002"), 10, {}, {}, 1000000002, 10},
+        {"a pre-label that does not exist", ERROR_0004, QStringLiteral("1000000099"), 10, {}, {}, {}, 10},
+        {"an all-zero pre-label", ERROR_0001, QStringLiteral("0000000000"), 10, {}, {}, 0, 10},
+        {"no reading at all, on the chosen line", ERROR_0024, QString(), 0, {}, {}, {}, 20},
+    };
+    for (const auto &c : casos) {
+        RegistroLeitura r = leitura(c.preEtiqueta);
+        r.vERRO = c.vERRO;
+        r.vLinhaProducao = c.linhaLeitura;
+        r.linhaSelecionada = QStringLiteral("20");
+        r.data_producao = c.dataProducao;
+        r.numero_op = c.op;
+        const Query q = linha(log.GravaRejeicao(r));
+        EXPECT_EQ(texto(q, "MENSAGEM_ERRO"), c.vERRO) << c.caso;
+        EXPECT_EQ(texto(q, "STRING_PLC"), r.FRetorno) << c.caso;
+        EXPECT_EQ(numero(q, "ID_PRE_ETIQUETA"), c.preEtiquetaGravada) << c.caso;
+        EXPECT_EQ(numero(q, "ID_LINHA_PRODUCAO"), c.linhaGravada) << c.caso;
+        EXPECT_EQ(numero(q, "ID_TABELA_PCP"), c.op.isEmpty() ? Numero() : Numero(c.op.toDouble())) << c.caso;
+        EXPECT_EQ(numero(q, "ID_LOTE_ENTRADA"), Numero()) << c.caso;
+        if (c.dataProducao.isValid())
+            EXPECT_EQ(q.fieldByName(QStringLiteral("DATA_PRODUCAO")).asDateTime(), c.dataProducao.toDate().startOfDay())
+                << c.caso;
+        else
+            EXPECT_TRUE(q.fieldByName(QStringLiteral("DATA_PRODUCAO")).isNull()) << c.caso;
+    }
+}
+
+TEST_F(LogProducaoAutomaticaTest, PreLabelThatIsNotANumberRaisesWithoutARow)
+{
+    auto contagem = [] {
+        Query q;
+        q.setSql(QStringLiteral("select count(*) n from zarvo_pcp.producao_automatica"));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    const qint64 antes = contagem();
+    RegistroLeitura r = leitura(QStringLiteral("10000A0002"));
+    r.vERRO = ERROR_0006;
+    EXPECT_THROW(log.GravaRejeicao(r), std::runtime_error);
+    r.vERRO = ERROR_9999;
+    EXPECT_THROW(log.GravaExcecao(r, QStringLiteral("boom")), std::runtime_error);
+    EXPECT_EQ(contagem(), antes);
+
+    r.vERRO = ERROR_0004;
+    EXPECT_NO_THROW(log.GravaRejeicao(r)) << "a pre-label that does not exist is never converted";
+}
+
+TEST_F(LogProducaoAutomaticaTest, ExceptionRowAppendsTheExceptionAndKeepsTheDrawnBox)
+{
+    RegistroLeitura r = leitura(QStringLiteral("1000000004"));
+    r.vERRO = ERROR_9999;
+    r.vIdLoteEntrada = 7;
+    r.data_producao = QDateTime(QDate(2025, 1, 8), QTime(0, 0));
+    r.numero_op = QStringLiteral("500");
+    const QString excecao = QStringLiteral("ORA-00001: unique constraint (ZARVO_PCP.PK_LOTE_ENTRADA) violated");
+
+    const Query q = linha(log.GravaExcecao(r, excecao));
+    EXPECT_EQ(texto(q, "MENSAGEM_ERRO"), ERROR_9999 + QStringLiteral("-") + excecao);
+    EXPECT_EQ(CodigoDoErro(texto(q, "MENSAGEM_ERRO")), 9999);
+    EXPECT_EQ(numero(q, "ID_LINHA_PRODUCAO"), Numero(10));
+    EXPECT_EQ(numero(q, "ID_PRE_ETIQUETA"), Numero(1000000004));
+    EXPECT_EQ(numero(q, "ID_LOTE_ENTRADA"), Numero(7));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DATA_PRODUCAO")).asDateTime(), QDateTime(QDate(2025, 1, 8), QTime(0, 0)));
+    EXPECT_EQ(numero(q, "ID_TABELA_PCP"), Numero()) << "the exception row names no order";
+}
+
+TEST_F(LogProducaoAutomaticaTest, FailedLabelLeavesThreeRowsInOrder)
+{
+    RegistroLeitura r = leitura(QStringLiteral("1000000003"));
+    r.vIdLoteEntrada = 5;
+    r.data_producao = QDate(2025, 1, 6);
+    r.numero_op = QStringLiteral("500");
+    const double sucesso = log.GravaSucesso(r);
+    r.vERRO = ERROR_9992;
+    log.GravaFalhaEtiqueta(r);
+    log.GravaRejeicao(r);
+
+    Query q;
+    q.setSql(QStringLiteral("select mensagem_erro, id_lote_entrada, id_pre_etiqueta, id_tabela_pcp"
+                            " from zarvo_pcp.producao_automatica where id_producao_automatica >= :id"
+                            " order by id_producao_automatica"));
+    q.paramByName(QStringLiteral("id")).setAsFloat(sucesso);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 3);
+    const QString mensagens[] = {QStringLiteral("Gerado Lote Entrada"), ERROR_9992, ERROR_9992};
+    const Numero ordens[] = {500, {}, 500}; // the label failure row names no order
+    for (int i = 0; i < 3; ++i, q.next()) {
+        EXPECT_EQ(texto(q, "MENSAGEM_ERRO"), mensagens[i]) << i;
+        EXPECT_EQ(numero(q, "ID_LOTE_ENTRADA"), Numero(5)) << i;
+        EXPECT_EQ(numero(q, "ID_PRE_ETIQUETA"), Numero(1000000003)) << i;
+        EXPECT_EQ(numero(q, "ID_TABELA_PCP"), ordens[i]) << i;
+    }
+}
+
+TEST_F(LogProducaoAutomaticaTest, StartUpRowsNameOnlyTheLineAndTheMessage)
+{
+    const struct
+    {
+        QString mensagem;
+        QVariant linha;
+        Numero linhaGravada;
+    } casos[] = {
+        {ERROR_9994, QStringLiteral("10"), 10},
+        {ERROR_9993, QStringLiteral("20"), 20},
+        {ERROR_9996, qint32(0), 0},
+    };
+    // A full row first: nothing of it may reach the start-up rows.
+    RegistroLeitura r = leitura(QStringLiteral("1000000002"));
+    r.vIdLoteEntrada = 3;
+    r.data_producao = QDate(2025, 1, 6);
+    r.numero_op = QStringLiteral("500");
+    log.GravaSucesso(r);
+    for (const auto &c : casos) {
+        const Query q = linha(log.GravaFalhaInicio(c.mensagem, c.linha));
+        EXPECT_EQ(texto(q, "MENSAGEM_ERRO"), c.mensagem);
+        EXPECT_EQ(numero(q, "ID_LINHA_PRODUCAO"), c.linhaGravada);
+        for (const char *coluna : {"ID_PRE_ETIQUETA", "ID_LOTE_ENTRADA", "DATA_PRODUCAO", "STRING_PLC", "ID_TABELA_PCP"})
+            EXPECT_TRUE(q.fieldByName(QLatin1String(coluna)).isNull()) << coluna << " " << c.mensagem.toStdString();
+        EXPECT_EQ(texto(q, "USUARIO_CRIACAO"), UsuarioBanco());
+        EXPECT_FALSE(q.fieldByName(QStringLiteral("DATA_CRIACAO")).isNull());
+    }
+}
+
+TEST_F(LogProducaoAutomaticaTest, OnlyARowWithABoxConsumesThePreLabel)
+{
+    auto consumida = [this](double preEtiqueta) { return LogProducaoAutomatica::PreEtiquetaConsumida(aux, preEtiqueta); };
+    EXPECT_TRUE(consumida(1000000001)) << "the demo's recorded box";
+
+    RegistroLeitura r = leitura(QStringLiteral("1000000003"));
+    for (const QString &erro : {ERROR_0008, ERROR_0006}) {
+        r.vERRO = erro;
+        log.GravaRejeicao(r);
+    }
+    EXPECT_FALSE(consumida(1000000003)) << "rejected readings may be recorded later";
+    r.vERRO.clear();
+    r.vIdLoteEntrada = 4;
+    r.data_producao = QDate(2025, 1, 6);
+    log.GravaSucesso(r);
+    EXPECT_TRUE(consumida(1000000003));
+
+    RegistroLeitura e = leitura(QStringLiteral("1000000004"));
+    e.vERRO = ERROR_9999;
+    log.GravaExcecao(e, QStringLiteral("before the box id"));
+    EXPECT_FALSE(consumida(1000000004));
+    e.vIdLoteEntrada = 6;
+    log.GravaExcecao(e, QStringLiteral("after the box id"));
+    EXPECT_TRUE(consumida(1000000004)) << "the drawn box id consumes it although no box row exists";
+}
+
+TEST(RespostaFornecedor, TextsAndWhoReceivesThem)
+{
+    EXPECT_EQ(RespostaSucesso(), QStringLiteral("200: Transação OK"));
+    EXPECT_EQ(RespostaRejeicao(ERROR_0006), QStringLiteral("400: ERROR_0006: Código sem ordem de produção"));
+    EXPECT_EQ(RespostaExcecao(ERROR_9999, QStringLiteral("falha")), QStringLiteral("500: ERROR_9999: Erro geral-falha"));
+
+    using D = DesfechoLeitura;
+    const struct
+    {
+        QString esteira;
+        bool sucesso, rejeicao, excecao;
+    } casos[] = {
+        {QStringLiteral("Torfresma"), true, true, true},
+        {QStringLiteral("WR Automação"), false, false, true},
+        {QStringLiteral("Aplipack"), false, false, false},
+        {QStringLiteral("Asuan"), false, false, false},
+        {QString(), false, false, false},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(FornecedorRecebeResposta(c.esteira, D::Sucesso), c.sucesso) << c.esteira.toStdString();
+        EXPECT_EQ(FornecedorRecebeResposta(c.esteira, D::Rejeicao), c.rejeicao) << c.esteira.toStdString();
+        EXPECT_EQ(FornecedorRecebeResposta(c.esteira, D::Excecao), c.excecao) << c.esteira.toStdString();
+    }
+}
+
+} // namespace
