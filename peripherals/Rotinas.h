@@ -119,10 +119,3 @@ TextoRecebidoSocketAutomatizacao(const QByteArray &dados); // ssClientAutomatiza
 QString TextoRecebidoServidorAutomatizacao(
     const QByteArray &dados); // ssServerAutomatizacaoClientRead, as received
 
-namespace peripherals {
-
-// Registers the SQLite stand-ins of the stored routines these routines call.
-// Call once at start-up, before connections open; idempotent.
-void registerDatabaseRoutines();
-
-} // namespace peripherals

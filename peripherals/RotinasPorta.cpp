@@ -354,22 +354,3 @@ QString TextoRecebidoServidorAutomatizacao(const QByteArray &dados)
     return platform::AnsiCodePage::toUnicode(dados);
 }
 
-namespace peripherals {
-
-void registerDatabaseRoutines()
-{
-    static std::once_flag registrado;
-    std::call_once(registrado, [] {
-        platform::SqliteFunctions::registerFunction(
-            QStringLiteral("zarvo_pcp__pkg_parametro_balanca_item__setar_porta_serial_balanca"), 2,
-            [](platform::SqliteSession &session, const QVariantList &args) -> QVariant {
-                session.exec(
-                    QStringLiteral("UPDATE zarvo_pcp__parametro_balanca_item SET porta = ? "
-                                   "WHERE id_parametro_balanca_item = ?"),
-                    {args.value(1), args.value(0)});
-                return {};
-            });
-    });
-}
-
-} // namespace peripherals

@@ -28,7 +28,7 @@ QString EtapasLeitura::ObtemLeitura(TThreadLeitura &t)
     TF_ProducaoAutomatizada &janela = t.janela();
     t.vERRO.clear();
     const QString fornecedor = t.vEsteira;
-    if (fornecedor == QLatin1String("Torfresma") || fornecedor == QLatin1String("WR Automação")) {
+    if (fornecedor == QLatin1String("Torfresma") || fornecedor == QStringLiteral("WR Automação")) {
         const QString bruto = esperaTextoNovo(t, TF_ProducaoAutomatizada::RetornossServerAutomatizacao);
         if (bruto.isEmpty())
             return {};

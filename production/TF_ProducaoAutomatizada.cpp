@@ -190,6 +190,8 @@ void TF_ProducaoAutomatizada::registraThread(std::unique_ptr<TThreadLeitura> thr
     // thread has finished; the thread object goes right after it.
     connect(raw, &QThread::finished, this, [this, raw] {
         ExecutarDepoisThread(raw);
+        if (m_threadAtual == raw)
+            m_threadAtual = nullptr;
         raw->wait();
         std::erase_if(m_threads, [raw](const auto &t) { return t.get() == raw; });
         Q_EMIT threadTerminada();

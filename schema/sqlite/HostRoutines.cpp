@@ -37,6 +37,14 @@ std::vector<SqliteRoutine> hostRoutines()
                                    {a.value(0)});
                             return {};
                         }});
+    // The serial port on which a scale item's scale was found.
+    routines.push_back({QStringLiteral("zarvo_pcp__pkg_parametro_balanca_item__setar_porta_serial_balanca"), 2,
+                        [](SqliteSession &s, Args a) -> QVariant {
+                            s.exec(QStringLiteral("UPDATE zarvo_pcp__parametro_balanca_item SET porta = ? "
+                                                  "WHERE id_parametro_balanca_item = ?"),
+                                   {a.value(1), a.value(0)});
+                            return {};
+                        }});
     // The accounting check's bookkeeping lives on the host; here it records nothing.
     for (const char *name : {"zarvo_fis__pkg_inconsistencia_contabil__grava_inconsistencia",
                              "zarvo_fis__pkg_inconsistencia_contabil__zera_inconsistencia"})

@@ -350,7 +350,6 @@ TEST_F(PortaSerialTest, ReadingAPortTakesWhatTheDeviceSends)
 
 TEST_F(PortaSerialTest, DetectionFindsTheScaleAndStoresItsPort)
 {
-    peripherals::registerDatabaseRoutines();
     TestDatabase test(true);
     PseudoTerminal com3;
     com3.linkAs(dispositivos.path(), QStringLiteral("COM3"));
