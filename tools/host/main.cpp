@@ -5,9 +5,9 @@
 //
 // SIGINT or SIGTERM closes the window; the host then calls LibExit and exits 0.
 #include "HostSession.h"
-#include "SignalWatcher.h"
 
 #include "platform/DatabaseError.h"
+#include "platform/SignalWatcher.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -60,9 +60,9 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    SignalWatcher signals;
+    platform::SignalWatcher signals;
     bool terminated = false;
-    QObject::connect(&signals, &SignalWatcher::terminationRequested, &app, [&](int) {
+    QObject::connect(&signals, &platform::SignalWatcher::terminationRequested, &app, [&](int) {
         terminated = true;
         QApplication::closeAllWindows();
         QTimer::singleShot(0, &app, &QCoreApplication::quit);

@@ -4,6 +4,8 @@
 #include <QSocketNotifier>
 #include <memory>
 
+namespace platform {
+
 // Turns SIGINT and SIGTERM into a Qt signal in the main thread (self-pipe:
 // the handler only writes a byte). One instance per process.
 class SignalWatcher : public QObject
@@ -19,3 +21,5 @@ Q_SIGNALS:
 private:
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
+
+} // namespace platform

@@ -1,9 +1,11 @@
-#include "SignalWatcher.h"
+#include "platform/SignalWatcher.h"
 
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+namespace platform {
 
 namespace {
 int pipeFds[2] = {-1, -1};
@@ -41,3 +43,5 @@ SignalWatcher::~SignalWatcher()
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
 }
+
+} // namespace platform

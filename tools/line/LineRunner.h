@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QTextStream>
+
+class TF_ProducaoAutomatizada;
+
+// Drives the automated production window's state without widgets: picks the
+// line and date, presses start, and prints one line per status change and per
+// new log row until asked to stop. Main thread.
+class LineRunner : public QObject
+{
+    Q_OBJECT
+public:
+    LineRunner(TF_ProducaoAutomatizada &janela, QTextStream &out, QTextStream &err);
+
+    // Chooses the line (0 = every line) and the date and presses start.
+    // Returns false, with the reason printed, when the start is abandoned.
+    bool inicia(int idLinha, const QDate &data);
+    // Presses stop as the window's stop does; finished() follows once the
+    // reading thread has ended.
+    void para();
+
+Q_SIGNALS:
+    void finished(int exitCode);
+
+private:
+    void imprimeNovasLinhas();
+    void aoTerminarThread();
+
+    TF_ProducaoAutomatizada &m_janela;
+    QTextStream &m_out;
+    QTextStream &m_err;
+    double m_ultimoId = 0;
+    bool m_parando = false;
+    bool m_imprimir = false;
+};
