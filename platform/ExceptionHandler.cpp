@@ -1,5 +1,7 @@
 #include "platform/ExceptionHandler.h"
 
+#include "platform/SilentAbort.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcExceptions, "quorvant.exceptions", QtInfoMsg)
@@ -21,6 +23,10 @@ void ExceptionHandler::install(Handler handler)
 
 void ExceptionHandler::handle(const std::exception &e)
 {
+    if (dynamic_cast<const SilentAbort *>(&e)) {
+        qCInfo(lcExceptions) << "abandoned:" << e.what();
+        return;
+    }
     if (!current()) {
         qCWarning(lcExceptions) << "unhandled:" << e.what();
         return;

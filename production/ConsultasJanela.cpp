@@ -115,4 +115,61 @@ QString parametrosPLC()
                           "   and upper(p.estacao) = upper(:estacao)");
 }
 
+QString linhaProducao()
+{
+    return QStringLiteral("select l.*\n"
+                          "  from zarvo_pcp.linha_producao l\n"
+                          " where l.id_linha_producao = :id_linha_producao\n"
+                          "   and l.ativa = 1\n"
+                          "   and l.utiliza_esteira_automatizada = 1\n"
+                          "   and l.codigo_empresa in (select p.codigo_empresa from zarvo.empresas_permitidas p\n"
+                          "                             where p.usuario = TRIM(USER))\n"
+                          "   and exists (select 1 from zarvo_pcp.usuario_linha_producao u\n"
+                          "                where u.id_linha_producao = l.id_linha_producao\n"
+                          "                  and u.usuario = TRIM(USER))");
+}
+
+namespace {
+// A scale's port key: its serial port, else its IP and ":" port.
+QString chavePorta(const QString &a)
+{
+    return QStringLiteral("NVL(%1.PORTA, NVL(%1.IP, '') || NVL(':' || TO_CHAR(%1.IP_PORTA), ''))").arg(a);
+}
+} // namespace
+
+QString balanca()
+{
+    return QStringLiteral(
+               "SELECT B.DESCRICAO_BALANCA, B.ID_BALANCA, PB.ID_PARAMETRO_BALANCA_ITEM, PB.PORTA,\n"
+               "       PB.ID_PARAMETRO_BALANCA, TMP.INDICE, PB.PADRAO, P.CODIGO_EMPRESA, B.NOME_MODELO_BALANCA\n"
+               "  FROM zarvo_pcp.PARAMETRO_BALANCA_ITEM PB, zarvo_pcp.BALANCA B, zarvo_pcp.PARAMETRO_BALANCA P,\n"
+               "       (SELECT K.CHAVE, ROW_NUMBER() OVER (ORDER BY K.PORTA, K.IP_PORTA, K.IP) - 1 INDICE\n"
+               "          FROM (SELECT DISTINCT I.PORTA, I.IP_PORTA, I.IP, ") +
+           chavePorta(QStringLiteral("I")) +
+           QStringLiteral(" CHAVE\n"
+                          "                  FROM zarvo_pcp.PARAMETRO_BALANCA_ITEM I, zarvo_pcp.PARAMETRO_BALANCA H\n"
+                          "                 WHERE I.ID_PARAMETRO_BALANCA = H.ID_PARAMETRO_BALANCA\n"
+                          "                   AND H.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+                          "                   AND H.ESTACAO = :NOME_ESTACAO) K) TMP\n"
+                          " WHERE PB.ID_BALANCA = B.ID_BALANCA\n"
+                          "   AND PB.PADRAO = 1\n"
+                          "   AND PB.ID_PARAMETRO_BALANCA = P.ID_PARAMETRO_BALANCA\n"
+                          "   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+                          "   AND P.ESTACAO = :NOME_ESTACAO\n"
+                          "   AND TMP.CHAVE = ") +
+           chavePorta(QStringLiteral("PB")) + QStringLiteral("\n ORDER BY PB.PADRAO DESC");
+}
+
+QString listaBalanca()
+{
+    return QStringLiteral("SELECT ROW_NUMBER() OVER (ORDER BY X.PORTA) - 1 INDICE, X.PORTA, X.ID_PARAMETRO_BALANCA_ITEM\n"
+                          "  FROM (SELECT PBI.PORTA, MIN(PBI.ID_PARAMETRO_BALANCA_ITEM) ID_PARAMETRO_BALANCA_ITEM\n"
+                          "          FROM zarvo_pcp.PARAMETRO_BALANCA_ITEM PBI, zarvo_pcp.PARAMETRO_BALANCA P\n"
+                          "         WHERE PBI.ID_PARAMETRO_BALANCA = P.ID_PARAMETRO_BALANCA\n"
+                          "           AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+                          "           AND P.ESTACAO = :NOME_ESTACAO\n"
+                          "         GROUP BY PBI.PORTA) X\n"
+                          " ORDER BY X.PORTA");
+}
+
 } // namespace ConsultasJanela

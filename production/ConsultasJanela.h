@@ -15,5 +15,12 @@ QString parametros();
 QString parametrosProducao();
 QString processo();
 QString parametrosPLC();
+// The chosen line when the user may run it automated.
+QString linhaProducao();
+// The workstation's default scale item and the index of its port key among
+// the workstation's distinct port keys.
+QString balanca();
+// The workstation's distinct scale ports, numbered from 0.
+QString listaBalanca();
 
 } // namespace ConsultasJanela

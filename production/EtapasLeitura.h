@@ -8,7 +8,8 @@ class TThreadLeitura;
 // calls them in this order: Prepara (window's thread, at construction; may
 // throw to abandon the start), then per cycle ObtemLeitura and, for a sound
 // reading, ProcessaLeitura (reading thread), ImpressaoErro for a failed one,
-// and Finaliza when the thread ends (reading thread).
+// and Finaliza once the thread has ended (window's thread again, where the
+// devices live).
 //
 // This default waits for the reading in the window's mailboxes by supplier
 // and records nothing; the devices and the recording pipeline override it.

@@ -5,6 +5,8 @@
 #include "production/ConsultasJanela.h"
 #include "production/EtapasLeitura.h"
 #include "production/TThreadLeitura.h"
+#include "peripherals/Rotinas.h"
+#include "production/EtapasDispositivos.h"
 #include "session/CommonRoutines.h"
 
 #include <QDateTime>
@@ -28,7 +30,10 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(pare
     Q_Processo.setSql(ConsultasJanela::processo());
     Q_ParametrosPLC.setSql(ConsultasJanela::parametrosPLC());
     m_templates.insert(QStringLiteral("Q_Aux"), QString());
-    m_fabricaEtapas = [] { return std::make_unique<EtapasLeitura>(); };
+    m_templates.insert(QStringLiteral("Q_LinhaProducao"), ConsultasJanela::linhaProducao());
+    m_templates.insert(QStringLiteral("Q_Balanca"), ConsultasJanela::balanca());
+    m_templates.insert(QStringLiteral("Q_ListaBalanca"), ConsultasJanela::listaBalanca());
+    m_fabricaEtapas = [] { return std::make_unique<EtapasDispositivos>(); };
     m_timer.setInterval(intervaloTimerThread);
     connect(&m_timer, &QTimer::timeout, this, [this] { platform::ExceptionHandler::guarded([this] { TimerThreadTimer(); }); });
     FormCreate();
@@ -108,6 +113,7 @@ void TF_ProducaoAutomatizada::FormClose()
     for (auto &thread : m_threads) {
         thread->Terminate();
         thread->wait();
+        thread->finalizaDispositivos();
     }
     m_threads.clear();
 }
@@ -189,6 +195,7 @@ void TF_ProducaoAutomatizada::registraThread(std::unique_ptr<TThreadLeitura> thr
     // The termination handler runs in this object's thread once the reading
     // thread has finished; the thread object goes right after it.
     connect(raw, &QThread::finished, this, [this, raw] {
+        raw->finalizaDispositivos();
         ExecutarDepoisThread(raw);
         if (m_threadAtual == raw)
             m_threadAtual = nullptr;
@@ -313,4 +320,29 @@ void TF_ProducaoAutomatizada::setEdtprogresso(const QString &texto)
 void TF_ProducaoAutomatizada::enviaResposta(const QString &texto)
 {
     Q_EMIT respostaAutomacao(texto);
+}
+
+void TF_ProducaoAutomatizada::DataPacketLeitorPacket(const QByteArray &pacote)
+{
+    setCaixa(RetornoComPortLeitor, TextoRecebidoLeitor(pacote));
+}
+
+void TF_ProducaoAutomatizada::DataPacketBalancaPacket(const QByteArray &pacote)
+{
+    setCaixa(RetornoComPortBalanca, TextoRecebidoBalanca(pacote));
+}
+
+void TF_ProducaoAutomatizada::ssClientBalancaRead(const QByteArray &dados)
+{
+    setCaixa(RetornossClientBalanca, TextoRecebidoSocketBalanca(dados));
+}
+
+void TF_ProducaoAutomatizada::ssClientAutomatizacaoRead(const QByteArray &dados)
+{
+    setCaixa(RetornossClientAutomatizacao, TextoRecebidoSocketAutomatizacao(dados));
+}
+
+void TF_ProducaoAutomatizada::ssServerAutomatizacaoClientRead(const QByteArray &dados)
+{
+    setCaixa(RetornossServerAutomatizacao, TextoRecebidoServidorAutomatizacao(dados));
 }

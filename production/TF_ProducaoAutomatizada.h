@@ -114,6 +114,13 @@ public:
     void setCbReiniciaThread(bool marcado) { m_reiniciaMarcado = marcado; }
     void limpaMonitor();
 
+    // Device events (window's thread): they only store the received text.
+    void DataPacketLeitorPacket(const QByteArray &pacote);
+    void DataPacketBalancaPacket(const QByteArray &pacote);
+    void ssClientBalancaRead(const QByteArray &dados);
+    void ssClientAutomatizacaoRead(const QByteArray &dados);
+    void ssServerAutomatizacaoClientRead(const QByteArray &dados);
+
     // Called by the reading thread through queued calls.
     void setEdtprogresso(const QString &texto);
     void enviaResposta(const QString &texto);

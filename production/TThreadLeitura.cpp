@@ -42,6 +42,18 @@ TThreadLeitura::~TThreadLeitura()
     wait();
 }
 
+void TThreadLeitura::finalizaDispositivos()
+{
+    if (m_finalizado)
+        return;
+    m_finalizado = true;
+    try {
+        m_etapas->Finaliza(*this);
+    } catch (const std::exception &e) {
+        qCWarning(lcLeitura) << "closing the devices failed:" << e.what();
+    }
+}
+
 void TThreadLeitura::Terminate()
 {
     m_terminated = true;
@@ -213,12 +225,9 @@ void TThreadLeitura::run()
     if (falhou)
         caudaExcecao(excecao);
 
+    // The devices belong to the window's thread, which closes them right
+    // after this thread ends (finalizaDispositivos), before the handler.
     pesagemAtiva = false;
-    try {
-        m_etapas->Finaliza(*this);
-    } catch (const std::exception &e) {
-        qCWarning(lcLeitura) << "closing the devices failed:" << e.what();
-    }
     Monitora(QStringLiteral("Finally do execute \"LiberaQuerys\""));
     LiberaQuerys();
     Monitora(QStringLiteral("Finally do execute \"Terminate\""));

@@ -27,6 +27,9 @@ public:
     TThreadLeitura(TF_ProducaoAutomatizada &janela, std::unique_ptr<EtapasLeitura> etapas);
     ~TThreadLeitura() override;
 
+    // Closes the devices once the thread has ended; window's thread, once.
+    void finalizaDispositivos();
+
     // Asks the loop to stop; any wait of ObtemLeitura ends at once.
     void Terminate();
     bool Terminated() const { return m_terminated.load(); }
@@ -94,5 +97,6 @@ private:
     TF_ProducaoAutomatizada &m_janela;
     std::unique_ptr<EtapasLeitura> m_etapas;
     std::atomic_bool m_terminated{false};
+    bool m_finalizado = false;
     std::map<QString, std::unique_ptr<platform::Query>> m_queries;
 };

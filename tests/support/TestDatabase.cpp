@@ -10,11 +10,13 @@ using namespace platform;
 
 namespace {
 
+// Made once, before any test changes TMPDIR.
 QTemporaryDir &sqliteFolder()
 {
     static QTemporaryDir dir;
     return dir;
 }
+const bool folderReady = sqliteFolder().isValid();
 
 std::atomic<int> counter{0};
 
