@@ -1,6 +1,6 @@
 // quorvant-line: runs one automated line headless.
 //
-//   quorvant-line --database URI --line ID [--station NAME] [--date YYYY-MM-DD]
+//   quorvant-line --database URI --line ID [--station NAME] [--date YYYY-MM-DD] [--monitor]
 //
 // Prints one line per status change and per new log row. SIGINT or SIGTERM
 // stops the line as the window's stop does; the program exits 0 once the
@@ -37,7 +37,9 @@ int main(int argc, char **argv)
                                      QStringLiteral("NAME"));
     const QCommandLineOption date(QStringLiteral("date"), QStringLiteral("Production date (default: the server's)."),
                                   QStringLiteral("YYYY-MM-DD"));
-    parser.addOptions({database, line, station, date});
+    const QCommandLineOption monitor(QStringLiteral("monitor"),
+                                     QStringLiteral("Also print the window's monitoring log (readings, replies)."));
+    parser.addOptions({database, line, station, date, monitor});
     parser.process(app);
     bool lineOk = false;
     const int idLinha = parser.value(line).toInt(&lineOk);
@@ -62,6 +64,11 @@ int main(int argc, char **argv)
 
         TF_ProducaoAutomatizada janela;
         LineRunner runner(janela, out, err);
+        if (parser.isSet(monitor)) {
+            janela.cbMonitorarClick(true);
+            QObject::connect(&janela, &TF_ProducaoAutomatizada::linhaMonitor, &runner,
+                             [&out](const QString &linha) { out << "monitor: " << linha << Qt::endl; });
+        }
         platform::SignalWatcher signals;
         QObject::connect(&signals, &platform::SignalWatcher::terminationRequested, &runner, &LineRunner::para);
         QObject::connect(&runner, &LineRunner::finished, &app, &QCoreApplication::exit);
