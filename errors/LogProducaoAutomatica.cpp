@@ -1,4 +1,5 @@
 #include "errors/LogProducaoAutomatica.h"
+#include "session/FornecedorEsteira.h"
 
 #include "errors/CatalogoErros.h"
 #include "platform/FloatToStr.h"
@@ -199,9 +200,9 @@ QString RespostaExcecao(const QString &vERRO, const QString &excecao)
 
 bool FornecedorRecebeResposta(const QString &vEsteira, DesfechoLeitura desfecho)
 {
-    if (vEsteira == QStringLiteral("Torfresma"))
+    if (vEsteira == FornecedorEsteira::Torfresma)
         return true;
-    if (vEsteira == QStringLiteral("WR Automação"))
+    if (vEsteira == FornecedorEsteira::WRAutomacao)
         return desfecho == DesfechoLeitura::Excecao;
     return false;
 }

@@ -399,22 +399,17 @@ void Database::commit()
 {
     if (!inTransaction())
         throw DatabaseError(QStringLiteral("No active transaction"));
-    QSqlDatabase db = connection();
-    {
-        const Qt::HANDLE self = QThread::currentThreadId();
-        std::lock_guard lock(d->mutex);
-        auto own = d->connections.find(self);
-        if (own != d->connections.end())
-            own->second.inTransaction = false;
-        d->attachedInTransaction.erase(self);
-    }
-    execOn(db, QStringLiteral("COMMIT"));
+    endTransaction(QStringLiteral("COMMIT"));
 }
 
 void Database::rollback()
 {
-    if (!inTransaction())
-        return;
+    if (inTransaction())
+        endTransaction(QStringLiteral("ROLLBACK"));
+}
+
+void Database::endTransaction(const QString &sql)
+{
     QSqlDatabase db = connection();
     {
         const Qt::HANDLE self = QThread::currentThreadId();
@@ -424,7 +419,7 @@ void Database::rollback()
             own->second.inTransaction = false;
         d->attachedInTransaction.erase(self);
     }
-    execOn(db, QStringLiteral("ROLLBACK"));
+    execOn(db, sql);
 }
 
 } // namespace platform

@@ -76,6 +76,8 @@ public:
     struct State;
 
 private:
+    void endTransaction(const QString &sql);
+
     std::shared_ptr<State> d;
 };
 

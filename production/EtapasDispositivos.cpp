@@ -1,4 +1,5 @@
 #include "production/EtapasDispositivos.h"
+#include "session/FornecedorEsteira.h"
 
 #include "errors/CatalogoErros.h"
 #include "peripherals/Rotinas.h"
@@ -26,17 +27,8 @@ using platform::OperatorUi;
 
 namespace {
 
-const QString aplipack = QStringLiteral("Aplipack");
-const QString torfresma = QStringLiteral("Torfresma");
-const QString wrAutomacao = QStringLiteral("WR Automação");
-const QString asuan = QStringLiteral("Asuan");
 const QString advertencia = QStringLiteral(".:: Advertência ::.");
 const QString leituraSemCodigo = QStringLiteral("00000000000000000000000000000g");
-
-bool fornecedorDeEsteira(const QString &f)
-{
-    return f == aplipack || f == torfresma || f == wrAutomacao || f == asuan;
-}
 
 QByteArray caracter(qint32 codigo)
 {
@@ -55,7 +47,7 @@ EtapasDispositivos::~EtapasDispositivos()
 void EtapasDispositivos::Prepara(TThreadLeitura &t)
 {
     m_janela = &t.janela();
-    if (t.vEsteira != asuan)
+    if (t.vEsteira != FornecedorEsteira::Asuan)
         VerificarPerifericos(t);
 }
 
@@ -73,17 +65,17 @@ void EtapasDispositivos::VerificarPerifericos(TThreadLeitura &t)
     const bool todas = janela.textoLinha() == QLatin1String("TODAS");
     if (todas) {
         if (!janela.Q_ValidaTodasLinhasAplipack.isEmpty())
-            t.vEsteira = aplipack;
+            t.vEsteira = FornecedorEsteira::Aplipack;
         else if (!janela.Q_ValidaTodasLinhasTorfresma.isEmpty())
-            t.vEsteira = torfresma;
+            t.vEsteira = FornecedorEsteira::Torfresma;
         else if (!janela.Q_ValidaTodasLinhasWRAutomacao.isEmpty())
-            t.vEsteira = wrAutomacao;
+            t.vEsteira = FornecedorEsteira::WRAutomacao;
     }
-    if (t.vEsteira == aplipack) {
+    if (t.vEsteira == FornecedorEsteira::Aplipack) {
         abreClienteAplipack(t);
         return;
     }
-    if (t.vEsteira == torfresma || t.vEsteira == wrAutomacao) {
+    if (t.vEsteira == FornecedorEsteira::Torfresma || t.vEsteira == FornecedorEsteira::WRAutomacao) {
         abreServidor(t, t.vEsteira);
         return;
     }
@@ -234,7 +226,7 @@ QString EtapasDispositivos::LeituraGenerica(TThreadLeitura &t, const QString &vS
 
 QString EtapasDispositivos::ObtemLeitura(TThreadLeitura &t)
 {
-    if (fornecedorDeEsteira(t.vEsteira))
+    if (FornecedorEsteira::ehEsteira(t.vEsteira))
         return EtapasLeitura::ObtemLeitura(t);
     return leituraSerial(t);
 }
@@ -351,7 +343,7 @@ void EtapasDispositivos::abreServidor(TThreadLeitura &t, const QString &forneced
     m_respostas = QObject::connect(&janela, &TF_ProducaoAutomatizada::respostaAutomacao, servidor,
                                    [this](const QString &texto) { respondeAutomacao(texto); });
     platform::Query &linha = t.query(QStringLiteral("Q_LinhaProducao"));
-    platform::Query &todas = fornecedor == torfresma ? janela.Q_ValidaTodasLinhasTorfresma
+    platform::Query &todas = fornecedor == FornecedorEsteira::Torfresma ? janela.Q_ValidaTodasLinhasTorfresma
                                                      : janela.Q_ValidaTodasLinhasWRAutomacao;
     platform::Query &origem = janela.textoLinha() == QLatin1String("TODAS") ? todas : linha;
     const auto porta = origem.eof() ? 0 : quint16(origem.fieldByName(QStringLiteral("PORT_AUTOMATIZACAO")).asInteger());

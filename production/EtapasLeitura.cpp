@@ -1,4 +1,5 @@
 #include "production/EtapasLeitura.h"
+#include "session/FornecedorEsteira.h"
 
 #include "errors/CatalogoErros.h"
 #include "production/TF_ProducaoAutomatizada.h"
@@ -28,11 +29,11 @@ QString EtapasLeitura::ObtemLeitura(TThreadLeitura &t)
     TF_ProducaoAutomatizada &janela = t.janela();
     t.vERRO.clear();
     const QString fornecedor = t.vEsteira;
-    if (fornecedor == QLatin1String("Torfresma") || fornecedor == QStringLiteral("WR Automação")) {
+    if (fornecedor == FornecedorEsteira::Torfresma || fornecedor == FornecedorEsteira::WRAutomacao) {
         const QString bruto = esperaTextoNovo(t, TF_ProducaoAutomatizada::RetornossServerAutomatizacao);
         if (bruto.isEmpty())
             return {};
-        if (fornecedor == QLatin1String("Torfresma")) {
+        if (fornecedor == FornecedorEsteira::Torfresma) {
             const std::pair<const char *, const QString *> erros[] = {
                 {"ERRO1", &ERROR_0024}, {"ERRO2", &ERROR_0025}, {"ERRO3", &ERROR_0026}, {"ERRO4", &ERROR_0027}};
             for (const auto &[texto, erro] : erros) {
@@ -54,7 +55,7 @@ QString EtapasLeitura::ObtemLeitura(TThreadLeitura &t)
         t.Monitora(QStringLiteral("String Lida Atual = ") + bruto);
         return leitura;
     }
-    if (fornecedor == QLatin1String("Aplipack")) {
+    if (fornecedor == FornecedorEsteira::Aplipack) {
         const QString bruto = esperaTextoNovo(t, TF_ProducaoAutomatizada::RetornossClientAutomatizacao);
         if (bruto.isEmpty())
             return {};
@@ -64,7 +65,7 @@ QString EtapasLeitura::ObtemLeitura(TThreadLeitura &t)
             t.vERRO = ERROR_0023;
         return bruto;
     }
-    if (fornecedor == QLatin1String("Asuan")) {
+    if (fornecedor == FornecedorEsteira::Asuan) {
         // The tag server is read by the stages that own the OPC session;
         // without them there is nothing to wait for but the stop.
         janela.caixaPostal().waitUntil([](const QStringList &) { return false; }, t.terminatedFlag());

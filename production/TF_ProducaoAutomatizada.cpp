@@ -1,4 +1,5 @@
 #include "production/TF_ProducaoAutomatizada.h"
+#include "session/FornecedorEsteira.h"
 
 #include "platform/DateTimeFormat.h"
 #include "platform/ExceptionHandler.h"
@@ -21,9 +22,9 @@ const QString parado = QStringLiteral("Parado");
 TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(parent)
 {
     Q_Empresa.setSql(ConsultasJanela::empresa());
-    Q_ValidaTodasLinhasAplipack.setSql(ConsultasJanela::validaTodasLinhas(QStringLiteral("Aplipack")));
-    Q_ValidaTodasLinhasTorfresma.setSql(ConsultasJanela::validaTodasLinhas(QStringLiteral("Torfresma")));
-    Q_ValidaTodasLinhasWRAutomacao.setSql(ConsultasJanela::validaTodasLinhas(QStringLiteral("WR Automação")));
+    Q_ValidaTodasLinhasAplipack.setSql(ConsultasJanela::validaTodasLinhas(FornecedorEsteira::Aplipack));
+    Q_ValidaTodasLinhasTorfresma.setSql(ConsultasJanela::validaTodasLinhas(FornecedorEsteira::Torfresma));
+    Q_ValidaTodasLinhasWRAutomacao.setSql(ConsultasJanela::validaTodasLinhas(FornecedorEsteira::WRAutomacao));
     MainTable.setSql(ConsultasJanela::mainTable());
     Q_Parametros.setSql(ConsultasJanela::parametros());
     Q_ParametrosProducao.setSql(ConsultasJanela::parametrosProducao());
@@ -77,7 +78,7 @@ void TF_ProducaoAutomatizada::FormShow()
         Q_Empresa.moveTo(m_linha);
         fornecedor = Q_Empresa.fieldByName(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).asString();
     }
-    m_caption = fornecedor == QLatin1String("Asuan") ? tr("Produção Automática - Asuan")
+    m_caption = fornecedor == FornecedorEsteira::Asuan ? tr("Produção Automática - Asuan")
                                                       : tr("Produção Automática - Conexão Balança/Leitor Serial");
     if (m_linha >= 0)
         Q_EmpresaAfterScroll();
@@ -215,7 +216,7 @@ void TF_ProducaoAutomatizada::AlteraEstadoProcesso(Estado estado)
         setEdtprogresso(QStringLiteral("Aguardando a pesagem..."));
         m_botao = QStringLiteral("Parar");
         m_painelCor = corVermelha;
-        if (m_threadAtual && m_threadAtual->vEsteira == QLatin1String("Asuan"))
+        if (m_threadAtual && m_threadAtual->vEsteira == FornecedorEsteira::Asuan)
             m_timer.start();
         if (m_threadAtual) {
             m_threadAtual->LimpaDadosLeitura();
@@ -233,7 +234,7 @@ void TF_ProducaoAutomatizada::AlteraEstadoProcesso(Estado estado)
         m_painelCor = corVerde;
         if (m_threadAtual) {
             const QString fornecedor = m_threadAtual->vEsteira;
-            if (fornecedor == QLatin1String("Asuan"))
+            if (fornecedor == FornecedorEsteira::Asuan)
                 m_timer.stop();
             // The supplier sockets and the OPC session close with the
             // thread's stages; asking it to stop is what ends them.
@@ -289,6 +290,10 @@ void TF_ProducaoAutomatizada::Monitoragem(const QString &FMsg)
                                                    QDateTime::currentDateTime()) +
                           QStringLiteral(": ") + FMsg;
     QMetaObject::invokeMethod(this, [this, linha] {
+        // A whole shift of monitoring stays readable; the oldest lines go.
+        constexpr qsizetype limite = 10000;
+        if (m_monitor.size() >= limite)
+            m_monitor.remove(0, m_monitor.size() - limite + 1);
         m_monitor << linha;
         Q_EMIT linhaMonitor(linha);
     }, Qt::AutoConnection);

@@ -1,4 +1,5 @@
 #include "production/TThreadLeitura.h"
+#include "session/FornecedorEsteira.h"
 
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
@@ -12,10 +13,6 @@ Q_LOGGING_CATEGORY(lcLeitura, "quorvant.production.reading", QtInfoMsg)
 
 namespace {
 
-const QString asuan = QStringLiteral("Asuan");
-const QString aplipack = QStringLiteral("Aplipack");
-const QString torfresma = QStringLiteral("Torfresma");
-const QString wrAutomacao = QStringLiteral("WR Automação");
 
 } // namespace
 
@@ -118,18 +115,18 @@ qint64 TThreadLeitura::TempoEmMilissegundos(const QDateTime &momento)
 
 QString TThreadLeitura::textoAguardando() const
 {
-    if (vEsteira == asuan)
+    if (vEsteira == FornecedorEsteira::Asuan)
         return QStringLiteral("ERP Disponível - Aguardando Retorno...");
-    if (vEsteira == aplipack)
+    if (vEsteira == FornecedorEsteira::Aplipack)
         return QStringLiteral("ERP Disponível - Aguardando Retorno Server Aplipack...");
     return QStringLiteral("ERP Disponível - Aguardando...");
 }
 
 QString TThreadLeitura::textoSincronizar() const
 {
-    if (vEsteira == asuan)
+    if (vEsteira == FornecedorEsteira::Asuan)
         return QStringLiteral("Processando Retorno...");
-    if (vEsteira == aplipack)
+    if (vEsteira == FornecedorEsteira::Aplipack)
         return QStringLiteral("Executando Processo...");
     return QStringLiteral("Lendo Peso...");
 }
@@ -177,7 +174,7 @@ RegistroLeitura TThreadLeitura::registro() const
 
 bool TThreadLeitura::fornecedorRepeteLeitura() const
 {
-    return vEsteira == asuan || vEsteira == torfresma || vEsteira == wrAutomacao;
+    return vEsteira == FornecedorEsteira::Asuan || vEsteira == FornecedorEsteira::Torfresma || vEsteira == FornecedorEsteira::WRAutomacao;
 }
 
 void TThreadLeitura::run()

@@ -1,21 +1,321 @@
 #include "production/widgets/ProducaoAutomatizadaWindow.h"
 
+#include "errors/CatalogoErros.h"
 #include "platform/ExceptionHandler.h"
+#include "platform/Query.h"
 #include "production/TF_ProducaoAutomatizada.h"
+#include "production/widgets/EditorDataLimpavel.h"
+#include "production/widgets/GradeRegistros.h"
+#include "production/widgets/ModeloMainTable.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor corStatusParado(Qt::red);
+const QColor corStatus(Qt::black);
+
+void pinta(QWidget *widget, QPalette::ColorRole papel, const QColor &cor)
+{
+    QPalette palette = widget->palette();
+    if (palette.color(papel) == cor)
+        return;
+    palette.setColor(papel, cor);
+    widget->setPalette(palette);
+}
+
+QLabel *amostraDeCor(QWidget *parent, const char *nome, quint32 argb)
+{
+    auto *amostra = new QLabel(parent);
+    amostra->setObjectName(QLatin1String(nome));
+    amostra->setAutoFillBackground(true);
+    amostra->setFrameShape(QFrame::Box);
+    amostra->setAlignment(Qt::AlignCenter);
+    amostra->setMargin(3);
+    pinta(amostra, QPalette::Window, QColor::fromRgba(argb));
+    pinta(amostra, QPalette::WindowText, Qt::black);
+    return amostra;
+}
+
+} // namespace
 
 ProducaoAutomatizadaWindow::ProducaoAutomatizadaWindow(QWidget *parent)
     : QWidget(parent, Qt::Window), m_estado(std::make_unique<TF_ProducaoAutomatizada>())
 {
     setObjectName(QStringLiteral("F_ProducaoAutomatizada"));
     setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_estado.get(), &TF_ProducaoAutomatizada::estadoAlterado, this, &ProducaoAutomatizadaWindow::atualiza);
+    montaTela();
+    retraduz();
+
+    TF_ProducaoAutomatizada *estado = m_estado.get();
+    connect(estado, &TF_ProducaoAutomatizada::estadoAlterado, this, &ProducaoAutomatizadaWindow::atualiza);
+    connect(estado, &TF_ProducaoAutomatizada::gradeAtualizada, this,
+            [this] { platform::ExceptionHandler::guarded([this] { m_modelo->carrega(m_estado->MainTable); }); });
+    connect(estado, &TF_ProducaoAutomatizada::linhaMonitor, mmMonitorar, &QPlainTextEdit::appendPlainText);
+
+    connect(DBLookupComboBox1, &QComboBox::activated, this,
+            [estado](int row) { platform::ExceptionHandler::guarded([&] { estado->escolheLinha(row); }); });
+    connect(cxDateEdit1, &EditorDataLimpavel::dataAlterada, this,
+            [estado](const QDate &escolhida) { platform::ExceptionHandler::guarded([&] { estado->setCxDateEdit1(escolhida); }); });
+    connect(btnInicio, &QPushButton::clicked, this,
+            [estado] { platform::ExceptionHandler::guarded([&] { estado->btnInicioClick(); }); });
+    connect(btnatualizar, &QToolButton::clicked, this,
+            [estado] { platform::ExceptionHandler::guarded([&] { estado->btnatualizarClick(); }); });
+    connect(btnTabelaErros, &QToolButton::clicked, this, &ProducaoAutomatizadaWindow::tabelaErrosPedida);
+    connect(cbMonitorar, &QCheckBox::toggled, this,
+            [estado](bool marcado) { platform::ExceptionHandler::guarded([&] { estado->cbMonitorarClick(marcado); }); });
+    connect(cbReiniciaThread, &QCheckBox::toggled, this, [estado](bool marcado) { estado->setCbReiniciaThread(marcado); });
+
     atualiza();
+    setWindowState(Qt::WindowMaximized);
 }
 
 ProducaoAutomatizadaWindow::~ProducaoAutomatizadaWindow() = default;
+
+void ProducaoAutomatizadaWindow::montaTela()
+{
+    auto *principal = new QVBoxLayout(this);
+
+    // Line, date and station side by side over the status line; the start
+    // panel beside them.
+    auto *topo = new QGridLayout;
+    principal->addLayout(topo);
+    lblLinha = new QLabel(this);
+    lblLinha->setObjectName(QStringLiteral("lblLinha"));
+    lblData = new QLabel(this);
+    lblData->setObjectName(QStringLiteral("lblData"));
+    lblEstacao = new QLabel(this);
+    lblEstacao->setObjectName(QStringLiteral("lblEstacao"));
+    DBLookupComboBox1 = new QComboBox(this);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    DBLookupComboBox1->setMinimumContentsLength(20);
+    cxDateEdit1 = new EditorDataLimpavel(this);
+    cxDateEdit1->setObjectName(QStringLiteral("cxDateEdit1"));
+    edtestacao = new QLineEdit(this);
+    edtestacao->setObjectName(QStringLiteral("edtestacao"));
+    edtestacao->setEnabled(false);
+    lblLinha->setBuddy(DBLookupComboBox1);
+    lblData->setBuddy(cxDateEdit1);
+    lblEstacao->setBuddy(edtestacao);
+    topo->addWidget(lblLinha, 0, 0);
+    topo->addWidget(lblData, 0, 1);
+    topo->addWidget(lblEstacao, 0, 2);
+    topo->addWidget(DBLookupComboBox1, 1, 0);
+    topo->addWidget(cxDateEdit1, 1, 1);
+    topo->addWidget(edtestacao, 1, 2);
+    topo->setColumnStretch(0, 3);
+    topo->setColumnStretch(1, 1);
+    topo->setColumnStretch(2, 2);
+
+    edtprogresso = new QLineEdit(this);
+    edtprogresso->setObjectName(QStringLiteral("edtprogresso"));
+    edtprogresso->setReadOnly(true);
+    edtprogresso->setFocusPolicy(Qt::NoFocus);
+    QFont grande = edtprogresso->font();
+    grande.setPointSize(24);
+    edtprogresso->setFont(grande);
+    topo->addWidget(edtprogresso, 2, 0, 1, 3);
+
+    pnInicio = new QFrame(this);
+    pnInicio->setObjectName(QStringLiteral("pnInicio"));
+    pnInicio->setAutoFillBackground(true);
+    pnInicio->setMinimumWidth(180);
+    auto *painel = new QVBoxLayout(pnInicio);
+    painel->setContentsMargins(0, 0, 0, 0);
+    btnInicio = new QPushButton(pnInicio);
+    btnInicio->setObjectName(QStringLiteral("btnInicio"));
+    btnInicio->setFlat(true);
+    btnInicio->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    QFont negrito = btnInicio->font();
+    negrito.setPointSize(20);
+    negrito.setBold(true);
+    btnInicio->setFont(negrito);
+    QPalette texto = btnInicio->palette();
+    texto.setColor(QPalette::ButtonText, Qt::white);
+    texto.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xD8, 0xD8, 0xD8));
+    btnInicio->setPalette(texto);
+    painel->addWidget(btnInicio);
+    topo->addWidget(pnInicio, 0, 3, 3, 1);
+
+    // The grid's buttons left, the legend right.
+    auto *barra = new QHBoxLayout;
+    principal->addLayout(barra);
+    btnatualizar = new QToolButton(this);
+    btnatualizar->setObjectName(QStringLiteral("btnatualizar"));
+    btnatualizar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    btnTabelaErros = new QToolButton(this);
+    btnTabelaErros->setObjectName(QStringLiteral("btnTabelaErros"));
+    btnTabelaErros->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
+                                             style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    barra->addWidget(btnatualizar);
+    barra->addWidget(btnTabelaErros);
+    barra->addStretch();
+
+    pnLegenda = new QFrame(this);
+    pnLegenda->setObjectName(QStringLiteral("pnLegenda"));
+    auto *legenda = new QHBoxLayout(pnLegenda);
+    legenda->setContentsMargins(0, 0, 0, 0);
+    lblF10 = new QLabel(pnLegenda);
+    lblF10->setObjectName(QStringLiteral("lblF10"));
+    lblF10->hide();
+    lblPararAutomacao = new QLabel(pnLegenda);
+    lblPararAutomacao->setObjectName(QStringLiteral("lblPararAutomacao"));
+    lblPararAutomacao->hide();
+    pnERROR_9999 = amostraDeCor(pnLegenda, "pnERROR_9999", COR_ERROS_GERAIS);
+    pnERROR_0005 = amostraDeCor(pnLegenda, "pnERROR_0005", COR_CAIXA_JA_UTILIZADA);
+    legenda->addWidget(lblF10);
+    legenda->addWidget(lblPararAutomacao);
+    legenda->addWidget(pnERROR_9999);
+    legenda->addWidget(pnERROR_0005);
+    barra->addWidget(pnLegenda);
+
+    m_modelo = new ModeloMainTable(this);
+    cxGrid1DBTableView1 = new GradeRegistros(this);
+    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    cxGrid1DBTableView1->setModel(m_modelo);
+    principal->addWidget(cxGrid1DBTableView1, 1);
+
+    // Monitoring and automatic restart are switched off in the delivered
+    // window: their controls exist but nothing shows them.
+    pnlLog = new QWidget(this);
+    pnlLog->setObjectName(QStringLiteral("pnlLog"));
+    auto *log = new QVBoxLayout(pnlLog);
+    log->setContentsMargins(0, 0, 0, 0);
+    cbReiniciaThread = new QCheckBox(pnlLog);
+    cbReiniciaThread->setObjectName(QStringLiteral("cbReiniciaThread"));
+    cbMonitorar = new QCheckBox(pnlLog);
+    cbMonitorar->setObjectName(QStringLiteral("cbMonitorar"));
+    mmMonitorar = new QPlainTextEdit(pnlLog);
+    mmMonitorar->setObjectName(QStringLiteral("mmMonitorar"));
+    mmMonitorar->setReadOnly(true);
+    log->addWidget(cbReiniciaThread);
+    log->addWidget(cbMonitorar);
+    log->addWidget(mmMonitorar);
+    cbReiniciaThread->hide();
+    cbMonitorar->hide();
+    mmMonitorar->hide();
+    pnlLog->hide();
+    principal->addWidget(pnlLog);
+}
+
+void ProducaoAutomatizadaWindow::retraduz()
+{
+    lblLinha->setText(tr("Linha de Produção"));
+    lblData->setText(tr("Data de Produção"));
+    lblEstacao->setText(tr("Estação de Trabalho"));
+    btnatualizar->setToolTip(tr("Atualizar registros"));
+    btnTabelaErros->setToolTip(tr("Imprimir tabela de erros"));
+    pnERROR_9999->setText(tr("Erros gerais"));
+    pnERROR_0005->setText(tr("Caixa já utilizada"));
+    lblF10->setText(tr("F10"));
+    lblPararAutomacao->setText(tr("Parar Automação Asuan"));
+    cbReiniciaThread->setText(tr("Reiniciar Processo Automaticamente"));
+    cbMonitorar->setText(tr("Monitorar"));
+    m_modelo->retraduz();
+    cxGrid1DBTableView1->ajustaLarguras({
+        QStringLiteral("00/00/0000 00:00:00"), // Registro
+        QStringLiteral("0000000000"),          // Serial
+        QStringLiteral("000000000"),           // Produto
+        QString(16, QLatin1Char('A')),         // Descrição, wrapped beyond
+        QStringLiteral("000,000"),             // Peso Bruto
+        QStringLiteral("000,000"),             // Tara
+        QStringLiteral("000,000"),             // Peso Liquido
+        QStringLiteral("000"),                 // Qtd
+        QStringLiteral("000000"),              // OP
+        QStringLiteral("00000000000"),         // Número
+    });
+}
+
+void ProducaoAutomatizadaWindow::atualiza()
+{
+    platform::ExceptionHandler::guarded([this] {
+        const TF_ProducaoAutomatizada &e = *m_estado;
+        setWindowTitle(e.caption());
+        mostraStatus(e.edtprogresso());
+        edtestacao->setText(e.edtestacao());
+        btnInicio->setText(e.btnInicioCaption());
+        pinta(pnInicio, QPalette::Window, QColor::fromRgb(e.pnInicioCor()));
+        pnInicio->setEnabled(e.pnInicioHabilitado());
+        DBLookupComboBox1->setEnabled(e.entradasHabilitadas());
+        cxDateEdit1->setEnabled(e.entradasHabilitadas());
+        if (DBLookupComboBox1->count() != m_estado->Q_Empresa.recordCount())
+            carregaLinhas();
+        if (DBLookupComboBox1->currentIndex() != e.linhaEscolhida()) {
+            const QSignalBlocker bloqueio(DBLookupComboBox1);
+            DBLookupComboBox1->setCurrentIndex(e.linhaEscolhida());
+        }
+        // Only a different date is written back: rewriting the same one
+        // would reset the operator's typing.
+        if (cxDateEdit1->dataEscolhida() != e.cxDateEdit1()) {
+            const QSignalBlocker bloqueio(cxDateEdit1);
+            cxDateEdit1->setDataEscolhida(e.cxDateEdit1());
+        }
+        if (cbMonitorar->isChecked() != e.cbMonitorar()) {
+            const QSignalBlocker bloqueio(cbMonitorar);
+            cbMonitorar->setChecked(e.cbMonitorar());
+        }
+        if (cbReiniciaThread->isChecked() != e.cbReiniciaThread()) {
+            const QSignalBlocker bloqueio(cbReiniciaThread);
+            cbReiniciaThread->setChecked(e.cbReiniciaThread());
+        }
+        if (e.mmMonitorar().isEmpty() && !mmMonitorar->document()->isEmpty())
+            mmMonitorar->clear();
+        atualizaBordas();
+    });
+}
+
+void ProducaoAutomatizadaWindow::carregaLinhas()
+{
+    platform::Query &linhas = m_estado->Q_Empresa;
+    const QSignalBlocker bloqueio(DBLookupComboBox1);
+    DBLookupComboBox1->clear();
+    if (!linhas.isActive())
+        return;
+    const int atual = linhas.recNo() - 1;
+    for (int row = 0; row < linhas.recordCount(); ++row) {
+        linhas.moveTo(row);
+        DBLookupComboBox1->addItem(linhas.fieldByName(QStringLiteral("DESCRICAO")).asString());
+    }
+    linhas.moveTo(atual);
+    DBLookupComboBox1->setCurrentIndex(m_estado->linhaEscolhida());
+}
+
+void ProducaoAutomatizadaWindow::mostraStatus(const QString &texto)
+{
+    if (edtprogresso->text() != texto)
+        edtprogresso->setText(texto);
+    pinta(edtprogresso, QPalette::Text, texto == QLatin1String("Parado") ? corStatusParado : corStatus);
+}
+
+void ProducaoAutomatizadaWindow::atualizaBordas()
+{
+    // While the line runs the close icon is gone: only maximise remains.
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint;
+    if (m_estado->podeFechar())
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    else
+        flags |= Qt::CustomizeWindowHint;
+    if (windowFlags() == flags)
+        return;
+    const bool visivel = isVisible();
+    setWindowFlags(flags);
+    if (visivel)
+        showMaximized();
+}
 
 void ProducaoAutomatizadaWindow::showEvent(QShowEvent *event)
 {
@@ -23,7 +323,10 @@ void ProducaoAutomatizadaWindow::showEvent(QShowEvent *event)
     if (m_mostrada)
         return;
     m_mostrada = true;
-    platform::ExceptionHandler::guarded([this] { m_estado->FormShow(); });
+    platform::ExceptionHandler::guarded([this] {
+        m_estado->FormShow();
+        carregaLinhas();
+    });
 }
 
 void ProducaoAutomatizadaWindow::closeEvent(QCloseEvent *event)
@@ -39,8 +342,10 @@ void ProducaoAutomatizadaWindow::closeEvent(QCloseEvent *event)
 
 void ProducaoAutomatizadaWindow::keyPressEvent(QKeyEvent *event)
 {
+    // Keys the focused control leaves unhandled arrive here, F10 among them.
     if (event->key() == Qt::Key_F10) {
         platform::ExceptionHandler::guarded([this] { m_estado->FormKeyDown(Qt::Key_F10); });
+        event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -49,20 +354,6 @@ void ProducaoAutomatizadaWindow::keyPressEvent(QKeyEvent *event)
 void ProducaoAutomatizadaWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-}
-
-void ProducaoAutomatizadaWindow::atualiza()
-{
-    setWindowTitle(m_estado->caption());
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint;
-    if (m_estado->podeFechar())
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    else
-        flags |= Qt::CustomizeWindowHint;
-    if (windowFlags() != flags) {
-        const bool visible = isVisible();
-        setWindowFlags(flags);
-        if (visible)
-            showMaximized();
-    }
+    if (event->type() == QEvent::LanguageChange)
+        retraduz();
 }

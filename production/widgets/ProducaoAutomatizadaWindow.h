@@ -3,12 +3,25 @@
 #include <QWidget>
 #include <memory>
 
+class EditorDataLimpavel;
+class GradeRegistros;
+class ModeloMainTable;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
 class TF_ProducaoAutomatizada;
 
 // The automated production window: shows a TF_ProducaoAutomatizada it owns
 // and forwards the operator's actions to it. Frees itself when closed; while
 // the line runs the operator cannot close it, but a close asked by the
 // program (the host shutting down) stops the line and waits for its thread.
+// Each widget's object name is its component name on the form, so tests and
+// screenshots find it by name. Main thread only.
 class ProducaoAutomatizadaWindow : public QWidget
 {
     Q_OBJECT
@@ -20,6 +33,8 @@ public:
 
 Q_SIGNALS:
     void closed();
+    // The operator asked for the printed error table.
+    void tabelaErrosPedida();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -28,8 +43,36 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void montaTela();
+    void retraduz();
     void atualiza();
+    void carregaLinhas();
+    void mostraStatus(const QString &texto);
+    void atualizaBordas();
 
     std::unique_ptr<TF_ProducaoAutomatizada> m_estado;
     bool m_mostrada = false;
+
+    QLabel *lblLinha = nullptr;
+    QLabel *lblData = nullptr;
+    QLabel *lblEstacao = nullptr;
+    QComboBox *DBLookupComboBox1 = nullptr;
+    EditorDataLimpavel *cxDateEdit1 = nullptr;
+    QLineEdit *edtestacao = nullptr;
+    QLineEdit *edtprogresso = nullptr;
+    QFrame *pnInicio = nullptr;
+    QPushButton *btnInicio = nullptr;
+    QToolButton *btnatualizar = nullptr;
+    QToolButton *btnTabelaErros = nullptr;
+    GradeRegistros *cxGrid1DBTableView1 = nullptr;
+    ModeloMainTable *m_modelo = nullptr;
+    QFrame *pnLegenda = nullptr;
+    QLabel *pnERROR_9999 = nullptr;
+    QLabel *pnERROR_0005 = nullptr;
+    QLabel *lblF10 = nullptr;
+    QLabel *lblPararAutomacao = nullptr;
+    QWidget *pnlLog = nullptr;
+    QCheckBox *cbReiniciaThread = nullptr;
+    QCheckBox *cbMonitorar = nullptr;
+    QPlainTextEdit *mmMonitorar = nullptr;
 };

@@ -1,0 +1,149 @@
+#include "production/widgets/ModeloMainTable.h"
+
+#include "platform/DatabaseError.h"
+#include "platform/DateTimeFormat.h"
+#include "platform/Field.h"
+#include "platform/FormatFloat.h"
+#include "platform/Query.h"
+
+#include <QColor>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct DefinicaoColuna {
+    const char *titulo;
+    const char *campo;
+};
+
+// Captions are translated when asked for, so they follow the language.
+constexpr std::array<DefinicaoColuna, ModeloMainTable::QuantidadeColunas> colunas{{
+    {QT_TRANSLATE_NOOP("ModeloMainTable", "Registro"), "DATA_CRIACAO"},
+    {QT_TRANSLATE_NOOP("ModeloMainTable", "Serial"), "ID_PRE_ETIQUETA"},
+    {QT_TRANSLATE_NOOP("ModeloMainTable", "Produto"), "CODIGO_PRODUTO"},
+    {QT_TRANSLATE_NOOP("ModeloMainTable", "Descrição"), "DESCPRODUTO"},
+    {QT_TRANSLATE_NOOP("ModeloMainTable", "Peso Bruto"), "PESO"},
+    {QT_TRANSLATE_NOOP("ModeloMainTable", "Tara"), "TARA"},
+    {QT_TRANSLATE_NOOP("ModeloMainTable", "Peso Liquido"), "PESO_LIQUIDO"},
+    {QT_TRANSLATE_NOOP("ModeloMainTable", "Qtd"), "QTD_PECAS"},
+    {QT_TRANSLATE_NOOP("ModeloMainTable", "OP"), "OP"},
+    {QT_TRANSLATE_NOOP("ModeloMainTable", "Número"), "NUMERO_CAIXA"},
+    {QT_TRANSLATE_NOOP("ModeloMainTable", "Mensagem"), "MENSAGEM"},
+}};
+
+const QString formatoPeso = QStringLiteral(",0.000;-,0.000");
+
+bool ePeso(int coluna)
+{
+    return coluna == ModeloMainTable::PesoBruto || coluna == ModeloMainTable::Tara ||
+           coluna == ModeloMainTable::PesoLiquido;
+}
+
+} // namespace
+
+ModeloMainTable::ModeloMainTable(QObject *parent) : QAbstractTableModel(parent) {}
+
+void ModeloMainTable::carrega(platform::Query &mainTable)
+{
+    std::vector<Linha> linhas;
+    if (mainTable.isActive()) {
+        const QStringList nomes = mainTable.fieldNames();
+        std::array<int, QuantidadeColunas> indices{};
+        for (int c = 0; c < QuantidadeColunas; ++c) {
+            const QLatin1String campo(colunas[size_t(c)].campo);
+            const auto achado = std::find_if(nomes.cbegin(), nomes.cend(), [&](const QString &nome) {
+                return nome.compare(campo, Qt::CaseInsensitive) == 0;
+            });
+            if (achado == nomes.cend())
+                throw platform::DatabaseError(QStringLiteral("Field '%1' not found").arg(campo));
+            indices[size_t(c)] = int(achado - nomes.cbegin());
+        }
+        const int atual = mainTable.recNo() - 1;
+        linhas.reserve(size_t(mainTable.recordCount()));
+        for (int row = 0; row < mainTable.recordCount(); ++row) {
+            mainTable.moveTo(row);
+            Linha linha;
+            linha.valores.reserve(QuantidadeColunas);
+            for (int indice : indices)
+                linha.valores << mainTable.field(indice).value();
+            linha.cor = CorDaLinhaLog(linha.valores.at(Mensagem).toString());
+            linhas.push_back(std::move(linha));
+        }
+        mainTable.moveTo(atual);
+    }
+    beginResetModel();
+    m_linhas = std::move(linhas);
+    endResetModel();
+}
+
+void ModeloMainTable::retraduz()
+{
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, QuantidadeColunas - 1);
+}
+
+int ModeloMainTable::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_linhas.size());
+}
+
+int ModeloMainTable::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : QuantidadeColunas;
+}
+
+QString ModeloMainTable::texto(const Linha &linha, int coluna) const
+{
+    const platform::Field campo(QString(), linha.valores.at(coluna));
+    if (campo.isNull())
+        return {};
+    if (coluna == Registro)
+        return platform::dateTimeToStr(campo.asDateTime());
+    if (ePeso(coluna))
+        return platform::formatFloat(formatoPeso, campo.asFloat());
+    return campo.asString();
+}
+
+QVariant ModeloMainTable::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_linhas.size()) || index.column() >= QuantidadeColunas)
+        return {};
+    const Linha &linha = m_linhas[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return texto(linha, index.column());
+    case Qt::TextAlignmentRole:
+        return int((ePeso(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        switch (linha.cor) {
+        case CorLinhaLog::CaixaJaUtilizada:
+            return QColor::fromRgba(COR_CAIXA_JA_UTILIZADA);
+        case CorLinhaLog::ErrosGerais:
+            return QColor::fromRgba(COR_ERROS_GERAIS);
+        case CorLinhaLog::Padrao:
+            return {};
+        }
+        return {};
+    case Qt::ForegroundRole:
+        // Dark text on the light legend colours, whatever the palette.
+        return linha.cor == CorLinhaLog::Padrao ? QVariant() : QVariant(QColor(Qt::black));
+    default:
+        return {};
+    }
+}
+
+QVariant ModeloMainTable::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= QuantidadeColunas)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return tr(colunas[size_t(section)].titulo);
+    if (role == Qt::TextAlignmentRole)
+        return int((ePeso(section) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags ModeloMainTable::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}

@@ -1,0 +1,355 @@
+#include "QtPrinters.h"
+#include "ScopedEnvironment.h"
+#include "TestDatabase.h"
+
+#include "platform/Query.h"
+#include "production/EtapasLeitura.h"
+#include "production/TF_ProducaoAutomatizada.h"
+#include "production/widgets/EditorDataLimpavel.h"
+#include "production/widgets/ModeloMainTable.h"
+#include "production/widgets/ProducaoAutomatizadaWindow.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QTranslator>
+#include <gtest/gtest.h>
+
+using platform::Query;
+
+namespace {
+
+const QString mensagem0005 = QStringLiteral("ERROR_0005: Código com etiqueta de caixa gerada (Caixa já utilizada)");
+const QString mensagem0014 =
+    QStringLiteral("ERROR_0014: Linha de produção não está ativa ou não pertence a linha automática");
+const QString mensagem9999 = QStringLiteral("ERROR_9999: Erro geral-ORA-00942: table or view does not exist");
+const QString loteGerado = QStringLiteral("Gerado Lote Entrada");
+
+class JanelaProducao : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        janela = new ProducaoAutomatizadaWindow;
+        // Started lines wait for readings and touch no device.
+        janela->estado().setFabricaEtapas([] { return std::make_unique<EtapasLeitura>(); });
+        janela->show();
+    }
+
+    void TearDown() override
+    {
+        if (janela) {
+            janela->estado().FormClose();
+            delete janela.data();
+        }
+    }
+
+    template <typename T>
+    T *filho(const char *nome)
+    {
+        T *w = janela->findChild<T *>(QLatin1String(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+
+    // A log row written today by the server's clock; preEtiqueta 0 for none.
+    static void registra(int id, int linha, qint64 preEtiqueta, const QString &mensagem, int loteEntrada = 0)
+    {
+        Query q;
+        q.setSql(QStringLiteral(
+            "insert into zarvo_pcp.producao_automatica (id_producao_automatica, id_linha_producao, id_pre_etiqueta,"
+            " id_lote_entrada, data_criacao, usuario_criacao, mensagem_erro)"
+            " values (:id, :linha, :pre, :lote, sysdate, user, :mensagem)"));
+        q.paramByName(QStringLiteral("id")).setAsInteger(id);
+        q.paramByName(QStringLiteral("linha")).setAsInteger(linha);
+        if (preEtiqueta)
+            q.paramByName(QStringLiteral("pre")).setAsInteger(preEtiqueta);
+        if (loteEntrada)
+            q.paramByName(QStringLiteral("lote")).setAsInteger(loteEntrada);
+        q.paramByName(QStringLiteral("mensagem")).setAsString(mensagem);
+        q.execSql();
+    }
+
+    // Today's rows of both demo lines, one of each colour.
+    static void registraDia()
+    {
+        registra(101, 10, 1000000001, loteGerado, 1);
+        registra(102, 10, 1000000001, mensagem0005);
+        registra(103, 20, 0, mensagem0014);
+        registra(104, 20, 1000000005, mensagem9999);
+    }
+
+    int linhaDoCombo(int idLinha)
+    {
+        Query &linhas = janela->estado().Q_Empresa;
+        for (int row = 0; row < linhas.recordCount(); ++row) {
+            linhas.moveTo(row);
+            if (linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger() == idLinha)
+                return row;
+        }
+        return -1;
+    }
+
+    void escolheLinha(int row)
+    {
+        auto *combo = filho<QComboBox>("DBLookupComboBox1");
+        combo->setCurrentIndex(row);
+        Q_EMIT combo->activated(row);
+    }
+
+    QAbstractItemModel *grade() { return filho<QTableView>("cxGrid1DBTableView1")->model(); }
+
+    // The grid's column by its caption, -1 when missing.
+    int coluna(const QString &titulo)
+    {
+        for (int c = 0; c < grade()->columnCount(); ++c)
+            if (grade()->headerData(c, Qt::Horizontal).toString() == titulo)
+                return c;
+        return -1;
+    }
+
+    QStringList mensagensNaGrade()
+    {
+        QStringList mensagens;
+        const int c = coluna(QStringLiteral("Mensagem"));
+        for (int row = 0; row < grade()->rowCount(); ++row)
+            mensagens << grade()->index(row, c).data().toString();
+        return mensagens;
+    }
+
+    void teclaF10(QWidget *alvo)
+    {
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+        QApplication::sendEvent(alvo, &tecla);
+    }
+
+    ScopedEnvironment estacao{"ClientName", "DEMO-STATION"};
+    TestDatabase test{true};
+    QPointer<ProducaoAutomatizadaWindow> janela;
+};
+
+TEST_F(JanelaProducao, StatusLineIsRedExactlyWhenStopped)
+{
+    auto *status = filho<QLineEdit>("edtprogresso");
+    EXPECT_EQ(status->text(), QStringLiteral("Aguardando iniciar o processo..."));
+    EXPECT_EQ(status->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(status->font().pointSize(), 24);
+
+    const struct {
+        const char *texto;
+        QColor cor;
+    } casos[] = {
+        {"Parado", Qt::red},
+        {"Lendo Peso...", Qt::black},
+        {"Parado.", Qt::black},
+        {"Parado", Qt::red},
+        {"ERP Disponível - Aguardando...", Qt::black},
+    };
+    for (const auto &caso : casos) {
+        janela->estado().setEdtprogresso(QString::fromUtf8(caso.texto));
+        EXPECT_EQ(status->text(), QString::fromUtf8(caso.texto));
+        EXPECT_EQ(status->palette().color(QPalette::Text), caso.cor) << caso.texto;
+    }
+}
+
+TEST_F(JanelaProducao, ClearedDateGreysTheStartPanelAndDisarmsF10)
+{
+    auto *editor = filho<EditorDataLimpavel>("cxDateEdit1");
+    auto *painel = filho<QFrame>("pnInicio");
+    auto *botao = filho<QPushButton>("btnInicio");
+    auto *grade = filho<QTableView>("cxGrid1DBTableView1");
+    TF_ProducaoAutomatizada &estado = janela->estado();
+    ASSERT_TRUE(estado.cxDateEdit1().isValid());
+    EXPECT_EQ(editor->dataEscolhida(), estado.cxDateEdit1()) << "the server's date is shown";
+    EXPECT_EQ(painel->palette().color(QPalette::Window).rgb(), TF_ProducaoAutomatizada::corVerde);
+
+    QKeyEvent apaga(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(editor, &apaga);
+    EXPECT_FALSE(estado.cxDateEdit1().isValid()) << "a cleared date reaches the state as no date";
+    EXPECT_EQ(painel->palette().color(QPalette::Window).rgb(), TF_ProducaoAutomatizada::corCinza);
+    EXPECT_FALSE(painel->isEnabled());
+    EXPECT_FALSE(botao->isEnabled());
+    teclaF10(grade);
+    EXPECT_EQ(estado.btnInicioCaption(), QStringLiteral("Iniciar"));
+    EXPECT_EQ(estado.threadAtual(), nullptr);
+
+    // With a date again F10, pressed anywhere in the window, starts and stops.
+    editor->setDataEscolhida(QDate(2025, 1, 6));
+    EXPECT_EQ(estado.cxDateEdit1(), QDate(2025, 1, 6));
+    EXPECT_TRUE(botao->isEnabled());
+    teclaF10(grade);
+    EXPECT_EQ(botao->text(), QStringLiteral("Parar"));
+    EXPECT_EQ(painel->palette().color(QPalette::Window).rgb(), TF_ProducaoAutomatizada::corVermelha);
+    EXPECT_FALSE(editor->isEnabled()) << "the inputs are locked while running";
+    EXPECT_FALSE(janela->windowFlags() & Qt::WindowCloseButtonHint);
+    teclaF10(janela);
+    EXPECT_EQ(botao->text(), QStringLiteral("Iniciar"));
+    EXPECT_EQ(filho<QLineEdit>("edtprogresso")->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_TRUE(editor->isEnabled());
+    EXPECT_TRUE(janela->windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST_F(JanelaProducao, RefreshShowsTheDaysRowsOfTheChosenLineOrOfAll)
+{
+    registraDia();
+    const int linha10 = linhaDoCombo(10);
+    ASSERT_GT(linha10, 0);
+    EXPECT_EQ(filho<QComboBox>("DBLookupComboBox1")->itemText(0), QStringLiteral("TODAS"));
+
+    escolheLinha(linha10);
+    filho<QToolButton>("btnatualizar")->click();
+    EXPECT_EQ(mensagensNaGrade(), (QStringList{mensagem0005, loteGerado})) << "newest first, line 10 only";
+
+    escolheLinha(0);
+    filho<QToolButton>("btnatualizar")->click();
+    EXPECT_EQ(mensagensNaGrade(), (QStringList{mensagem9999, mensagem0014, mensagem0005, loteGerado}));
+
+    janela->estado().setCxDateEdit1(QDate(2025, 1, 6));
+    filho<QToolButton>("btnatualizar")->click();
+    EXPECT_EQ(mensagensNaGrade(), QStringList{loteGerado}) << "the demo's earlier shift only";
+}
+
+TEST_F(JanelaProducao, GridShowsTheColumnsFormattedAndPaintsRowsByCode)
+{
+    registraDia();
+    escolheLinha(0);
+    janela->estado().btnatualizarClick(); // as the reading thread asks for it
+    QAbstractItemModel *m = grade();
+    ASSERT_EQ(m->rowCount(), 4);
+
+    QStringList titulos;
+    for (int c = 0; c < m->columnCount(); ++c)
+        titulos << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{"Registro", "Serial", "Produto", "Descrição", "Peso Bruto", "Tara", "Peso Liquido",
+                                    "Qtd", "OP", "Número", "Mensagem"}));
+
+    // The demo's box 1: 19.960 kg net in a 0.800 kg carton, 12 pieces.
+    const int box = 3;
+    QStringList textos;
+    for (int c = 1; c < m->columnCount() - 1; ++c)
+        textos << m->index(box, c).data().toString();
+    EXPECT_EQ(textos, (QStringList{"1000000001", "100101", "PICANHA BOVINA RESFRIADA", "20,760", "0,800", "19,960",
+                                   "12", "500", "00000001001"}));
+    const QDateTime registro = QDateTime::fromString(m->index(box, 0).data().toString(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    EXPECT_LE(qAbs(registro.secsTo(QDateTime::currentDateTime())), 120) << m->index(box, 0).data().toString().toStdString();
+    for (const char *titulo : {"Peso Bruto", "Tara", "Peso Liquido"}) {
+        EXPECT_TRUE(m->index(box, coluna(QLatin1String(titulo))).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+        EXPECT_TRUE(m->headerData(coluna(QLatin1String(titulo)), Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
+                    Qt::AlignRight);
+    }
+
+    const struct {
+        QString mensagem;
+        QColor cor; // invalid: the grid's own colours
+    } casos[] = {
+        {mensagem0005, QColor(0xFF, 0xFF, 0x80)},
+        {mensagem0014, QColor(0xFF, 0x75, 0x75)},
+        {mensagem9999, QColor(0xFF, 0x75, 0x75)},
+        {loteGerado, QColor()},
+    };
+    const int colunaMensagem = coluna(QStringLiteral("Mensagem"));
+    for (const auto &caso : casos) {
+        int row = 0;
+        while (row < m->rowCount() && m->index(row, colunaMensagem).data().toString() != caso.mensagem)
+            ++row;
+        ASSERT_LT(row, m->rowCount()) << caso.mensagem.toStdString();
+        for (int c : {0, colunaMensagem})
+            EXPECT_EQ(m->index(row, c).data(Qt::BackgroundRole).value<QColor>(), caso.cor) << caso.mensagem.toStdString();
+    }
+    EXPECT_EQ(filho<QLabel>("pnERROR_9999")->palette().color(QPalette::Window), QColor(0xFF, 0x75, 0x75));
+    EXPECT_EQ(filho<QLabel>("pnERROR_0005")->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0x80));
+}
+
+TEST(EditorDataLimpavel, ClearsAndStartsAgainFromToday)
+{
+    EditorDataLimpavel editor;
+    QList<QDate> avisadas;
+    QObject::connect(&editor, &EditorDataLimpavel::dataAlterada, [&](const QDate &d) { avisadas << d; });
+    const auto tecla = [&](Qt::Key key, const QString &texto = {}) {
+        QKeyEvent evento(QEvent::KeyPress, key, Qt::NoModifier, texto);
+        QApplication::sendEvent(&editor, &evento);
+    };
+    const QDate hoje = QDate::currentDate();
+    EXPECT_FALSE(editor.dataEscolhida().isValid()) << "starts without a date";
+
+    editor.setDataEscolhida(QDate(2025, 1, 6));
+    tecla(Qt::Key_Delete);
+    EXPECT_FALSE(editor.dataEscolhida().isValid());
+    EXPECT_EQ(avisadas, (QList<QDate>{QDate(2025, 1, 6), QDate()}));
+
+    tecla(Qt::Key_Up);
+    EXPECT_EQ(editor.dataEscolhida(), hoje) << "a step from the blank lands on today, not near the year 100";
+
+    editor.limpa();
+    tecla(Qt::Key_0, QStringLiteral("0"));
+    tecla(Qt::Key_7, QStringLiteral("7"));
+    EXPECT_EQ(editor.dataEscolhida(), QDate(hoje.year(), hoje.month(), 7)) << "typing starts at today's day";
+}
+
+// A language whose every text is the source text in «».
+class Marcador : public QTranslator
+{
+public:
+    QString translate(const char *, const char *texto, const char *, int) const override
+    {
+        return QStringLiteral("«") + QString::fromUtf8(texto) + QStringLiteral("»");
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(JanelaProducao, CaptionsFollowTheLanguage)
+{
+    const auto textos = [this] {
+        return QStringList{filho<QLabel>("lblLinha")->text(), filho<QLabel>("lblData")->text(),
+                           filho<QLabel>("lblEstacao")->text(), filho<QLabel>("pnERROR_0005")->text(),
+                           filho<QToolButton>("btnatualizar")->toolTip(),
+                           grade()->headerData(0, Qt::Horizontal).toString(),
+                           grade()->headerData(ModeloMainTable::Mensagem, Qt::Horizontal).toString()};
+    };
+    const QStringList fonte{"Linha de Produção", "Data de Produção", "Estação de Trabalho", "Caixa já utilizada",
+                            "Atualizar registros", "Registro", "Mensagem"};
+    EXPECT_EQ(textos(), fonte);
+
+    Marcador marcador;
+    QCoreApplication::installTranslator(&marcador);
+    QApplication::processEvents();
+    QStringList marcados;
+    for (const QString &texto : fonte)
+        marcados << QStringLiteral("«") + texto + QStringLiteral("»");
+    EXPECT_EQ(textos(), marcados);
+
+    QCoreApplication::removeTranslator(&marcador);
+    QApplication::processEvents();
+    EXPECT_EQ(textos(), fonte);
+}
+
+TEST_F(JanelaProducao, ScreenshotOfTheWindow)
+{
+    registraDia();
+    escolheLinha(0);
+    filho<QToolButton>("btnatualizar")->click();
+    // The offscreen screen is smaller than a line's workstation: show the
+    // window at a common plant monitor's size instead of maximised.
+    janela->showNormal();
+    janela->resize(1366, 768);
+    QApplication::processEvents();
+
+    const QString pasta = QStringLiteral(QUORVANT_ARTIFACTS_DIR);
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString caminho = QDir(pasta).filePath(QStringLiteral("producao-automatizada.png"));
+    QFile::remove(caminho);
+    ASSERT_TRUE(janela->grab().save(caminho));
+    EXPECT_GT(QFileInfo(caminho).size(), 0);
+}
+
+} // namespace
