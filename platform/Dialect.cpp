@@ -176,6 +176,34 @@ private:
         return next;
     }
 
+    // A subquery in FROM or JOIN without an alias gets one where the backend
+    // insists on it (Oracle does not).
+    size_t renderParenthesis(size_t open, size_t end)
+    {
+        const size_t close = matchingParen(open, end);
+        const size_t prev = prevSolid(open, 0);
+        const size_t first = nextSolid(open + 1, close);
+        const bool subquery = prev != SIZE_MAX && (t[prev].isWord("from") || t[prev].isWord("join")) &&
+                              first < close && t[first].isWord("select");
+        text(QStringLiteral("("));
+        render(open + 1, close);
+        text(QStringLiteral(")"));
+        if (subquery && d.needsSubqueryAlias()) {
+            const size_t after = nextSolid(close + 1, end);
+            static const char *const follows[] = {"where", "union", "order", "group", "having", "minus", "except",
+                                                  "intersect", "connect", "start", "fetch", "on", "left", "right",
+                                                  "inner", "join", "cross", "full", "natural", "for", "offset", "limit"};
+            bool named = after < end && t[after].kind == SqlToken::Word;
+            for (const char *word : follows)
+                named = named && !t[after].isWord(word);
+            if (!named && !(after < end && t[after].kind == SqlToken::QuotedName))
+                text(QStringLiteral(" qv_subconsulta%1").arg(++m_subqueries));
+        }
+        return close + 1;
+    }
+
+    int m_subqueries = 0;
+
     size_t renderOne(size_t i, size_t end)
     {
         const SqlToken &tok = t[i];
@@ -189,6 +217,11 @@ private:
             return i + 1;
         case SqlToken::Word:
             break;
+        case SqlToken::Symbol:
+            if (tok.isSymbol('('))
+                return renderParenthesis(i, end);
+            text(tok.text);
+            return i + 1;
         default:
             text(tok.text);
             return i + 1;
@@ -228,6 +261,19 @@ private:
         if (!call && !dotted && tok.isWord("user")) {
             text(QStringLiteral("ora_user()"));
             return i + 1;
+        }
+        if (tok.isWord("fetch") && d.backend() == Dialect::Backend::Sqlite) {
+            // FETCH FIRST n ROW[S] ONLY -> LIMIT n
+            const size_t first = nextSolid(i + 1, end);
+            const size_t n = nextSolid(first + 1, end);
+            const size_t rows = nextSolid(n + 1, end);
+            const size_t only = nextSolid(rows + 1, end);
+            if (only < end && (t[first].isWord("first") || t[first].isWord("next")) &&
+                (t[rows].isWord("rows") || t[rows].isWord("row")) && t[only].isWord("only")) {
+                text(QStringLiteral("LIMIT "));
+                render(n, n + 1);
+                return only + 1;
+            }
         }
         if (tok.isWord("minus")) {
             text(QStringLiteral("EXCEPT"));
@@ -291,6 +337,9 @@ SqlTokens withOracleNullOrdering(const SqlTokens &in)
                 if (depth == 0)
                     break;
                 --depth;
+            } else if (depth == 0 && (tok.isWord("fetch") || tok.isWord("offset") || tok.isWord("limit") ||
+                                      tok.isWord("for"))) {
+                break;
             } else if (depth == 0 && (tok.isSymbol(',') || tok.isSymbol(';'))) {
                 itemEnds.push_back(lastSolid);
                 if (tok.isSymbol(';'))

@@ -71,6 +71,8 @@ public:
     // Oracle sorts NULL after every value in ascending order and before them
     // in descending order; SQLite does the opposite unless told.
     virtual bool spellsOutNullOrdering() const { return false; }
+    // PostgreSQL 15 wants an alias on every subquery in FROM.
+    virtual bool needsSubqueryAlias() const { return false; }
 };
 
 bool isHostSchema(const QString &word);

@@ -10,13 +10,20 @@ namespace platform {
 // Null is an invalid QVariant, kept apart from an empty text. The as*()
 // conversions follow the original field classes: Null reads as "", 0 or an
 // invalid date-time; numbers read as text in the workstation's number format.
+// The kind of a column, as the original field classes told them apart.
+enum class FieldKind { Integer, Float, DateTime, String, Memo, Blob };
+
 class Field
 {
 public:
     Field() = default;
-    Field(QString name, QVariant value) : m_name(std::move(name)), m_value(std::move(value)) {}
+    Field(QString name, QVariant value, FieldKind kind = FieldKind::String)
+        : m_name(std::move(name)), m_value(std::move(value)), m_kind(kind)
+    {
+    }
 
     QString fieldName() const { return m_name; }
+    FieldKind kind() const { return m_kind; }
     QVariant value() const { return m_value; }
     bool isNull() const { return !m_value.isValid() || m_value.isNull(); }
 
@@ -29,6 +36,7 @@ public:
 private:
     QString m_name;
     QVariant m_value;
+    FieldKind m_kind = FieldKind::String;
 };
 
 } // namespace platform

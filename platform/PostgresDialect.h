@@ -33,6 +33,7 @@ public:
     QString nextValue(const QString &sequence) const override;
     QString nullSafeEquals() const override { return QStringLiteral("IS NOT DISTINCT FROM"); }
     QString quotedName(const QString &quoted) const override;
+    bool needsSubqueryAlias() const override { return true; }
 };
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlField>
 #include <QSqlRecord>
 
 namespace platform {
@@ -19,6 +20,32 @@ const QRegularExpression &sqliteDateText()
     static const QRegularExpression re(
         QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?$"));
     return re;
+}
+
+FieldKind kindOf(const QSqlField &field, bool sqlite)
+{
+    switch (field.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+        return FieldKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldKind::Float;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return FieldKind::DateTime;
+    case QMetaType::QByteArray:
+        return FieldKind::Blob;
+    default:
+        // PostgreSQL's unbounded text is the host's long text; SQLite
+        // declares no lengths to tell them apart.
+        return !sqlite && field.length() < 0 ? FieldKind::Memo : FieldKind::String;
+    }
 }
 
 // Runs fn inside a transaction unless the thread already has one.
@@ -169,6 +196,7 @@ void Query::run(bool wantRows)
         writeLock = writeLock || (sqlite && s.needsWriteLock);
 
     QStringList names;
+    std::vector<FieldKind> kinds;
     std::vector<QVariantList> rows;
     bool gotRows = false;
     int affected = 0;
@@ -185,6 +213,7 @@ void Query::run(bool wantRows)
                 continue;
             gotRows = true;
             names.clear();
+            kinds.clear();
             rows.clear();
             const QSqlRecord record = q.record();
             for (int i = 0; i < record.count(); ++i) {
@@ -200,12 +229,17 @@ void Query::run(bool wantRows)
                 for (int n = 1; names.contains(unique, Qt::CaseInsensitive); ++n)
                     unique = spelled + QLatin1Char('_') + QString::number(n);
                 names << unique;
+                kinds.push_back(kindOf(record.field(i), sqlite));
             }
             while (q.next()) {
                 QVariantList row;
                 row.reserve(record.count());
-                for (int i = 0; i < record.count(); ++i)
+                for (int i = 0; i < record.count(); ++i) {
                     row << readValue(q.value(i), sqlite);
+                    // SQLite keeps dates as text: the values tell.
+                    if (row.back().typeId() == QMetaType::QDateTime)
+                        kinds[size_t(i)] = FieldKind::DateTime;
+                }
                 rows.push_back(std::move(row));
             }
         }
@@ -217,6 +251,7 @@ void Query::run(bool wantRows)
     if (!gotRows)
         throw DatabaseError(QStringLiteral("Query does not return a result set"));
     m_names = names;
+    m_kinds = std::move(kinds);
     m_rows = std::move(rows);
     m_row = 0;
     m_active = true;
@@ -227,7 +262,7 @@ Field Query::field(int index) const
     if (index < 0 || index >= int(m_names.size()))
         throw DatabaseError(QStringLiteral("Field index out of range: %1").arg(index));
     const bool onRow = m_row >= 0 && m_row < int(m_rows.size());
-    return Field(m_names[index], onRow ? m_rows[size_t(m_row)][index] : QVariant());
+    return Field(m_names[index], onRow ? m_rows[size_t(m_row)][index] : QVariant(), m_kinds[size_t(index)]);
 }
 
 std::optional<Field> Query::findField(const QString &name) const

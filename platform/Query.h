@@ -77,6 +77,7 @@ private:
     bool m_active = false;
     int m_rowsAffected = 0;
     QStringList m_names;
+    std::vector<FieldKind> m_kinds;
     std::vector<QVariantList> m_rows;
     int m_row = 0;
     QString m_preparedFor;

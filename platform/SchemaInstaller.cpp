@@ -83,14 +83,16 @@ QString SchemaInstaller::translateTypes(const QString &ddl, Dialect::Backend bac
         return ddl;
     QString out = ddl;
     static const QRegularExpression date(QStringLiteral("\\bDATE\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression number(QStringLiteral("\\bNUMBER\\b"), QRegularExpression::CaseInsensitiveOption);
+    // NUMERIC keeps SQLite's numeric affinity and tells the driver the
+    // column holds numbers.
+    out.replace(number, QStringLiteral("NUMERIC"));
     if (backend == Dialect::Backend::Sqlite)
         return out.replace(date, QStringLiteral("TEXT"));
     static const QRegularExpression varchar2(QStringLiteral("\\bVARCHAR2\\b"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression number(QStringLiteral("\\bNUMBER\\b"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression blob(QStringLiteral("\\bBLOB\\b"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression clob(QStringLiteral("\\bCLOB\\b"), QRegularExpression::CaseInsensitiveOption);
     out.replace(varchar2, QStringLiteral("VARCHAR"));
-    out.replace(number, QStringLiteral("NUMERIC"));
     out.replace(date, QStringLiteral("TIMESTAMP(3)"));
     out.replace(blob, QStringLiteral("BYTEA"));
     out.replace(clob, QStringLiteral("TEXT"));

@@ -21,6 +21,9 @@ struct Registered
     QString name;
     int argCount;
     SqliteFunctions::Function function;
+    // Same result for the same arguments: lets SQLite evaluate it once per
+    // statement and use indexes against it.
+    bool deterministic = false;
 };
 
 std::mutex registryMutex;
@@ -341,6 +344,11 @@ void installBuiltins(std::vector<Registered> &out)
                    [](SqliteSession &, Args a) -> QVariant { return padded(a, true); }});
     out.push_back({QStringLiteral("lpad"), -1,
                    [](SqliteSession &, Args a) -> QVariant { return padded(a, false); }});
+    for (Registered &f : out) {
+        static const QStringList pure{QStringLiteral("ora_date_add"), QStringLiteral("trunc"), QStringLiteral("to_char"),
+                                      QStringLiteral("rpad"), QStringLiteral("lpad")};
+        f.deterministic = pure.contains(f.name);
+    }
 }
 
 } // namespace
@@ -369,7 +377,7 @@ QString SqliteFunctions::toChar(const QVariant &value, const QString &format, co
 void SqliteFunctions::registerFunction(const QString &name, int argCount, Function function)
 {
     std::lock_guard lock(registryMutex);
-    registry().push_back({name.toLower(), argCount, std::move(function)});
+    registry().push_back({name.toLower(), argCount, std::move(function), false});
 }
 
 void SqliteFunctions::install(sqlite3 *db, const QString &user)
@@ -377,7 +385,7 @@ void SqliteFunctions::install(sqlite3 *db, const QString &user)
     std::vector<Registered> functions;
     installBuiltins(functions);
     for (SqliteRoutine &routine : hostRoutines())
-        functions.push_back({routine.name, routine.argCount, std::move(routine.function)});
+        functions.push_back({routine.name, routine.argCount, std::move(routine.function), false});
     {
         std::lock_guard lock(registryMutex);
         functions.insert(functions.end(), registry().begin(), registry().end());
@@ -388,7 +396,8 @@ void SqliteFunctions::install(sqlite3 *db, const QString &user)
         const QByteArray name = f.name.toUtf8();
         // sqlite owns the binding from here on and frees it through destroy,
         // also when registration fails.
-        if (sqlite3_create_function_v2(db, name.constData(), f.argCount, SQLITE_UTF8, binding,
+        const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+        if (sqlite3_create_function_v2(db, name.constData(), f.argCount, flags, binding,
                                        call, nullptr, nullptr, destroy) != SQLITE_OK)
             throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
     }

@@ -1,5 +1,9 @@
 #include "production/ConsultasJanela.h"
 
+#include "errors/CatalogoErros.h"
+
+#include <QStringList>
+
 namespace ConsultasJanela {
 
 namespace {
@@ -113,6 +117,22 @@ QString parametrosPLC()
                           "  from zarvo_pcp.parametro_balanca p\n"
                           " where p.codigo_empresa = :codigo_empresa\n"
                           "   and upper(p.estacao) = upper(:estacao)");
+}
+
+QString listError()
+{
+    const auto literal = [](const QString &texto) {
+        return texto.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    };
+    QStringList selects;
+    int ordem = 0;
+    for (const LinhaTabelaErros &linha : TabelaErros()) {
+        selects << QStringLiteral("select %1 ordem, %2 CODIGO, %3 DESCRICAO, %4 LABEL1, %5 LABEL2 from dual")
+                       .arg(++ordem)
+                       .arg(literal(linha.CODIGO), literal(linha.DESCRICAO), literal(linha.LABEL1), literal(linha.LABEL2));
+    }
+    return QStringLiteral("select CODIGO, DESCRICAO, LABEL1, LABEL2 from (\n") +
+           selects.join(QStringLiteral("\nunion all\n")) + QStringLiteral("\n) order by ordem");
 }
 
 QString linhaProducao()

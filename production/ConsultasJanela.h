@@ -15,6 +15,9 @@ QString parametros();
 QString parametrosProducao();
 QString processo();
 QString parametrosPLC();
+// The printed error catalogue: one row per code (CODIGO, DESCRICAO, LABEL1,
+// LABEL2) in the catalogue's order, built from constant selects.
+QString listError();
 // The chosen line when the user may run it automated.
 QString linhaProducao();
 // The workstation's default scale item and the index of its port key among

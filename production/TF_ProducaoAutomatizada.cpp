@@ -30,6 +30,7 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(pare
     Q_ParametrosProducao.setSql(ConsultasJanela::parametrosProducao());
     Q_Processo.setSql(ConsultasJanela::processo());
     Q_ParametrosPLC.setSql(ConsultasJanela::parametrosPLC());
+    Q_ListError.setSql(ConsultasJanela::listError());
     m_templates.insert(QStringLiteral("Q_Aux"), QString());
     m_templates.insert(QStringLiteral("Q_LinhaProducao"), ConsultasJanela::linhaProducao());
     m_templates.insert(QStringLiteral("Q_Balanca"), ConsultasJanela::balanca());

@@ -53,6 +53,7 @@ public:
     platform::Query Q_ParametrosProducao;
     platform::Query Q_Processo;
     platform::Query Q_ParametrosPLC;
+    platform::Query Q_ListError; // the error table report's rows
 
     // SQL of the templates the reading thread copies, by query name.
     QStringList nomesTemplates() const { return m_templates.keys(); }

@@ -162,6 +162,28 @@ TEST_F(QueryTest, ColumnNamesAreUpperCaseUnlessQuotedAndRepeatsAreNumbered)
     EXPECT_THROW(q.fieldByName(QStringLiteral("nope")), DatabaseError);
 }
 
+TEST_F(QueryTest, FieldsTellTheirKindAndRowLimitsWork)
+{
+    insertClause(1, 2.5, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)), QStringLiteral("x"));
+    insertClause(2, 3, QDateTime(QDate(2026, 1, 3), QTime(3, 4, 5)), QStringLiteral("y"));
+    Query q;
+    q.setSql(QStringLiteral("select count(*) n, max(numero) numero, max(data) data, max(caracter) caracter "
+                            "from zarvo.clausula_in"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).kind(), FieldKind::Integer);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DATA")).kind(), FieldKind::DateTime);
+    q.close();
+    q.setSql(QStringLiteral("select chave, numero, data, caracter from zarvo.clausula_in order by chave desc "
+                            "fetch first :n rows only"));
+    q.paramByName(QStringLiteral("n")).setAsInteger(1);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("CHAVE")).asInteger(), 2);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NUMERO")).kind(), FieldKind::Float) << "NUMBER columns are floats";
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DATA")).kind(), FieldKind::DateTime);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("CARACTER")).kind(), FieldKind::String);
+}
+
 TEST_F(QueryTest, SchemaQualifiedNamesJoinAcrossSchemas)
 {
     Query ins;

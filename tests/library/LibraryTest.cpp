@@ -110,6 +110,9 @@ TEST_F(Library, DBSyncTakesTheHostsParametersAndLanguage)
         app.DBSync(0, host.handle(), 0);
         EXPECT_EQ(host.sessionRows(), 0) << "the parameters are consumed";
         EXPECT_EQ(DataModule_Library->siLangDispatcher_Main.activeLanguage(), language);
+        const QString aviso = QCoreApplication::translate(
+            "LibraryApplication", "Data/hora do servidor é muito diferente do computador local.");
+        EXPECT_EQ(aviso.startsWith(QStringLiteral("The server")), language == 3) << aviso.toStdString();
         EXPECT_EQ(DataModule_Library->Database1.param(QStringLiteral("SERVER NAME")), host.test.uri().toString());
         EXPECT_EQ(DataModule_Library->Database1.param(QStringLiteral("NET PROTOCOL")), QString())
             << "the host's list replaces the design-time one";

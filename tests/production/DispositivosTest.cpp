@@ -197,4 +197,16 @@ TEST_F(Dispositivos, TheConveyorConnectsAndHearsTheAnswers)
     para();
 }
 
+TEST_F(Dispositivos, AllLinesTakeTheSupplierOfTheUsersTorfresmaLine)
+{
+    const quint16 porta = portaLivre();
+    exec(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10").arg(porta));
+    ASSERT_NE(inicia(0), nullptr); // "TODAS"
+    EXPECT_EQ(janela.threadAtual()->vEsteira, QStringLiteral("Torfresma"));
+    QTcpSocket esteira;
+    esteira.connectToHost(QHostAddress::LocalHost, porta);
+    EXPECT_TRUE(esteira.waitForConnected(5000)) << "the server listens on the Torfresma line's port";
+    para();
+}
+
 } // namespace

@@ -101,6 +101,22 @@ TEST_F(Janela, ShowsTheLinesAndWaitsForTheOperator)
     EXPECT_TRUE(janela.podeFechar());
 }
 
+TEST_F(Janela, TheErrorTableListsTheCatalogueInItsOrder)
+{
+    janela.Q_ListError.open();
+    ASSERT_EQ(janela.Q_ListError.recordCount(), int(TabelaErros().size()));
+    EXPECT_EQ(janela.Q_ListError.fieldNames(),
+              (QStringList{QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("LABEL1"),
+                           QStringLiteral("LABEL2")}));
+    for (int i = 0; i < janela.Q_ListError.recordCount(); ++i) {
+        janela.Q_ListError.moveTo(i);
+        EXPECT_EQ(janela.Q_ListError.fieldByName(QStringLiteral("CODIGO")).asString(), TabelaErros()[size_t(i)].CODIGO);
+        EXPECT_EQ(janela.Q_ListError.fieldByName(QStringLiteral("DESCRICAO")).asString(),
+                  TabelaErros()[size_t(i)].DESCRICAO);
+        EXPECT_EQ(janela.Q_ListError.fieldByName(QStringLiteral("LABEL2")).asString(), TabelaErros()[size_t(i)].LABEL2);
+    }
+}
+
 TEST_F(Janela, WithoutADateTheStartPanelIsGreyAndF10DoesNothing)
 {
     janela.setCxDateEdit1(QDate());
