@@ -394,6 +394,43 @@ QString Dialect::canonicalDateTime(const QDateTime &value)
                                       : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QDateTime Dialect::fromCanonicalDateTime(QStringView s)
+{
+    const qsizetype n = s.size();
+    if (n != 10 && n != 19 && !(n >= 21 && n <= 23))
+        return {};
+    const auto digits = [&](qsizetype from, qsizetype count, int *out) {
+        int v = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            v = v * 10 + (c - u'0');
+        }
+        *out = v;
+        return true;
+    };
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0, ms = 0;
+    if (!digits(0, 4, &y) || s[4] != u'-' || !digits(5, 2, &mo) || s[7] != u'-' || !digits(8, 2, &d))
+        return {};
+    if (n > 10) {
+        if (s[10] != u' ' || !digits(11, 2, &h) || s[13] != u':' || !digits(14, 2, &mi) || s[16] != u':' ||
+            !digits(17, 2, &se))
+            return {};
+        if (n > 19) {
+            if (s[19] != u'.' || !digits(20, n - 20, &ms))
+                return {};
+            for (qsizetype k = n - 20; k < 3; ++k)
+                ms *= 10; // ".5" is half a second
+        }
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, se, ms);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
 PreparedSql Dialect::prepare(const QString &sql) const
 {
     const SqlTokens t = spellsOutNullOrdering() ? withOracleNullOrdering(SqlLexer::tokenize(sql))

@@ -57,6 +57,10 @@ public:
 
     // The canonical text of a date-time in this backend (bind and storage).
     static QString canonicalDateTime(const QDateTime &value);
+    // Reads "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DD HH:MM:SS.z[zz]";
+    // an invalid QDateTime for any other text. Fast: runs for every text
+    // value SQLite returns.
+    static QDateTime fromCanonicalDateTime(QStringView text);
 
     // Hooks of the rewriting, one per backend.
     virtual QString schemaObject(const QString &schema, const QString &name) const = 0;

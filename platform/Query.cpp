@@ -6,7 +6,6 @@
 #include "platform/SqlLexer.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -15,12 +14,6 @@ namespace platform {
 
 namespace {
 
-const QRegularExpression &sqliteDateText()
-{
-    static const QRegularExpression re(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?$"));
-    return re;
-}
 
 FieldKind kindOf(const QSqlField &field, bool sqlite)
 {
@@ -169,11 +162,11 @@ QVariant Query::readValue(const QVariant &raw, bool sqliteBackend) const
 {
     if (raw.isNull())
         return QVariant();
-    if (sqliteBackend && raw.typeId() == QMetaType::QString) {
-        const QString s = raw.toString();
-        if (s.size() >= 19 && sqliteDateText().match(s).hasMatch())
-            return QDateTime::fromString(s, s.size() > 19 ? QStringLiteral("yyyy-MM-dd HH:mm:ss.z")
-                                                          : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (sqliteBackend && raw.typeId() == QMetaType::QString && raw.toString().size() >= 19) {
+        // SQLite keeps date-times as canonical text.
+        const QDateTime dt = Dialect::fromCanonicalDateTime(raw.toString());
+        if (dt.isValid())
+            return dt;
     }
     return raw;
 }

@@ -1,6 +1,7 @@
 #include "platform/SqliteFunctions.h"
 
 #include "platform/DatabaseError.h"
+#include "platform/Dialect.h"
 #include "platform/SqliteSession.h"
 #include "schema/sqlite/HostRoutines.h"
 
@@ -33,19 +34,14 @@ std::vector<Registered> &registry()
     return functions;
 }
 
-const QRegularExpression &dateTextPattern()
+bool isDateText(const QVariant &v)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?)?$"));
-    return re;
+    return v.typeId() == QMetaType::QString && Dialect::fromCanonicalDateTime(v.toString()).isValid();
 }
 
 QDateTime parseDateText(const QString &s)
 {
-    if (s.size() == 10)
-        return QDate::fromString(s, QStringLiteral("yyyy-MM-dd")).startOfDay();
-    return QDateTime::fromString(s, s.size() > 19 ? QStringLiteral("yyyy-MM-dd HH:mm:ss.z")
-                                                  : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return Dialect::fromCanonicalDateTime(s);
 }
 
 QString dateText(const QDateTime &dt)
@@ -314,7 +310,7 @@ void installBuiltins(std::vector<Registered> &out)
                        if (a[0].isNull() || a[1].isNull())
                            return {};
                        const QString s = a[0].toString();
-                       if (a[0].typeId() == QMetaType::QString && dateTextPattern().match(s).hasMatch()) {
+                       if (isDateText(a[0])) {
                            const qint64 ms = qRound64(toNumber(a[1]) * 86400.0) * 1000;
                            return parseDateText(s).addMSecs(ms);
                        }
@@ -325,8 +321,7 @@ void installBuiltins(std::vector<Registered> &out)
                            throw DatabaseError(QStringLiteral("wrong number of arguments to function trunc()"));
                        if (a[0].isNull())
                            return {};
-                       if (a[0].typeId() == QMetaType::QString &&
-                           dateTextPattern().match(a[0].toString()).hasMatch())
+                       if (isDateText(a[0]))
                            return parseDateText(a[0].toString()).date().startOfDay();
                        const double digits = a.size() > 1 ? toNumber(a[1]) : 0;
                        const double scale = std::pow(10.0, std::trunc(digits));
@@ -361,7 +356,7 @@ QString SqliteFunctions::toChar(const QVariant &value, const QString &format, co
         return dateToChar(value.toDateTime(), format);
     if (value.typeId() == QMetaType::QString) {
         const QString s = value.toString();
-        if (dateTextPattern().match(s).hasMatch())
+        if (isDateText(value))
             return dateToChar(parseDateText(s), format);
         if (format.isEmpty())
             return s;

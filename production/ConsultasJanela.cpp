@@ -61,7 +61,7 @@ QString mainTable()
     // Both selects take the day from its start (inclusive) to the next day's
     // start (exclusive); a line id of 0 matches every line.
     return QStringLiteral(
-        "select pa.id_producao_automatica, to_char(pa.id_pre_etiqueta) id_pre_etiqueta, pa.id_linha_producao,\n"
+        "select pa.id_producao_automatica, cast(pa.id_pre_etiqueta as varchar(20)) id_pre_etiqueta, pa.id_linha_producao,\n"
         "       pa.data_criacao, pa.mensagem_erro mensagem, le.data_etiqueta,\n"
         "       nvl(le.id_tabela_pcp, pa.id_tabela_pcp) op, le.numero_caixa,\n"
         "       le.peso + decode(pr.tara_producao,0,le.tara_total,pr.tara_producao) peso,\n"

@@ -123,6 +123,27 @@ TEST(DialectBlocks, SqliteSelectsThatWriteAskForTheWriteLock)
     EXPECT_FALSE(sqlite.prepare(QStringLiteral("select a from zarvo.config_zarvo")).statements[0].needsWriteLock);
 }
 
+TEST(CanonicalDateTimes, AreReadOnlyInTheirExactShapes)
+{
+    const struct
+    {
+        const char *text;
+        QDateTime expected;
+    } cases[] = {
+        {"2026-12-15", QDateTime(QDate(2026, 12, 15), QTime(0, 0))},
+        {"2026-12-15 08:30:01", QDateTime(QDate(2026, 12, 15), QTime(8, 30, 1))},
+        {"2026-12-15 08:30:01.250", QDateTime(QDate(2026, 12, 15), QTime(8, 30, 1, 250))},
+        {"2026-12-15 08:30:01.5", QDateTime(QDate(2026, 12, 15), QTime(8, 30, 1, 500))},
+        {"2026-02-30 08:30:01", QDateTime()},
+        {"2026-12-15T08:30:01", QDateTime()},
+        {"Gerado Lote Entrada", QDateTime()},
+        {"2026-12-15 08:30", QDateTime()},
+        {"12345678901234567890", QDateTime()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Dialect::fromCanonicalDateTime(QString::fromLatin1(c.text)), c.expected) << c.text;
+}
+
 struct LiteralCase
 {
     QVariant value;
