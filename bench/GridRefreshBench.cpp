@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTime>
 #include <benchmark/benchmark.h>
 
 using namespace platform;
@@ -19,8 +20,9 @@ namespace {
 
 QString databaseUri;
 
-// Fills today's log with rows rows: two in three of them recorded boxes of
-// line 10, the rest rejections without a pre-label on line 20.
+// Fills today's log with rows rows spread from midnight to now, as a shift
+// leaves them: two in three recorded boxes of line 10, the rest rejections
+// without a pre-label on line 20.
 void fill(int rows)
 {
     Database &db = Database::byName(QStringLiteral("Data_Base"));
@@ -28,8 +30,10 @@ void fill(int rows)
     Query q;
     q.setSql(QStringLiteral("insert into zarvo_pcp.producao_automatica (id_producao_automatica, id_linha_producao, "
                             "id_pre_etiqueta, id_lote_entrada, data_criacao, mensagem_erro) "
-                            "values (:id, :linha, :pre, :lote, sysdate, :mensagem)"));
+                            "values (:id, :linha, :pre, :lote, trunc(sysdate) + :dia, :mensagem)"));
+    const double agora = QTime::currentTime().msecsSinceStartOfDay() / 86400000.0;
     for (int i = 0; i < rows; ++i) {
+        q.paramByName(QStringLiteral("dia")).setAsFloat(agora * i / rows);
         const bool caixa = i % 3 != 0;
         q.paramByName(QStringLiteral("id")).setAsInteger(1000 + i);
         q.paramByName(QStringLiteral("linha")).setAsInteger(caixa ? 10 : 20);
@@ -72,9 +76,44 @@ void BM_GridRefresh(benchmark::State &state)
     state.counters["rows"] = janela.MainTable.recordCount();
 }
 
+// The refresh the reading thread asks for after each box: one new row.
+void BM_GridRefreshAfterABox(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    ConnectionUri uri = databaseUri.isEmpty()
+                            ? ConnectionUri::parse(QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("b.sqlite")))
+                            : ConnectionUri::parse(databaseUri).withDatabase(
+                                  QStringLiteral("qv_bench_box_%1").arg(state.range(0)));
+    SchemaInstaller::Options options;
+    options.demo = true;
+    options.force = true;
+    SchemaInstaller::install(uri, options);
+    Database db(QStringLiteral("Data_Base"));
+    db.setParams({QStringLiteral("SERVER NAME=") + uri.toString()});
+    fill(int(state.range(0)));
+
+    TF_ProducaoAutomatizada janela;
+    janela.FormShow();
+    janela.escolheLinha(0);
+    janela.btnatualizarClick();
+    Query q;
+    q.setSql(QStringLiteral("insert into zarvo_pcp.producao_automatica (id_producao_automatica, id_linha_producao, "
+                            "data_criacao, mensagem_erro) values (:id, 20, sysdate, 'ERROR_0002: x')"));
+    int id = 900000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        q.paramByName(QStringLiteral("id")).setAsInteger(++id);
+        q.execSql();
+        state.ResumeTiming();
+        janela.atualizaGrade();
+    }
+    state.counters["rows"] = janela.MainTable.recordCount();
+}
+
 } // namespace
 
 BENCHMARK(BM_GridRefresh)->ArgsProduct({{1000, 10000, 30000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridRefreshAfterABox)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

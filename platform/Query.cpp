@@ -250,6 +250,35 @@ void Query::run(bool wantRows)
     m_active = true;
 }
 
+void Query::mergeNewRowsByKeyDescending(const Query &newer, const QString &key)
+{
+    const auto column = [&key](const QStringList &names) {
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i].compare(key, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        throw DatabaseError(QStringLiteral("Field '%1' not found").arg(key));
+    };
+    if (!m_active || !newer.m_active || m_names.size() != newer.m_names.size())
+        throw DatabaseError(QStringLiteral("Rows can only be merged between open queries of the same columns"));
+    const int k = column(m_names);
+    // The rows are kept highest key first: each new row goes to its place
+    // by binary search, so a merge costs the new rows, not the whole set.
+    const auto higherFirst = [k](const QVariantList &row, double value) { return row[k].toDouble() > value; };
+    for (const QVariantList &row : newer.m_rows) {
+        const double value = row[k].toDouble();
+        const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), value, higherFirst);
+        if (at != m_rows.end() && (*at)[k].toDouble() == value)
+            continue;
+        m_rows.insert(at, row);
+    }
+    for (size_t i = 0; i < m_kinds.size() && i < newer.m_kinds.size(); ++i) {
+        if (newer.m_kinds[i] == FieldKind::DateTime)
+            m_kinds[i] = FieldKind::DateTime;
+    }
+    m_row = 0;
+}
+
 Field Query::field(int index) const
 {
     if (index < 0 || index >= int(m_names.size()))

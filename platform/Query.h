@@ -60,6 +60,11 @@ public:
     void last() { m_row = m_rows.empty() ? 0 : int(m_rows.size()) - 1; }
     void moveTo(int row) { m_row = row; }
 
+    // Adds the rows of newer (same columns, already open) whose key column
+    // value this query does not hold yet. Both must be ordered by that key,
+    // highest first, and stay so. For result sets that only grow, like a log.
+    void mergeNewRowsByKeyDescending(const Query &newer, const QString &key);
+
     int fieldCount() const { return int(m_names.size()); }
     QStringList fieldNames() const { return m_names; }
     Field field(int index) const;

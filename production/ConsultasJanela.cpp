@@ -56,11 +56,11 @@ QString validaTodasLinhas(const QString &fornecedor)
     return sql;
 }
 
-QString mainTable()
+QString mainTable(bool novos)
 {
     // Both selects take the day from its start (inclusive) to the next day's
     // start (exclusive); a line id of 0 matches every line.
-    return QStringLiteral(
+    QString sql = QStringLiteral(
         "select pa.id_producao_automatica, cast(pa.id_pre_etiqueta as varchar(20)) id_pre_etiqueta, pa.id_linha_producao,\n"
         "       pa.data_criacao, pa.mensagem_erro mensagem, le.data_etiqueta,\n"
         "       nvl(le.id_tabela_pcp, pa.id_tabela_pcp) op, le.numero_caixa,\n"
@@ -87,6 +87,10 @@ QString mainTable()
         "   and pa.data_criacao < trunc(:data_criacao) + 1\n"
         "   and nvl(pa.id_linha_producao,0) = decode(:id_linha_producao,0,nvl(pa.id_linha_producao,0),:id_linha_producao)\n"
         " order by 1 desc");
+    if (novos)
+        sql.replace(QStringLiteral("   and pa.data_criacao < trunc(:data_criacao) + 1\n"),
+                    QStringLiteral("   and pa.data_criacao < trunc(:data_criacao) + 1\n   and pa.data_criacao >= :desde\n"));
+    return sql;
 }
 
 QString parametros()

@@ -10,7 +10,8 @@ QString empresa();
 // The same line conditions restricted to one conveyor supplier.
 QString validaTodasLinhas(const QString &fornecedor);
 // The grid: the day's log rows of a line (0 = every line), newest first.
-QString mainTable();
+// novos: only the rows logged since :desde.
+QString mainTable(bool novos = false);
 QString parametros();
 QString parametrosProducao();
 QString processo();

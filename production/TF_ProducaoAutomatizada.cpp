@@ -26,6 +26,7 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(pare
     Q_ValidaTodasLinhasTorfresma.setSql(ConsultasJanela::validaTodasLinhas(FornecedorEsteira::Torfresma));
     Q_ValidaTodasLinhasWRAutomacao.setSql(ConsultasJanela::validaTodasLinhas(FornecedorEsteira::WRAutomacao));
     MainTable.setSql(ConsultasJanela::mainTable());
+    m_novosRegistros.setSql(ConsultasJanela::mainTable(true));
     Q_Parametros.setSql(ConsultasJanela::parametros());
     Q_ParametrosProducao.setSql(ConsultasJanela::parametrosProducao());
     Q_Processo.setSql(ConsultasJanela::processo());
@@ -274,12 +275,51 @@ void TF_ProducaoAutomatizada::ExecutarDepoisThread(TThreadLeitura *thread)
     }
 }
 
+namespace {
+
+QDateTime maisNovo(platform::Query &q, QDateTime atual)
+{
+    for (int row = 0; row < q.recordCount(); ++row) {
+        q.moveTo(row);
+        const QDateTime criado = q.fieldByName(QStringLiteral("DATA_CRIACAO")).asDateTime();
+        if (criado.isValid() && (!atual.isValid() || criado > atual))
+            atual = criado;
+    }
+    q.first();
+    return atual;
+}
+
+} // namespace
+
 void TF_ProducaoAutomatizada::btnatualizarClick()
 {
     MainTable.close();
     MainTable.paramByName(QStringLiteral("data_criacao")).setAsDate(m_data);
     MainTable.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(idLinhaEscolhida());
     MainTable.open();
+    m_gradeData = m_data;
+    m_gradeLinha = idLinhaEscolhida();
+    m_gradeMaisNovo = maisNovo(MainTable, QDateTime());
+    Q_EMIT gradeAtualizada();
+}
+
+void TF_ProducaoAutomatizada::atualizaGrade()
+{
+    if (!MainTable.isActive() || m_gradeData != m_data || m_gradeLinha != idLinhaEscolhida()) {
+        btnatualizarClick();
+        return;
+    }
+    // Rows become visible when their insert commits, a moment after the
+    // server stamped them: look back two minutes past the newest row held.
+    m_novosRegistros.close();
+    m_novosRegistros.paramByName(QStringLiteral("data_criacao")).setAsDate(m_data);
+    m_novosRegistros.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(m_gradeLinha);
+    m_novosRegistros.paramByName(QStringLiteral("desde"))
+        .setAsDateTime(m_gradeMaisNovo.isValid() ? m_gradeMaisNovo.addSecs(-120) : m_data.startOfDay());
+    m_novosRegistros.open();
+    m_gradeMaisNovo = maisNovo(m_novosRegistros, m_gradeMaisNovo);
+    MainTable.mergeNewRowsByKeyDescending(m_novosRegistros, QStringLiteral("ID_PRODUCAO_AUTOMATICA"));
+    m_novosRegistros.close();
     Q_EMIT gradeAtualizada();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Query.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QRgb>
@@ -104,7 +105,12 @@ public:
     // reason is in ultimoErroInicio() and was handed to the exception handler.
     bool btnInicioClick();
     QString ultimoErroInicio() const { return m_erroInicio; }
+    // Rereads the day's rows of the chosen line.
     void btnatualizarClick();
+    // The reading thread's refresh after each box: adds the rows logged
+    // since the last read (the log only grows) and rereads the day only when
+    // the date or the line changed.
+    void atualizaGrade();
     void AtualizaBotaoInicio();
     void AlteraEstadoProcesso(Estado estado);
     void TimerThreadTimer();
@@ -160,6 +166,10 @@ private:
     QStringList m_monitor;
     QTimer m_timer;
     QString m_erroInicio;
+    platform::Query m_novosRegistros; // MainTable's rows logged since a time
+    QDate m_gradeData;                // what MainTable holds
+    double m_gradeLinha = -1;
+    QDateTime m_gradeMaisNovo;        // the newest row's data_criacao held
 
     FabricaEtapas m_fabricaEtapas;
     TThreadLeitura *m_threadAtual = nullptr;

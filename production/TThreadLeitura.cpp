@@ -145,7 +145,7 @@ void TThreadLeitura::Sincronizar()
 
 void TThreadLeitura::ExecutaBotaoAtualizar()
 {
-    QMetaObject::invokeMethod(&m_janela, [j = &m_janela] { j->btnatualizarClick(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&m_janela, [j = &m_janela] { j->atualizaGrade(); }, Qt::QueuedConnection);
 }
 
 void TThreadLeitura::Responde(const QString &texto)

@@ -101,6 +101,39 @@ TEST_F(Janela, ShowsTheLinesAndWaitsForTheOperator)
     EXPECT_TRUE(janela.podeFechar());
 }
 
+TEST_F(Janela, TheRefreshAfterABoxAddsOnlyWhatWasLogged)
+{
+    const auto insere = [](int id, int linha, const char *quando) {
+        Query q;
+        q.setSql(QStringLiteral("insert into zarvo_pcp.producao_automatica (id_producao_automatica, id_linha_producao, "
+                                "data_criacao, mensagem_erro) values (:id, :linha, %1, 'ERROR_0001: x')")
+                     .arg(QString::fromLatin1(quando)));
+        q.paramByName(QStringLiteral("id")).setAsInteger(id);
+        q.paramByName(QStringLiteral("linha")).setAsInteger(linha);
+        q.execSql();
+    };
+    const auto ids = [&] {
+        QList<qint64> out;
+        for (int row = 0; row < janela.MainTable.recordCount(); ++row) {
+            janela.MainTable.moveTo(row);
+            out << janela.MainTable.fieldByName(QStringLiteral("ID_PRODUCAO_AUTOMATICA")).asInteger();
+        }
+        return out;
+    };
+    janela.escolheLinha(0);
+    insere(200, 10, "sysdate");
+    janela.atualizaGrade(); // nothing held yet: reads the day
+    EXPECT_EQ(ids(), (QList<qint64>{200}));
+    insere(202, 20, "sysdate");
+    insere(201, 10, "sysdate"); // a smaller id committed later (another workstation)
+    insere(203, 10, "sysdate - 1"); // another day
+    janela.atualizaGrade();
+    EXPECT_EQ(ids(), (QList<qint64>{202, 201, 200}));
+    janela.escolheLinha(rowOfLine(janela, 20));
+    janela.atualizaGrade(); // another line: reads again
+    EXPECT_EQ(ids(), (QList<qint64>{202}));
+}
+
 TEST_F(Janela, TheErrorTableListsTheCatalogueInItsOrder)
 {
     janela.Q_ListError.open();
