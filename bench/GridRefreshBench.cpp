@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTime>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace platform;
 
@@ -51,20 +52,26 @@ void fill(int rows)
     t.commit();
 }
 
-void BM_GridRefresh(benchmark::State &state)
+// A demo plant with a day's log of rows rows, registered as "Data_Base".
+std::unique_ptr<Database> planta(const QTemporaryDir &folder, const QString &postgresName, int rows)
 {
-    QTemporaryDir folder;
-    ConnectionUri uri = databaseUri.isEmpty()
-                            ? ConnectionUri::parse(QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("b.sqlite")))
-                            : ConnectionUri::parse(databaseUri).withDatabase(
-                                  QStringLiteral("qv_bench_%1").arg(state.range(0)));
+    const ConnectionUri uri = databaseUri.isEmpty()
+                                  ? ConnectionUri::parse(QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("b.sqlite")))
+                                  : ConnectionUri::parse(databaseUri).withDatabase(postgresName);
     SchemaInstaller::Options options;
     options.demo = true;
     options.force = true;
     SchemaInstaller::install(uri, options);
-    Database db(QStringLiteral("Data_Base"));
-    db.setParams({QStringLiteral("SERVER NAME=") + uri.toString()});
-    fill(int(state.range(0)));
+    auto db = std::make_unique<Database>(QStringLiteral("Data_Base"));
+    db->setParams({QStringLiteral("SERVER NAME=") + uri.toString()});
+    fill(rows);
+    return db;
+}
+
+void BM_GridRefresh(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const auto db = planta(folder, QStringLiteral("qv_bench_%1").arg(state.range(0)), int(state.range(0)));
 
     TF_ProducaoAutomatizada janela;
     janela.FormShow();
@@ -80,17 +87,7 @@ void BM_GridRefresh(benchmark::State &state)
 void BM_GridRefreshAfterABox(benchmark::State &state)
 {
     QTemporaryDir folder;
-    ConnectionUri uri = databaseUri.isEmpty()
-                            ? ConnectionUri::parse(QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("b.sqlite")))
-                            : ConnectionUri::parse(databaseUri).withDatabase(
-                                  QStringLiteral("qv_bench_box_%1").arg(state.range(0)));
-    SchemaInstaller::Options options;
-    options.demo = true;
-    options.force = true;
-    SchemaInstaller::install(uri, options);
-    Database db(QStringLiteral("Data_Base"));
-    db.setParams({QStringLiteral("SERVER NAME=") + uri.toString()});
-    fill(int(state.range(0)));
+    const auto db = planta(folder, QStringLiteral("qv_bench_box_%1").arg(state.range(0)), int(state.range(0)));
 
     TF_ProducaoAutomatizada janela;
     janela.FormShow();

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "library/Globals.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <memory>
 
-class TF_PesquisaGlobal;
-class TF_PesquisaGlobal2;
-class TF_PesquisaGlobal5;
-class TF_PesquisaGlobal5Report;
-class TF_Erro;
-class TDataModule_Library;
 namespace platform {
 class WidgetOperatorUi;
 }
