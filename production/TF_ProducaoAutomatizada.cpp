@@ -47,6 +47,12 @@ TF_ProducaoAutomatizada::~TF_ProducaoAutomatizada()
     FormClose();
 }
 
+QString TF_ProducaoAutomatizada::caption() const
+{
+    // Translated when asked, so a language change shows at once.
+    return m_captionAsuan ? tr("Produção Automática - Asuan") : tr("Produção Automática - Conexão Balança/Leitor Serial");
+}
+
 QString TF_ProducaoAutomatizada::textoLinha() const
 {
     if (m_linha < 0 || m_linha >= Q_Empresa.recordCount())
@@ -80,8 +86,7 @@ void TF_ProducaoAutomatizada::FormShow()
         Q_Empresa.moveTo(m_linha);
         fornecedor = Q_Empresa.fieldByName(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).asString();
     }
-    m_caption = fornecedor == FornecedorEsteira::Asuan ? tr("Produção Automática - Asuan")
-                                                      : tr("Produção Automática - Conexão Balança/Leitor Serial");
+    m_captionAsuan = fornecedor == FornecedorEsteira::Asuan;
     if (m_linha >= 0)
         Q_EmpresaAfterScroll();
     AtualizaBotaoInicio();

@@ -62,7 +62,7 @@ public:
     void setTemplateSql(const QString &nome, const QString &sql) { m_templates.insert(nome, sql); }
 
     // What the window shows.
-    QString caption() const { return m_caption; }
+    QString caption() const;
     QString edtprogresso() const { return m_status; }
     QString edtestacao() const { return m_estacao; }
     QString btnInicioCaption() const { return m_botao; }
@@ -153,7 +153,7 @@ private:
     bool m_reiniciaMarcado = false;
     std::atomic_bool m_monitorar{false};
 
-    QString m_caption;
+    bool m_captionAsuan = false;
     QString m_status = QStringLiteral("Parado");
     QString m_estacao;
     QString m_botao = QStringLiteral("Iniciar");

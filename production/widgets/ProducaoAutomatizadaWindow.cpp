@@ -214,6 +214,7 @@ void ProducaoAutomatizadaWindow::montaTela()
 
 void ProducaoAutomatizadaWindow::retraduz()
 {
+    setWindowTitle(m_estado->caption());
     lblLinha->setText(tr("Linha de Produção"));
     lblData->setText(tr("Data de Produção"));
     lblEstacao->setText(tr("Estação de Trabalho"));
