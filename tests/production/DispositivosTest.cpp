@@ -197,6 +197,52 @@ TEST_F(Dispositivos, TheConveyorConnectsAndHearsTheAnswers)
     para();
 }
 
+int registros(const QString &condicao)
+{
+    Query q;
+    q.setSql(QStringLiteral("select count(*) from zarvo_pcp.producao_automatica where ") + condicao);
+    q.open();
+    return int(q.field(0).asInteger());
+}
+
+TEST_F(Dispositivos, TheAplipackServerIsReachedAsAClientAndGetsNoAnswer)
+{
+    QTcpServer aplipack;
+    ASSERT_TRUE(aplipack.listen(QHostAddress::LocalHost, 0));
+    exec(QStringLiteral("update zarvo_pcp.linha_producao set fornecedor_esteira_automat = 'Aplipack', "
+                        "host_automatizacao = '127.0.0.1', port_automatizacao = %1 where id_linha_producao = 10")
+             .arg(aplipack.serverPort()));
+    ASSERT_NE(inicia(10), nullptr);
+    ASSERT_TRUE(waitUntil(&aplipack, &QTcpServer::newConnection, [&] { return aplipack.hasPendingConnections(); }, 5000));
+    QTcpSocket *linha = aplipack.nextPendingConnection();
+    linha->write("NO LEIDO");
+    linha->flush();
+    const QString condicao = QStringLiteral("mensagem_erro = '") + ERROR_0023 + QStringLiteral("'");
+    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] { return registros(condicao) == 1; },
+                          10000));
+    EXPECT_FALSE(linha->waitForReadyRead(200)) << "the Aplipack server hears nothing back";
+    para();
+}
+
+TEST_F(Dispositivos, WRAutomacaoHearsOnlyAboutFailures)
+{
+    const quint16 porta = portaLivre();
+    exec(QStringLiteral("update zarvo_pcp.linha_producao set fornecedor_esteira_automat = 'WR Automação', "
+                        "port_automatizacao = %1 where id_linha_producao = 10")
+             .arg(porta));
+    ASSERT_NE(inicia(10), nullptr);
+    QTcpSocket esteira;
+    esteira.connectToHost(QHostAddress::LocalHost, porta);
+    ASSERT_TRUE(esteira.waitForConnected(5000));
+    esteira.write("NO READ");
+    esteira.flush();
+    const QString condicao = QStringLiteral("mensagem_erro = '") + ERROR_0028 + QStringLiteral("'");
+    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] { return registros(condicao) == 1; },
+                          10000));
+    EXPECT_FALSE(esteira.waitForReadyRead(200)) << "a rejection is not answered";
+    para();
+}
+
 TEST_F(Dispositivos, AllLinesTakeTheSupplierOfTheUsersTorfresmaLine)
 {
     const quint16 porta = portaLivre();
