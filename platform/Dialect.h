@@ -33,7 +33,6 @@ public:
 
     virtual Backend backend() const = 0;
     virtual QString driverName() const = 0;
-    QString name() const { return backend() == Backend::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("postgresql"); }
 
     PreparedSql prepare(const QString &sql) const;
 

@@ -33,14 +33,11 @@ std::vector<Registered> &registry()
     return functions;
 }
 
-bool isDateText(const QVariant &v)
+// The date-time a text argument holds (dates are canonical text here);
+// invalid for anything else.
+QDateTime dateTextOf(const QVariant &v)
 {
-    return v.typeId() == QMetaType::QString && Dialect::fromCanonicalDateTime(v.toString()).isValid();
-}
-
-QDateTime parseDateText(const QString &s)
-{
-    return Dialect::fromCanonicalDateTime(s);
+    return v.typeId() == QMetaType::QString ? Dialect::fromCanonicalDateTime(v.toString()) : QDateTime();
 }
 
 QString dateText(const QDateTime &dt)
@@ -308,11 +305,9 @@ void installBuiltins(std::vector<Registered> &out)
     out.push_back({QStringLiteral("ora_date_add"), 2, [](SqliteSession &, Args a) -> QVariant {
                        if (a[0].isNull() || a[1].isNull())
                            return {};
-                       const QString s = a[0].toString();
-                       if (isDateText(a[0])) {
-                           const qint64 ms = qRound64(toNumber(a[1]) * 86400.0) * 1000;
-                           return parseDateText(s).addMSecs(ms);
-                       }
+                       const QDateTime data = dateTextOf(a[0]);
+                       if (data.isValid())
+                           return data.addMSecs(qRound64(toNumber(a[1]) * 86400.0) * 1000);
                        return toNumber(a[0]) + toNumber(a[1]);
                    }});
     out.push_back({QStringLiteral("trunc"), -1, [](SqliteSession &, Args a) -> QVariant {
@@ -320,8 +315,8 @@ void installBuiltins(std::vector<Registered> &out)
                            throw DatabaseError(QStringLiteral("wrong number of arguments to function trunc()"));
                        if (a[0].isNull())
                            return {};
-                       if (isDateText(a[0]))
-                           return parseDateText(a[0].toString()).date().startOfDay();
+                       if (const QDateTime data = dateTextOf(a[0]); data.isValid())
+                           return data.date().startOfDay();
                        const double digits = a.size() > 1 ? toNumber(a[1]) : 0;
                        const double scale = std::pow(10.0, std::trunc(digits));
                        const double v = std::trunc(toNumber(a[0]) * scale) / scale;
@@ -354,11 +349,10 @@ QString SqliteFunctions::toChar(const QVariant &value, const QString &format, co
     if (value.typeId() == QMetaType::QDateTime)
         return dateToChar(value.toDateTime(), format);
     if (value.typeId() == QMetaType::QString) {
-        const QString s = value.toString();
-        if (isDateText(value))
-            return dateToChar(parseDateText(s), format);
+        if (const QDateTime data = dateTextOf(value); data.isValid())
+            return dateToChar(data, format);
         if (format.isEmpty())
-            return s;
+            return value.toString();
     }
     // NLS_NUMERIC_CHARACTERS='dg'
     QString chars;

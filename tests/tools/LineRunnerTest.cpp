@@ -82,18 +82,11 @@ TEST(HostTool, OpensTheWindowAndLeavesNoSessionParameters)
     host.setProcessChannelMode(QProcess::MergedChannels);
     host.start(tool("quorvant-host"), {QStringLiteral("--database"), test.uri().toString()});
     QString output;
-    ASSERT_TRUE(readUntil(host, output, QStringLiteral("quorvant.library: loaded"))) << output.toStdString();
+    ASSERT_TRUE(readUntil(host, output, QStringLiteral("session handed to the plug-in"))) << output.toStdString();
     platform::Query q;
     q.setSql(QStringLiteral("select count(*) from zarvo.zarvo_session where name like '*BDE*%'"));
-    // DBSync consumes the rows right after the load: wait for that, bounded.
-    for (int i = 0; i < 100; ++i) {
-        q.close();
-        q.open();
-        if (q.field(0).asInteger() == 0)
-            break;
-        host.waitForReadyRead(100);
-    }
-    EXPECT_EQ(q.field(0).asInteger(), 0);
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 0) << "DBSync consumed the host's parameters";
     ::kill(pid_t(host.processId()), SIGTERM);
     ASSERT_TRUE(host.waitForFinished(15000));
     EXPECT_EQ(host.exitCode(), 0) << QString::fromUtf8(host.readAll()).toStdString();

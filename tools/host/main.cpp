@@ -13,9 +13,12 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLibrary>
+#include <QLoggingCategory>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdint>
+
+Q_LOGGING_CATEGORY(lcHost, "quorvant.host", QtInfoMsg)
 
 namespace {
 
@@ -87,6 +90,7 @@ int main(int argc, char **argv)
             return 1;
         }
         dbSync(0, static_cast<int32_t>(handle), 0);
+        qCInfo(lcHost) << "session handed to the plug-in";
         if (parser.isSet(nonmodal)) {
             open(0, 0);
             if (!terminated && !QApplication::topLevelWidgets().isEmpty())
