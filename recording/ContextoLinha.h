@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariantMap>
+
+// What the reading thread knows of the window when the thread is made: the
+// chosen line's row, the selected process, the workstation and the station's
+// peripheral parameters. Copied in the window's thread at construction and
+// only read afterwards, so the reading thread never touches the window's
+// datasets. Row maps are keyed by the upper-case column names of the window's
+// queries (Q_Empresa, Q_Processo, Q_ParametrosProducao); a missing row is an
+// empty map.
+struct ContextoLinha
+{
+    QString vEsteira;          // the supplier decided at construction
+    QVariantMap linha;         // the chosen Q_Empresa row
+    QVariantMap processo;      // the current Q_Processo row
+    QVariantMap parametrosProducao; // the current Q_ParametrosProducao row
+    QString nomeEstacao;       // NomeEstacao() as the window shows it
+    QString linhaSelecionada;  // ID_LINHA_PRODUCAO of the chosen row as text
+    bool todas = false;        // the synthetic row "TODAS" was chosen
+
+    QVariant valorLinha(const QString &coluna) const { return linha.value(coluna.toUpper()); }
+    QVariant valorProcesso(const QString &coluna) const { return processo.value(coluna.toUpper()); }
+};

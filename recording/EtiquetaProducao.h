@@ -1,0 +1,15 @@
+#pragma once
+
+#include "recording/DadosLeitura.h"
+
+// The label of a recorded box, asked for by the box record once the box is
+// committed. The default prints nothing; the label subsystem provides the
+// real one. Runs in the reading thread.
+class EtiquetaProducao
+{
+public:
+    virtual ~EtiquetaProducao() = default;
+    // Prints the label of the box in dados; sets dados.vERRO (ERROR_9992)
+    // when the label job could not be built or started.
+    virtual void MontaEtiquetaProducao(DadosLeitura &dados) { (void)dados; }
+};
