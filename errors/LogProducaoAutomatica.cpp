@@ -1,5 +1,4 @@
 #include "errors/LogProducaoAutomatica.h"
-#include "session/FornecedorEsteira.h"
 
 #include "errors/CatalogoErros.h"
 #include "platform/FloatToStr.h"
@@ -181,28 +180,4 @@ bool LogProducaoAutomatica::PreEtiquetaConsumida(platform::Query &q, double idPr
     const bool consumida = !q.isEmpty();
     q.close();
     return consumida;
-}
-
-QString RespostaSucesso()
-{
-    return QStringLiteral("200: Transação OK");
-}
-
-QString RespostaRejeicao(const QString &vERRO)
-{
-    return QStringLiteral("400: ") + vERRO;
-}
-
-QString RespostaExcecao(const QString &vERRO, const QString &excecao)
-{
-    return QStringLiteral("500: ") + vERRO + QLatin1Char('-') + excecao;
-}
-
-bool FornecedorRecebeResposta(const QString &vEsteira, DesfechoLeitura desfecho)
-{
-    if (vEsteira == FornecedorEsteira::Torfresma)
-        return true;
-    if (vEsteira == FornecedorEsteira::WRAutomacao)
-        return desfecho == DesfechoLeitura::Excecao;
-    return false;
 }

@@ -57,14 +57,3 @@ private:
     platform::Query &m_aux;
     platform::Query &m_insere;
 };
-
-// The answers to the conveyor peer for the outcome of a reading.
-enum class DesfechoLeitura { Sucesso, Rejeicao, Excecao };
-
-QString RespostaSucesso();
-QString RespostaRejeicao(const QString &vERRO);
-QString RespostaExcecao(const QString &vERRO, const QString &excecao);
-
-// Whether the supplier (vEsteira) expects an answer for that outcome:
-// Torfresma for every outcome, WR Automação only after an exception.
-bool FornecedorRecebeResposta(const QString &vEsteira, DesfechoLeitura desfecho);

@@ -281,3 +281,12 @@ QString TBalanca::geraStringLeitura(const QString &str)
         return {};
     }
 }
+
+void TBalanca::iniciaPesagem()
+{
+    FPeso = 0;
+    FPesoAnterior = 0;
+    FPesoAnteriorChecagem = 0;
+    FPesoEstavel = false;
+    FPesoEstavelAnterior = false;
+}

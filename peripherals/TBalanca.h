@@ -23,6 +23,10 @@ public:
     TBalanca() = default;
 
     void processarString(const QVariant &stringBalanca);
+    // A new weighing begins: the weight accepted so far and the previous
+    // weights are forgotten, so a window that decodes nothing gives 0 and
+    // never the last box's weight. Counters run on.
+    void iniciaPesagem();
     // Appends bytes received from a TCP/IP scale and returns the next
     // complete message (the TamanhoBuffer characters, 25 when 0, after the
     // start character), or "".

@@ -1,5 +1,7 @@
 #include "platform/StrToFloat.h"
 
+#include <stdexcept>
+
 #include <charconv>
 #include <string>
 
@@ -66,6 +68,14 @@ double strToFloatDef(const QString &text, double def, const NumberFormat &fmt)
 {
     double value = def;
     return tryStrToFloat(text, value, fmt) ? value : def;
+}
+
+double strToFloat(const QString &text, const NumberFormat &fmt)
+{
+    double value = 0;
+    if (!tryStrToFloat(text, value, fmt))
+        throw std::invalid_argument(("'" + text + "' is not a valid floating point value").toStdString());
+    return value;
 }
 
 } // namespace platform

@@ -19,4 +19,8 @@ bool tryStrToFloat(const QString &text, double &out,
 double strToFloatDef(const QString &text, double def,
                      const NumberFormat &fmt = NumberFormat::workstation());
 
+// tryStrToFloat, or std::invalid_argument "'text' is not a valid floating
+// point value" when the text is not a number.
+double strToFloat(const QString &text, const NumberFormat &fmt = NumberFormat::workstation());
+
 } // namespace platform

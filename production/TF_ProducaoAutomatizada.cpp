@@ -1,14 +1,11 @@
 #include "production/TF_ProducaoAutomatizada.h"
-#include "session/FornecedorEsteira.h"
 
+#include "conveyor/FornecedorEsteira.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/ExceptionHandler.h"
-#include "production/ConsultasJanela.h"
-#include "production/EtapasLeitura.h"
 #include "production/TThreadLeitura.h"
-#include "peripherals/Rotinas.h"
-#include "production/EtapasDispositivos.h"
 #include "session/CommonRoutines.h"
+#include "session/ConsultasJanela.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -32,13 +29,23 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(pare
     Q_Processo.setSql(ConsultasJanela::processo());
     Q_ParametrosPLC.setSql(ConsultasJanela::parametrosPLC());
     Q_ListError.setSql(ConsultasJanela::listError());
-    m_templates.insert(QStringLiteral("Q_Aux"), QString());
-    m_templates.insert(QStringLiteral("Q_LinhaProducao"), ConsultasJanela::linhaProducao());
-    m_templates.insert(QStringLiteral("Q_Balanca"), ConsultasJanela::balanca());
-    m_templates.insert(QStringLiteral("Q_ListaBalanca"), ConsultasJanela::listaBalanca());
-    m_fabricaEtapas = [] { return std::make_unique<EtapasDispositivos>(); };
-    m_timer.setInterval(intervaloTimerThread);
-    connect(&m_timer, &QTimer::timeout, this, [this] { platform::ExceptionHandler::guarded([this] { TimerThreadTimer(); }); });
+    // What the line's reading threads queue arrives here in this thread;
+    // no exception may leave these handlers.
+    LinhaAutomatizada *l = &m_linhaAutomatizada;
+    connect(l, &LinhaAutomatizada::statusPedido, this, &TF_ProducaoAutomatizada::setEdtprogresso);
+    connect(l, &LinhaAutomatizada::atualizacaoPedida, this,
+            [this] { platform::ExceptionHandler::guarded([this] { atualizaGrade(); }); });
+    connect(l, &LinhaAutomatizada::linhaMonitor, this, &TF_ProducaoAutomatizada::acrescentaMonitor);
+    connect(l, &LinhaAutomatizada::threadFalhou, this, [this] {
+        m_erroThread = true;
+        m_reiniciaThread = m_reiniciaMarcado;
+    });
+    connect(l, &LinhaAutomatizada::threadEncerrada, this, [this](bool atual) {
+        platform::ExceptionHandler::guarded([&] { ExecutarDepoisThread(atual); });
+        Q_EMIT threadTerminada();
+    });
+    connect(l, &LinhaAutomatizada::reinicioPedido, this,
+            [this] { platform::ExceptionHandler::guarded([this] { TimerThreadTimer(); }); });
     FormCreate();
 }
 
@@ -102,28 +109,17 @@ void TF_ProducaoAutomatizada::FormShow()
     Q_ParametrosProducao.open();
     AtualizaBotaoInicio();
     setEdtprogresso(QStringLiteral("Aguardando iniciar o processo..."));
-    m_timer.stop();
-    m_timer.setInterval(intervaloTimerThread);
+    TimerThread().stop();
+    TimerThread().setInterval(intervaloTimerThread);
     codControleConexao = 10;
     Q_EMIT estadoAlterado();
 }
 
 void TF_ProducaoAutomatizada::FormClose()
 {
-    if (m_threadAtual) {
-        if (!m_threadAtual->Terminated())
-            m_threadAtual->Terminate();
-        m_threadAtual = nullptr;
-    }
-    m_timer.stop();
-    // The threads use this object until they end: wait for them here, where
-    // nothing of ours has been released yet.
-    for (auto &thread : m_threads) {
-        thread->Terminate();
-        thread->wait();
-        thread->finalizaDispositivos();
-    }
-    m_threads.clear();
+    // The threads are asked to stop and waited for here, where nothing of
+    // ours has been released yet; their ends signal nothing afterwards.
+    m_linhaAutomatizada.encerraTudo();
 }
 
 void TF_ProducaoAutomatizada::FormKeyDown(int key)
@@ -190,28 +186,55 @@ bool TF_ProducaoAutomatizada::btnInicioClick()
     return true;
 }
 
-void TF_ProducaoAutomatizada::iniciaThread()
+ContextoLinha TF_ProducaoAutomatizada::contextoLinha()
 {
-    auto thread = std::make_unique<TThreadLeitura>(*this, m_fabricaEtapas());
-    m_threadAtual = thread.get();
-    registraThread(std::move(thread));
+    const auto linhaAtual = [](platform::Query &q) {
+        QVariantMap linha;
+        if (!q.isActive() || q.eof())
+            return linha;
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            const platform::Field f = q.field(i);
+            linha.insert(f.fieldName().toUpper(), f.value());
+        }
+        return linha;
+    };
+    ContextoLinha c;
+    if (m_linha >= 0 && m_linha < Q_Empresa.recordCount()) {
+        Q_Empresa.moveTo(m_linha);
+        c.linha = linhaAtual(Q_Empresa);
+    }
+    c.vEsteira = c.valorLinha(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).toString();
+    c.linhaSelecionada = c.linha.isEmpty() ? QString() : Q_Empresa.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asString();
+    c.todas = textoLinha() == QLatin1String("TODAS");
+    Q_Processo.first();
+    c.processo = linhaAtual(Q_Processo);
+    Q_ParametrosProducao.first();
+    c.parametrosProducao = linhaAtual(Q_ParametrosProducao);
+    Q_Parametros.first();
+    c.parametros = linhaAtual(Q_Parametros);
+    c.nomeEstacao = NomeEstacao();
+    if (c.todas && c.vEsteira != FornecedorEsteira::Asuan) {
+        // "TODAS" takes the supplier of the user's automated lines.
+        const std::pair<const QString *, platform::Query *> ordem[] = {
+            {&FornecedorEsteira::Aplipack, &Q_ValidaTodasLinhasAplipack},
+            {&FornecedorEsteira::Torfresma, &Q_ValidaTodasLinhasTorfresma},
+            {&FornecedorEsteira::WRAutomacao, &Q_ValidaTodasLinhasWRAutomacao}};
+        for (const auto &[fornecedor, consulta] : ordem) {
+            if (consulta->isActive() && !consulta->isEmpty()) {
+                consulta->first();
+                c.vEsteira = *fornecedor;
+                c.linhaEsteira = linhaAtual(*consulta);
+                break;
+            }
+        }
+    }
+    return c;
 }
 
-void TF_ProducaoAutomatizada::registraThread(std::unique_ptr<TThreadLeitura> thread)
+void TF_ProducaoAutomatizada::iniciaThread()
 {
-    TThreadLeitura *raw = thread.get();
-    // The termination handler runs in this object's thread once the reading
-    // thread has finished; the thread object goes right after it.
-    connect(raw, &QThread::finished, this, [this, raw] {
-        raw->finalizaDispositivos();
-        ExecutarDepoisThread(raw);
-        if (m_threadAtual == raw)
-            m_threadAtual = nullptr;
-        raw->wait();
-        std::erase_if(m_threads, [raw](const auto &t) { return t.get() == raw; });
-        Q_EMIT threadTerminada();
-    }, Qt::QueuedConnection);
-    m_threads.push_back(std::move(thread));
+    limpaMonitor();
+    m_linhaAutomatizada.cria(contextoLinha());
 }
 
 void TF_ProducaoAutomatizada::AlteraEstadoProcesso(Estado estado)
@@ -223,15 +246,11 @@ void TF_ProducaoAutomatizada::AlteraEstadoProcesso(Estado estado)
         setEdtprogresso(QStringLiteral("Aguardando a pesagem..."));
         m_botao = QStringLiteral("Parar");
         m_painelCor = corVermelha;
-        if (m_threadAtual && m_threadAtual->vEsteira == FornecedorEsteira::Asuan)
-            m_timer.start();
-        if (m_threadAtual) {
-            m_threadAtual->LimpaDadosLeitura();
+        if (m_linhaAutomatizada.fornecedor() == FornecedorEsteira::Asuan)
+            TimerThread().start();
+        if (threadAtual()) {
             const QVariant rendimento = ValorConfiguracao(QStringLiteral("utiliza_rendimento"));
-            m_threadAtual->utiliza_rendimento = rendimento.isNull() ? QVariant(0) : rendimento;
-            m_threadAtual->idioma = 0;
-            if (!m_threadAtual->isRunning() && !m_threadAtual->isFinished())
-                m_threadAtual->start();
+            m_linhaAutomatizada.inicia(rendimento.isNull() ? QVariant(0) : rendimento);
         }
         m_entradasHabilitadas = false;
     } else {
@@ -239,14 +258,10 @@ void TF_ProducaoAutomatizada::AlteraEstadoProcesso(Estado estado)
         setEdtprogresso(parado);
         m_botao = QStringLiteral("Iniciar");
         m_painelCor = corVerde;
-        if (m_threadAtual) {
-            const QString fornecedor = m_threadAtual->vEsteira;
-            if (fornecedor == FornecedorEsteira::Asuan)
-                m_timer.stop();
-            // The supplier sockets and the OPC session close with the
-            // thread's stages; asking it to stop is what ends them.
-            if (!m_threadAtual->Terminated())
-                m_threadAtual->Terminate();
+        if (threadAtual()) {
+            if (m_linhaAutomatizada.fornecedor() == FornecedorEsteira::Asuan)
+                TimerThread().stop();
+            m_linhaAutomatizada.para();
             Monitoragem(QStringLiteral("Finalizando Processo"));
         }
         m_entradasHabilitadas = true;
@@ -260,11 +275,11 @@ void TF_ProducaoAutomatizada::TimerThreadTimer()
     btnInicioClick();
 }
 
-void TF_ProducaoAutomatizada::ExecutarDepoisThread(TThreadLeitura *thread)
+void TF_ProducaoAutomatizada::ExecutarDepoisThread(bool atual)
 {
     // A thread replaced by a newer one (a restart) no longer speaks for the
     // window: only the current thread's end changes its state.
-    if (thread != m_threadAtual && m_threadAtual)
+    if (!atual)
         return;
     setEdtprogresso(parado);
     if (m_erroThread)
@@ -328,28 +343,20 @@ void TF_ProducaoAutomatizada::atualizaGrade()
     Q_EMIT gradeAtualizada();
 }
 
-void TF_ProducaoAutomatizada::Monitoragem(const QString &FMsg)
+void TF_ProducaoAutomatizada::acrescentaMonitor(const QString &linha)
 {
-    if (!m_monitorar)
-        return;
-    const QString linha = platform::formatDateTime(QStringLiteral("dd/mm/yyyy hh:mm:ss:zzz"),
-                                                   QDateTime::currentDateTime()) +
-                          QStringLiteral(": ") + FMsg;
-    QMetaObject::invokeMethod(this, [this, linha] {
-        // A whole shift of monitoring stays readable; the oldest lines go.
-        constexpr qsizetype limite = 10000;
-        if (m_monitor.size() >= limite)
-            m_monitor.remove(0, m_monitor.size() - limite + 1);
-        m_monitor << linha;
-        Q_EMIT linhaMonitor(linha);
-    }, Qt::AutoConnection);
+    // A whole shift of monitoring stays readable; the oldest lines go.
+    if (m_monitor.size() >= limiteMonitor)
+        m_monitor.remove(0, m_monitor.size() - limiteMonitor + 1);
+    m_monitor << linha;
+    Q_EMIT linhaMonitor(linha);
 }
 
 void TF_ProducaoAutomatizada::cbMonitorarClick(bool marcado)
 {
-    if (marcado && !m_monitorar)
+    if (marcado && !m_linhaAutomatizada.monitorar())
         m_monitor.clear();
-    m_monitorar = marcado;
+    m_linhaAutomatizada.setMonitorar(marcado);
     Q_EMIT estadoAlterado();
 }
 
@@ -366,34 +373,4 @@ void TF_ProducaoAutomatizada::setEdtprogresso(const QString &texto)
     m_status = texto;
     Q_EMIT statusAlterado(texto);
     Q_EMIT estadoAlterado();
-}
-
-void TF_ProducaoAutomatizada::enviaResposta(const QString &texto)
-{
-    Q_EMIT respostaAutomacao(texto);
-}
-
-void TF_ProducaoAutomatizada::DataPacketLeitorPacket(const QByteArray &pacote)
-{
-    setCaixa(RetornoComPortLeitor, TextoRecebidoLeitor(pacote));
-}
-
-void TF_ProducaoAutomatizada::DataPacketBalancaPacket(const QByteArray &pacote)
-{
-    setCaixa(RetornoComPortBalanca, TextoRecebidoBalanca(pacote));
-}
-
-void TF_ProducaoAutomatizada::ssClientBalancaRead(const QByteArray &dados)
-{
-    setCaixa(RetornossClientBalanca, TextoRecebidoSocketBalanca(dados));
-}
-
-void TF_ProducaoAutomatizada::ssClientAutomatizacaoRead(const QByteArray &dados)
-{
-    setCaixa(RetornossClientAutomatizacao, TextoRecebidoSocketAutomatizacao(dados));
-}
-
-void TF_ProducaoAutomatizada::ssServerAutomatizacaoClientRead(const QByteArray &dados)
-{
-    setCaixa(RetornossServerAutomatizacao, TextoRecebidoServidorAutomatizacao(dados));
 }

@@ -1,48 +1,42 @@
 #pragma once
 
-#include "platform/Mailbox.h"
 #include "platform/Query.h"
+#include "production/LinhaAutomatizada.h"
+#include "recording/ContextoLinha.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QHash>
 #include <QObject>
 #include <QRgb>
 #include <QStringList>
 #include <QTimer>
-#include <functional>
-#include <memory>
-#include <vector>
+#include <atomic>
 
-class EtapasLeitura;
 class TThreadLeitura;
 
-// The automated production window without its widgets: its queries, fields,
-// mailboxes and handlers. The Qt window shows this state and forwards the
-// operator's actions; the line runner drives it headless. Lives in the main
-// thread; the reading thread reaches it only through the mailboxes, the
-// thread-safe accessors and calls queued to the main thread.
+// The automated production window without its widgets: its queries, fields
+// and handlers, and the line it runs. The Qt window shows this state and
+// forwards the operator's actions; the line runner drives it headless. Lives
+// in the main thread; the reading threads never see it (they talk to the
+// line, whose signals this object turns into what the window shows).
 class TF_ProducaoAutomatizada : public QObject
 {
     Q_OBJECT
 public:
     enum class Estado { Inicio, Parada };
-    enum Caixa { RetornoComPortLeitor, RetornoComPortBalanca, RetornossClientBalanca, RetornossClientAutomatizacao,
-                 RetornossServerAutomatizacao, ControleValor, QuantidadeCaixas };
 
     static constexpr QRgb corVerde = qRgb(0x00, 0x80, 0x00);
     static constexpr QRgb corVermelha = qRgb(0xCC, 0x00, 0x00);
     static constexpr QRgb corCinza = qRgb(0x80, 0x80, 0x80);
-    static constexpr int intervaloTimerThread = 1500000; // 25 minutes
+    static constexpr int intervaloTimerThread = LinhaAutomatizada::intervaloTimerThread;
+    // Monitoring lines kept; the oldest go first.
+    static constexpr qsizetype limiteMonitor = 10000;
 
     explicit TF_ProducaoAutomatizada(QObject *parent = nullptr);
     // Stops every reading thread and waits for it.
     ~TF_ProducaoAutomatizada() override;
 
-    // The stages each new reading thread gets (the default waits for
-    // readings and records nothing).
-    using FabricaEtapas = std::function<std::unique_ptr<EtapasLeitura>()>;
-    void setFabricaEtapas(FabricaEtapas fabrica) { m_fabricaEtapas = std::move(fabrica); }
+    LinhaAutomatizada &linha() { return m_linhaAutomatizada; }
 
     // Queries on "Data_Base", used in the main thread only.
     platform::Query Q_Empresa;
@@ -55,11 +49,6 @@ public:
     platform::Query Q_Processo;
     platform::Query Q_ParametrosPLC;
     platform::Query Q_ListError; // the error table report's rows
-
-    // SQL of the templates the reading thread copies, by query name.
-    QStringList nomesTemplates() const { return m_templates.keys(); }
-    QString templateSql(const QString &nome) const { return m_templates.value(nome); }
-    void setTemplateSql(const QString &nome, const QString &sql) { m_templates.insert(nome, sql); }
 
     // What the window shows.
     QString caption() const;
@@ -75,22 +64,18 @@ public:
     QString textoLinha() const;
     double idLinhaEscolhida() const;
     QStringList mmMonitorar() const { return m_monitor; }
-    bool cbMonitorar() const { return m_monitorar; }
+    bool cbMonitorar() const { return m_linhaAutomatizada.monitorar(); }
     bool cbReiniciaThread() const { return m_reiniciaMarcado; }
-    QTimer &TimerThread() { return m_timer; }
-    TThreadLeitura *threadAtual() const { return m_threadAtual; }
+    QTimer &TimerThread() { return m_linhaAutomatizada.TimerThread(); }
+    TThreadLeitura *threadAtual() const { return m_linhaAutomatizada.threadAtual(); }
 
-    // Mailboxes and shared fields: any thread.
-    platform::Mailbox &caixaPostal() { return m_caixa; }
-    QString caixa(Caixa c) const { return m_caixa.value(c); }
-    void setCaixa(Caixa c, const QString &texto) { m_caixa.setValue(c, texto); }
-    int codigoSIF() const { return m_codigoSIF.load(); }
-    void setCodigoSIF(int sif) { m_codigoSIF = sif; }
-    bool vErroThread() const { return m_erroThread.load(); }
-    void setVErroThread(bool v) { m_erroThread = v; }
-    bool vReiniciaThread() const { return m_reiniciaThread.load(); }
-    void setVReiniciaThread(bool v) { m_reiniciaThread = v; }
+    bool vErroThread() const { return m_erroThread; }
+    bool vReiniciaThread() const { return m_reiniciaThread; }
     int codControleConexao = 0;
+
+    // What a new reading thread knows of the window: the chosen line's row,
+    // the selected process, the workstation and the parameters.
+    ContextoLinha contextoLinha();
 
     // Handlers.
     void FormCreate() {}
@@ -114,44 +99,30 @@ public:
     void AtualizaBotaoInicio();
     void AlteraEstadoProcesso(Estado estado);
     void TimerThreadTimer();
-    void ExecutarDepoisThread(TThreadLeitura *thread);
+    // The end of a reading thread; atual: it was the current one.
+    void ExecutarDepoisThread(bool atual);
     // Appends to the monitoring log when monitoring is on; any thread.
-    void Monitoragem(const QString &FMsg);
+    void Monitoragem(const QString &FMsg) { m_linhaAutomatizada.Monitoragem(FMsg); }
     void cbMonitorarClick(bool marcado);
     void setCbReiniciaThread(bool marcado) { m_reiniciaMarcado = marcado; }
     void limpaMonitor();
-
-    // Device events (window's thread): they only store the received text.
-    void DataPacketLeitorPacket(const QByteArray &pacote);
-    void DataPacketBalancaPacket(const QByteArray &pacote);
-    void ssClientBalancaRead(const QByteArray &dados);
-    void ssClientAutomatizacaoRead(const QByteArray &dados);
-    void ssServerAutomatizacaoClientRead(const QByteArray &dados);
-
-    // Called by the reading thread through queued calls.
     void setEdtprogresso(const QString &texto);
-    void enviaResposta(const QString &texto);
 
 Q_SIGNALS:
     void estadoAlterado();              // any of the shown values changed
     void statusAlterado(const QString &texto);
     void gradeAtualizada();             // MainTable was reopened
     void linhaMonitor(const QString &linha);
-    // An answer for the conveyor peer, in the 8-bit text it expects.
-    void respostaAutomacao(const QString &texto);
     void threadTerminada();
 
 private:
     void iniciaThread();
-    void registraThread(std::unique_ptr<TThreadLeitura> thread);
+    void acrescentaMonitor(const QString &linha);
 
-    QHash<QString, QString> m_templates;
-    platform::Mailbox m_caixa{QuantidadeCaixas};
-    std::atomic_int m_codigoSIF{0};
-    std::atomic_bool m_erroThread{false};
-    std::atomic_bool m_reiniciaThread{false};
+    LinhaAutomatizada m_linhaAutomatizada;
+    bool m_erroThread = false;
+    bool m_reiniciaThread = false;
     bool m_reiniciaMarcado = false;
-    std::atomic_bool m_monitorar{false};
 
     bool m_captionAsuan = false;
     QString m_status = QStringLiteral("Parado");
@@ -164,14 +135,9 @@ private:
     QDate m_data;
     int m_linha = -1;
     QStringList m_monitor;
-    QTimer m_timer;
     QString m_erroInicio;
     platform::Query m_novosRegistros; // MainTable's rows logged since a time
     QDate m_gradeData;                // what MainTable holds
     double m_gradeLinha = -1;
     QDateTime m_gradeMaisNovo;        // the newest row's data_criacao held
-
-    FabricaEtapas m_fabricaEtapas;
-    TThreadLeitura *m_threadAtual = nullptr;
-    std::vector<std::unique_ptr<TThreadLeitura>> m_threads; // running or ending
 };

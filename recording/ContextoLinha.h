@@ -20,7 +20,13 @@ struct ContextoLinha
     QString nomeEstacao;       // NomeEstacao() as the window shows it
     QString linhaSelecionada;  // ID_LINHA_PRODUCAO of the chosen row as text
     bool todas = false;        // the synthetic row "TODAS" was chosen
+    QVariantMap parametros;    // the plant parameters row (Q_Parametros) of the line's company
+    // With "TODAS": the first row of the supplier's line check query
+    // (HOST_AUTOMATIZACAO, PORT_AUTOMATIZACAO); empty otherwise.
+    QVariantMap linhaEsteira;
 
     QVariant valorLinha(const QString &coluna) const { return linha.value(coluna.toUpper()); }
     QVariant valorProcesso(const QString &coluna) const { return processo.value(coluna.toUpper()); }
+    double idLinhaEscolhida() const { return linha.value(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble(); }
+    qint32 codigoEmpresa() const { return linha.value(QStringLiteral("CODIGO_EMPRESA")).toInt(); }
 };

@@ -3,17 +3,13 @@
 #include <QString>
 
 // The conveyor suppliers a line can name in FORNECEDOR_ESTEIRA_AUTOMAT; any
-// other value means a serial bar-code reader and a scale.
+// other value means a serial bar-code reader and a scale. Only the channel
+// factory and the window's caption compare these names.
 namespace FornecedorEsteira {
 
 inline const QString Asuan = QStringLiteral("Asuan");
 inline const QString Aplipack = QStringLiteral("Aplipack");
 inline const QString Torfresma = QStringLiteral("Torfresma");
 inline const QString WRAutomacao = QStringLiteral("WR Automação");
-
-inline bool ehEsteira(const QString &fornecedor)
-{
-    return fornecedor == Asuan || fornecedor == Aplipack || fornecedor == Torfresma || fornecedor == WRAutomacao;
-}
 
 } // namespace FornecedorEsteira

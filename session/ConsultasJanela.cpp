@@ -1,4 +1,4 @@
-#include "production/ConsultasJanela.h"
+#include "session/ConsultasJanela.h"
 
 #include "errors/CatalogoErros.h"
 

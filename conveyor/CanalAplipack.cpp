@@ -1,0 +1,125 @@
+#include "conveyor/CanalAplipack.h"
+
+#include "conveyor/AmbienteLeitura.h"
+#include "conveyor/ConsultaPreEtiqueta.h"
+#include "conveyor/FornecedorEsteira.h"
+#include "errors/CatalogoErros.h"
+#include "peripherals/Rotinas.h"
+#include "platform/ClientSocket.h"
+#include "platform/FloatToStr.h"
+#include "platform/MessageFramer.h"
+#include "platform/OperatorUi.h"
+#include "platform/Query.h"
+#include "platform/StrToFloat.h"
+#include "recording/CompletaZeros.h"
+#include "session/ConsultasJanela.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAplipack, "quorvant.conveyor.aplipack", QtInfoMsg)
+
+CanalAplipack::CanalAplipack() : CanalEsteira(FornecedorEsteira::Aplipack) {}
+
+CanalAplipack::~CanalAplipack()
+{
+    fecha();
+}
+
+void CanalAplipack::abre(const ContextoLinha &contexto)
+{
+    fecha();
+    ssClientAutomatizacao = std::make_unique<platform::ClientSocket>();
+    m_framer = std::make_unique<platform::MessageFramer>(std::chrono::milliseconds(30));
+    platform::ClientSocket *cliente = ssClientAutomatizacao.get();
+    connect(m_framer.get(), &platform::MessageFramer::messageReceived, this, [this](const QByteArray &mensagem) {
+        if (!entrega(TextoRecebidoSocketAutomatizacao(mensagem)))
+            qCWarning(lcAplipack) << "reading queue full; message dropped";
+    });
+    connect(cliente, &QIODevice::readyRead, m_framer.get(), [this, cliente] { m_framer->feed(cliente->readAll()); });
+    // Socket errors of this channel show nothing.
+    connect(cliente, &QAbstractSocket::errorOccurred, this, [](QAbstractSocket::SocketError) {});
+    QString host;
+    quint16 porta = 0;
+    if (contexto.todas) {
+        host = contexto.linhaEsteira.value(QStringLiteral("HOST_AUTOMATIZACAO")).toString();
+        porta = quint16(contexto.linhaEsteira.value(QStringLiteral("PORT_AUTOMATIZACAO")).toUInt());
+    } else {
+        platform::Query linha;
+        linha.setSql(ConsultasJanela::linhaProducao());
+        linha.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(contexto.idLinhaEscolhida());
+        linha.open();
+        if (!linha.eof()) {
+            host = linha.fieldByName(QStringLiteral("HOST_AUTOMATIZACAO")).asString();
+            porta = quint16(linha.fieldByName(QStringLiteral("PORT_AUTOMATIZACAO")).asInteger());
+        }
+    }
+    cliente->connectToHost(host, porta);
+    if (cliente->state() == QAbstractSocket::UnconnectedState) {
+        platform::OperatorUi::instance().tell(platform::OperatorUi::Icon::Warning, QStringLiteral(".:: Advertência ::."),
+                                              QStringLiteral("Não foi possível abrir a porta de comunicação \"") +
+                                                  cliente->errorString());
+    }
+    VerificarConexaoSocket(cliente);
+}
+
+void CanalAplipack::fecha()
+{
+    if (ssClientAutomatizacao) {
+        ssClientAutomatizacao->disconnect(this);
+        FecharPorta(ssClientAutomatizacao.get());
+        ssClientAutomatizacao.reset();
+    }
+    m_framer.reset();
+}
+
+QString CanalAplipack::ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente)
+{
+    dados.vERRO.clear();
+    QString bruto;
+    while (bruto.isEmpty()) {
+        auto mensagem = proximaMensagem(ambiente);
+        if (!mensagem)
+            return {};
+        bruto = mensagem->text.trimmed();
+        if (bruto == vControleValor)
+            bruto.clear();
+    }
+    ambiente.Monitora(QStringLiteral("Retorno PLC: ") + bruto);
+    vControleValor = bruto;
+    if (bruto.contains(QLatin1String("NO LEIDO"))) {
+        dados.vERRO = ERROR_0023;
+        return bruto;
+    }
+    // The positional record (1-based): id 3-9, product 11-16, 17-19 copied,
+    // weight 21-25 in kilograms with "." as decimal point.
+    const QString idAlfa = bruto.mid(2, 7).trimmed();
+    const QString pesoTexto = bruto.mid(20, 5).trimmed();
+    const QString produtoTexto = bruto.mid(10, 6).trimmed();
+    const QString meio = bruto.mid(16, 3);
+    if (idAlfa.isEmpty() || idAlfa == QLatin1String("000000"))
+        dados.vERRO = ERROR_0001;
+    if (dados.vERRO.isEmpty() &&
+        (pesoTexto.isEmpty() || pesoTexto == QLatin1String("00000") || pesoTexto == QLatin1String("000000")))
+        dados.vERRO = ERROR_0002;
+    if (!dados.vERRO.isEmpty())
+        return bruto;
+    // A weight or product that is not a number raises, as any conversion
+    // error of the reading does: the thread ends on it.
+    const double quilos = platform::strToFloat(QString(pesoTexto).replace(QLatin1Char('.'), QLatin1Char(',')));
+    const QString gramas = platform::floatToStr(quilos * 1000);
+    const QString produto = QString::number(qint64(platform::strToFloat(produtoTexto)));
+
+    ConsultaPreEtiqueta &consulta = preEtiqueta();
+    const auto pre = consulta.porIdAlfanumerico(idAlfa);
+    if (!pre) {
+        dados.vERRO = ERROR_0004;
+        return bruto;
+    }
+    dados.vLinhaProducao = pre->idLinhaProducao;
+    if (!consulta.linha(dados)) {
+        dados.vERRO = ERROR_0014;
+        return bruto;
+    }
+    return CompletaZeros(produto, 9) + CompletaZeros(QString::number(qint64(pre->idPreEtiqueta)), 10) +
+           QStringLiteral("R1") + meio + QLatin1Char('%') + gramas + QLatin1Char('g');
+}

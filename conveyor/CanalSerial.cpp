@@ -1,0 +1,334 @@
+#include "conveyor/CanalSerial.h"
+
+#include "conveyor/AmbienteLeitura.h"
+#include "conveyor/ConsultaPreEtiqueta.h"
+#include "errors/CatalogoErros.h"
+#include "peripherals/Rotinas.h"
+#include "peripherals/TBalanca.h"
+#include "platform/ClientSocket.h"
+#include "platform/ExceptionHandler.h"
+#include "platform/FloatToStr.h"
+#include "platform/MessageFramer.h"
+#include "platform/OperatorUi.h"
+#include "platform/PacketSplitter.h"
+#include "platform/SerialPort.h"
+#include "platform/SilentAbort.h"
+#include "platform/StrToFloat.h"
+#include "session/CommonRoutines.h"
+#include "session/ConsultasJanela.h"
+
+#include <QLoggingCategory>
+#include <chrono>
+
+Q_LOGGING_CATEGORY(lcSerial, "quorvant.conveyor.serial", QtInfoMsg)
+
+using platform::OperatorUi;
+
+namespace {
+
+const QString leituraSemCodigo = QStringLiteral("00000000000000000000000000000g");
+
+QByteArray caracter(qint32 codigo)
+{
+    return codigo == 0 ? QByteArray() : QByteArray(1, char(codigo));
+}
+
+// A reader without an end string: a message ends after a few character
+// times of silence (at least 20 ms, what USB serial adapters may hold bytes).
+std::chrono::milliseconds silencioLeitor(qint32 baud)
+{
+    const int caracteres = 5;
+    const int ms = baud > 0 ? int(caracteres * 10 * 1000 / baud) + 1 : 0;
+    return std::chrono::milliseconds(std::max(20, ms));
+}
+
+} // namespace
+
+CanalSerial::CanalSerial(QString fornecedor) : CanalEsteira(std::move(fornecedor), QuantidadeSlots, 1) {}
+
+CanalSerial::~CanalSerial()
+{
+    fecha();
+}
+
+void CanalSerial::abre(const ContextoLinha &contexto)
+{
+    VerificarPerifericos(contexto);
+}
+
+void CanalSerial::VerificarPerifericos(const ContextoLinha &contexto)
+{
+    vHabilitado_UE = contexto.parametros.value(QStringLiteral("HABILITADO_UE")).toInt() == 1;
+
+    ComPortLeitor = std::make_unique<platform::SerialPort>();
+    DataPacketLeitor = std::make_unique<platform::PacketSplitter>();
+    connect(DataPacketLeitor.get(), &platform::PacketSplitter::packetReceived, this, &CanalSerial::recebeCodigo);
+    const QString estacao = contexto.nomeEstacao;
+    const qint32 empresa = contexto.codigoEmpresa();
+    m_balanca = std::make_unique<platform::Query>();
+    platform::Query &balanca = *m_balanca;
+    balanca.setSql(ConsultasJanela::balanca());
+    balanca.paramByName(QStringLiteral("NOME_ESTACAO")).setAsString(estacao);
+    balanca.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(empresa);
+    balanca.open();
+    if (balanca.isEmpty()) {
+        const QString texto = QStringLiteral("ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.");
+        OperatorUi::instance().tell(OperatorUi::Icon::Warning, QStringLiteral("Aviso"), texto);
+        throw platform::SilentAbort(texto.toStdString());
+    }
+    ComPortBalancaAvulsa = std::make_unique<platform::SerialPort>();
+    ComPortBalanca = ComPortBalancaAvulsa.get();
+    DataPacketBalanca = std::make_unique<platform::PacketSplitter>();
+    connect(DataPacketBalanca.get(), &platform::PacketSplitter::packetReceived, this,
+            [this](const QByteArray &pacote) { m_caixa.setValue(RetornoComPortBalanca, TextoRecebidoBalanca(pacote)); });
+    ssClientBalanca = std::make_unique<platform::ClientSocket>();
+    connect(ssClientBalanca.get(), &QIODevice::readyRead, this, [this, s = ssClientBalanca.get()] {
+        m_caixa.setValue(RetornossClientBalanca, TextoRecebidoSocketBalanca(s->readAll()));
+    });
+    // The network scale's errors reach the application's error handler.
+    connect(ssClientBalanca.get(), &QAbstractSocket::errorOccurred, this,
+            [s = ssClientBalanca.get()](QAbstractSocket::SocketError erro) {
+                const QString texto = QStringLiteral("Socket Error # %1\n%2 (%3:%4)")
+                                          .arg(int(erro))
+                                          .arg(s->errorString(), s->host())
+                                          .arg(s->port());
+                platform::ExceptionHandler::handle(std::runtime_error(texto.toStdString()));
+            });
+    objBalanca = std::make_unique<TBalanca>();
+    parametrizado = true;
+    parametroPeriferico = CarregarParametrizacaoPeriferico(
+        empresa, estacao, qint32(balanca.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).asInteger()));
+    if (parametroPeriferico.TerminalSemPortaSerial != 0) {
+        const QString texto = QStringLiteral("ATENÇÃO! Terminal sem porta serial configurada. Por favor verifique.");
+        OperatorUi::instance().tell(OperatorUi::Icon::Warning, QStringLiteral("Aviso"), texto);
+        throw platform::SilentAbort(texto.toStdString());
+    }
+    CriaListaBalanca(contexto);
+    SetarConfiguracaoLeitor();
+    if (parametroPeriferico.TipoRotinaBalanca == QLatin1String("G"))
+        SetarConfiguracaoBalancaGenerica();
+    pesagemAtiva = false;
+    SetarConfiguracaoBalanca();
+}
+
+void CanalSerial::recebeCodigo(const QByteArray &pacote)
+{
+    if (!m_framerLeitor) {
+        if (!entrega(TextoRecebidoLeitor(pacote)))
+            qCWarning(lcSerial) << "bar-code queue full; code dropped";
+        return;
+    }
+    m_framerLeitor->feed(pacote);
+}
+
+void CanalSerial::CriaListaBalanca(const ContextoLinha &contexto)
+{
+    if (FListaDeBalanca)
+        return;
+    FListaDeBalanca.emplace();
+    const qint32 empresa = contexto.codigoEmpresa();
+    const QString estacao = contexto.nomeEstacao;
+    platform::Query lista;
+    lista.setSql(ConsultasJanela::listaBalanca());
+    lista.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(empresa);
+    lista.paramByName(QStringLiteral("NOME_ESTACAO")).setAsString(estacao);
+    lista.open();
+    for (lista.first(); !lista.eof(); lista.next()) {
+        const TParametrizacaoPeriferico item = CarregarParametrizacaoPeriferico(
+            empresa, estacao, qint32(lista.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).asInteger()));
+        if (item.balancaComunicacao == QLatin1String("S"))
+            FListaDeBalanca->push_back(std::make_unique<platform::SerialPort>());
+        else if (item.balancaComunicacao == QLatin1String("I"))
+            FListaDeBalanca->push_back(std::make_unique<platform::ClientSocket>());
+    }
+}
+
+QObject *CanalSerial::ObterBalancaLista(int Index) const
+{
+    if (!FListaDeBalanca || Index < 0 || Index >= int(FListaDeBalanca->size()))
+        throw std::out_of_range(QStringLiteral("List index out of bounds (%1)").arg(Index).toStdString());
+    return (*FListaDeBalanca)[size_t(Index)].get();
+}
+
+void CanalSerial::SetarConfiguracaoLeitor()
+{
+    AbrirPortaLeitor(ComPortLeitor.get(), DataPacketLeitor.get(), parametroPeriferico);
+    // Without an end string the splitter hands over bytes as they come: a
+    // line end or a quiet gap ends each code instead.
+    if (DataPacketLeitor->stopString().isEmpty()) {
+        m_framerLeitor = std::make_unique<platform::MessageFramer>(silencioLeitor(ComPortLeitor->baudRate()));
+        connect(m_framerLeitor.get(), &platform::MessageFramer::messageReceived, this, [this](const QByteArray &codigo) {
+            if (!entrega(TextoRecebidoLeitor(codigo)))
+                qCWarning(lcSerial) << "bar-code queue full; code dropped";
+        });
+    }
+}
+
+void CanalSerial::SetarConfiguracaoBalancaGenerica()
+{
+    const TParametrizacaoPeriferico &p = parametroPeriferico;
+    TBalanca &b = *objBalanca;
+    // The decoder's properties are 16-bit: larger values wrap, as they did.
+    b.setPosicaoCaracterEstabilizacao(qint16(p.PosicoesInicioEstab));
+    b.setCaracterPesoEstavel(p.CaracterEstab);
+    b.setPosicaoInicioPeso(qint16(p.PosicoesInicioPeso));
+    b.setTamanhoPeso(qint16(p.TamanhoString));
+    b.setCasasDecimaisPeso(qint16(p.NumeroDecimais));
+    b.setUtilizaEstabilizacaoBalanca(qint16(p.UtilizaEstabilizacaoBalanca));
+    b.setQuantidadeVerificacoesPeso(qint16(p.QuantidadeVerificacaoPeso));
+    b.setUtilizaProtocoloPrt1(p.protocoloBalancaPrix == 1);
+    b.setTamanhoBuffer(qint16(p.TamanhoBuffer));
+    b.setCaracterInicioString(p.CaracterInicio);
+}
+
+void CanalSerial::SetarConfiguracaoBalanca()
+{
+    platform::Query &balanca = *m_balanca;
+    if (parametroPeriferico.balancaComunicacao == QLatin1String("S")) {
+        FecharPorta(ssClientBalanca.get());
+        auto *porta = qobject_cast<platform::SerialPort *>(
+            ObterBalancaLista(int(balanca.fieldByName(QStringLiteral("INDICE")).asInteger())));
+        if (!porta)
+            throw std::runtime_error("A balança padrão da estação é serial, mas sua porta na lista de balanças é TCP/IP.");
+        ComPortBalanca = porta;
+        DataPacketBalanca->setDevice(ComPortBalanca);
+        DataPacketBalanca->setStartString(caracter(parametroPeriferico.CaracterInicio));
+        DataPacketBalanca->setStopString(caracter(parametroPeriferico.CaracterFim));
+        if (ComPortBalanca->isOpen())
+            ComPortBalanca->close();
+        AbrirPortaBalanca(ComPortBalanca, parametroPeriferico);
+        parametroPeriferico.id_parametro_balanca_item =
+            balanca.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).value();
+        DetectarPortaSerialBalanca(parametroPeriferico, ComPortBalanca);
+    } else if (parametroPeriferico.balancaComunicacao == QLatin1String("I") && !ssClientBalanca->isActive()) {
+        FecharPorta(ComPortBalanca);
+        AbrirPortaBalanca(ssClientBalanca.get(), parametroPeriferico);
+        VerificarConexaoSocket(ssClientBalanca.get());
+    }
+}
+
+QString CanalSerial::LeituraGenerica(DadosLeitura &dados, AmbienteLeitura &ambiente, const QString &vString)
+{
+    if (!pesagemAtiva)
+        return {};
+    dados.Peso_Gravar = 0;
+    try {
+        if (parametroPeriferico.TempoEspera > 0) {
+            // A pause the scale needs between turns; a stop ends it.
+            const auto fim =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(parametroPeriferico.TempoEspera);
+            m_caixa.waitUntil([](const QStringList &) { return false; }, ambiente.terminatedFlag(), fim);
+        }
+        objBalanca->processarString(vString);
+        dados.Peso_Gravar = double(objBalanca->Peso());
+        return platform::floatToStr(dados.Peso_Gravar);
+    } catch (const std::exception &e) {
+        OperatorUi::instance().tell(OperatorUi::Icon::Error, QString(),
+                                    QStringLiteral("Erro na Rotina de Pesagem Genérica. Erro:") +
+                                        QString::fromUtf8(e.what()));
+        return {};
+    }
+}
+
+QString CanalSerial::ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente)
+{
+    dados.vERRO.clear();
+    // The scale's text of the previous reading is not this box's.
+    m_caixa.setValue(RetornoComPortBalanca, QString());
+    QString codigo;
+    while (codigo.isEmpty()) {
+        auto mensagem = proximaMensagem(ambiente);
+        if (!mensagem)
+            return {};
+        codigo = mensagem->text.trimmed();
+    }
+    QString leitura;
+    if (codigo.size() == 25) {
+        leitura = codigo;
+    } else {
+        leitura = leituraSemCodigo;
+        dados.vERRO = ERROR_0019 + QStringLiteral(": ") + codigo;
+    }
+    if (leitura != leituraSemCodigo && !ambiente.Terminated()) {
+        const QString numero = codigo.mid(9, 10);
+        if (numero.isEmpty() || numero == QLatin1String("0000000000"))
+            dados.vERRO = ERROR_0001;
+        ConsultaPreEtiqueta &consulta = preEtiqueta();
+        if (dados.vERRO.isEmpty()) {
+            const auto pre = consulta.porNumero(platform::strToFloatDef(numero, 0));
+            if (!pre)
+                dados.vERRO = ERROR_0004;
+            else
+                dados.vLinhaProducao = pre->idLinhaProducao;
+        }
+        if (dados.vERRO.isEmpty() && !consulta.linha(dados))
+            dados.vERRO = ERROR_0014;
+        if (dados.vERRO.isEmpty())
+            leitura = pesa(dados, ambiente, codigo);
+    }
+    limpaBuffersSeriais();
+    return ambiente.Terminated() ? QString() : leitura;
+}
+
+QString CanalSerial::pesa(DadosLeitura &dados, AmbienteLeitura &ambiente, const QString &codigo)
+{
+    // The weighing window: every scale message that arrives in it is
+    // decoded and the last one counts, also a text that turned empty. The
+    // wait wakes on a message, the window's end or a stop, never by polling.
+    pesagemAtiva = true;
+    ambiente.Sincronizar();
+    objBalanca->iniciaPesagem();
+    const bool tcp = parametroPeriferico.balancaComunicacao == QLatin1String("I");
+    const Slot slot = tcp ? RetornossClientBalanca : RetornoComPortBalanca;
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, dados.vLimite));
+    // A TCP scale's text is kept between readings: what it holds at the start
+    // is taken as the first message, as a serial scale's fresh text would be.
+    quint64 versao = tcp && !m_caixa.value(slot).isEmpty() ? m_caixa.version(slot) - 1 : m_caixa.version(slot);
+    QString peso;
+    while (!ambiente.Terminated()) {
+        const auto mensagem = m_caixa.waitWrite(slot, versao, ambiente.terminatedFlag(), fim);
+        if (!mensagem)
+            break;
+        if (tcp) {
+            objBalanca->setUltimaLeituraBalanca(QDateTime::currentDateTime());
+            const QString quadro = objBalanca->geraStringLeitura(*mensagem);
+            if (!quadro.isEmpty())
+                peso = LeituraGenerica(dados, ambiente, quadro);
+        } else {
+            const QString texto = mensagem->trimmed();
+            peso = texto.isEmpty() ? QString() : LeituraGenerica(dados, ambiente, texto);
+        }
+    }
+    QString leitura = codigo;
+    if (!ambiente.Terminated()) {
+        if (peso.isEmpty())
+            dados.vERRO = ERROR_0002;
+        else
+            leitura = codigo + platform::floatToStr(platform::strToFloatDef(peso, 0) * 1000) + QStringLiteral("g");
+    }
+    pesagemAtiva = false;
+    return leitura;
+}
+
+void CanalSerial::limpaBuffersSeriais()
+{
+    // The ports live in the main thread: clear them there.
+    QMetaObject::invokeMethod(this, [this] {
+        for (platform::SerialPort *porta : {ComPortLeitor.get(), ComPortBalanca}) {
+            if (porta && porta->isOpen())
+                porta->clear();
+        }
+    }, Qt::QueuedConnection);
+}
+
+void CanalSerial::fecha()
+{
+    pesagemAtiva = false;
+    FecharPorta(ComPortLeitor.get());
+    FecharPorta(ComPortBalanca);
+    FecharPorta(ssClientBalanca.get());
+    if (ssClientBalanca)
+        ssClientBalanca->disconnect(this);
+    if (m_framerLeitor)
+        m_framerLeitor->reset();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "conveyor/CanalEsteira.h"
+#include "peripherals/TParametrizacaoPeriferico.h"
+#include "platform/Query.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TBalanca;
+namespace platform {
+class ClientSocket;
+class MessageFramer;
+class PacketSplitter;
+class SerialPort;
+} // namespace platform
+
+// A line without a conveyor: a serial bar-code reader gives the pre-label and
+// the station's scale (serial or TCP/IP) the weight, taken over a weighing
+// window after each code. Every bar code read is queued in order; the scale
+// keeps only its latest text, which each weighing pass reads.
+class CanalSerial : public CanalEsteira
+{
+    Q_OBJECT
+public:
+    enum Slot { RetornoComPortBalanca, RetornossClientBalanca, QuantidadeSlots };
+
+    explicit CanalSerial(QString fornecedor);
+    ~CanalSerial() override;
+
+    void abre(const ContextoLinha &contexto) override;
+    void fecha() override;
+    QString ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente) override;
+
+    void VerificarPerifericos(const ContextoLinha &contexto);
+    void CriaListaBalanca(const ContextoLinha &contexto);
+    QObject *ObterBalancaLista(int Index) const;
+    void SetarConfiguracaoLeitor();
+    void SetarConfiguracaoBalancaGenerica();
+    void SetarConfiguracaoBalanca();
+    // One weighing turn (reading thread): the weight decoded from vString in
+    // kilograms as text, or empty when nothing was decoded.
+    QString LeituraGenerica(DadosLeitura &dados, AmbienteLeitura &ambiente, const QString &vString);
+
+    const TParametrizacaoPeriferico &parametros() const { return parametroPeriferico; }
+    // The serial scale's and the TCP scale's latest text, as their events
+    // store it (also the tests' way in).
+    void setTextoBalanca(Slot slot, const QString &texto) { m_caixa.setValue(slot, texto); }
+
+    std::unique_ptr<platform::SerialPort> ComPortLeitor;
+    std::unique_ptr<platform::PacketSplitter> DataPacketLeitor;
+    platform::SerialPort *ComPortBalanca = nullptr; // one of FListaDeBalanca, or the spare port
+    std::unique_ptr<platform::SerialPort> ComPortBalancaAvulsa;
+    std::unique_ptr<platform::PacketSplitter> DataPacketBalanca;
+    std::unique_ptr<platform::ClientSocket> ssClientBalanca;
+    std::optional<std::vector<std::unique_ptr<QObject>>> FListaDeBalanca;
+    std::unique_ptr<TBalanca> objBalanca;
+    bool parametrizado = false;
+    bool vHabilitado_UE = false;
+    std::atomic_bool pesagemAtiva{false};
+
+private:
+    void recebeCodigo(const QByteArray &pacote);
+    QString pesa(DadosLeitura &dados, AmbienteLeitura &ambiente, const QString &codigo);
+    void limpaBuffersSeriais();
+
+    TParametrizacaoPeriferico parametroPeriferico;
+    std::unique_ptr<platform::MessageFramer> m_framerLeitor; // a reader without an end string
+    std::unique_ptr<platform::Query> m_balanca;             // Q_Balanca of the start, main thread
+};

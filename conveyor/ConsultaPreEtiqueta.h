@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Query.h"
+#include "recording/DadosLeitura.h"
+
+#include <optional>
+
+// The look-ups a channel makes while taking a reading: the pre-label by its
+// number or alphanumeric id, and its line's settings. Made and used in the
+// reading thread only (its queries run on that thread's connection).
+// Database errors propagate.
+class ConsultaPreEtiqueta
+{
+public:
+    struct PreEtiqueta
+    {
+        double idPreEtiqueta = 0;
+        qint32 idLinhaProducao = 0;
+    };
+
+    ConsultaPreEtiqueta();
+    Q_DISABLE_COPY_MOVE(ConsultaPreEtiqueta)
+
+    std::optional<PreEtiqueta> porNumero(double idPreEtiqueta);
+    std::optional<PreEtiqueta> porIdAlfanumerico(const QString &idAlfa);
+    // The line of dados.vLinhaProducao when it is an active automated line
+    // of the user: sets vLimite, vImprimiEtiquetaErro and vEtiquetaOP and
+    // returns true; no row: false.
+    bool linha(DadosLeitura &dados);
+
+private:
+    std::optional<PreEtiqueta> primeira();
+
+    platform::Query Q_Aux;
+    platform::Query Q_LinhaProducao;
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "production/ProcessadorLeitura.h"
+#include "recording/ContextoLinha.h"
+
+#include <QHash>
+#include <QObject>
+#include <QTimer>
+#include <QVariant>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class CanalEsteira;
+class TThreadLeitura;
+
+// One automated line while it runs: its reading threads (the current one and
+// any still ending), each with the channel to the equipment it reads from,
+// and the periodic restart timer. Lives in the main thread, where every
+// member is called; the reading threads reach it only through AcessoLinha and
+// queued signals. The window's state and the headless runner drive it.
+class LinhaAutomatizada : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int intervaloTimerThread = 1500000; // 25 minutes
+    // A monitoring line longer than this is cut (the full text is not kept).
+    static constexpr qsizetype tamanhoMaximoMonitor = 4096;
+
+    using FabricaCanal = std::function<std::unique_ptr<CanalEsteira>(const QString &fornecedor)>;
+
+    explicit LinhaAutomatizada(QObject *parent = nullptr);
+    // Stops every reading thread and waits for it.
+    ~LinhaAutomatizada() override;
+
+    void setFabricaCanal(FabricaCanal fabrica) { m_fabricaCanal = std::move(fabrica); }
+    void setFabricaProcessador(ProcessadorLeitura::Fabrica fabrica) { m_fabricaProcessador = std::move(fabrica); }
+
+    // Makes the supplier's channel, opens it and makes the reading thread
+    // (not started) as the current one. Throws when the start must be
+    // abandoned; nothing is left open then.
+    void cria(const ContextoLinha &contexto);
+    // Starts the current thread after clearing its reading state.
+    void inicia(const QVariant &utiliza_rendimento);
+    // The stop: disconnects the current thread's channel and asks the thread
+    // to stop. Its end follows (threadEncerrada).
+    void para();
+    // Asks every thread to stop and waits for them; no signal follows.
+    void encerraTudo();
+
+    TThreadLeitura *threadAtual() const;
+    CanalEsteira *canalAtual() const;
+    QString fornecedor() const; // of the current thread; empty without one
+    QTimer &TimerThread() { return m_timer; }
+
+    // Monitoring lines are passed on only while monitoring is on.
+    void setMonitorar(bool monitorar) { m_monitorar = monitorar; }
+    bool monitorar() const { return m_monitorar.load(); }
+    // Any thread; the line is cut and handed to the main thread.
+    void Monitoragem(const QString &texto);
+
+Q_SIGNALS:
+    void statusPedido(const QString &texto);
+    void atualizacaoPedida();
+    void linhaMonitor(const QString &linha);
+    // The current thread's loop ended on an exception (before its end).
+    void threadFalhou();
+    // A thread ended and its channel is closed; atual says whether it was
+    // the current one (a thread replaced by a restart is not).
+    void threadEncerrada(bool atual);
+    void reinicioPedido();
+
+private:
+    class Execucao;
+    void terminou(quint64 id);
+
+    FabricaCanal m_fabricaCanal;
+    ProcessadorLeitura::Fabrica m_fabricaProcessador;
+    QHash<quint64, std::shared_ptr<Execucao>> m_execucoes;
+    quint64 m_atual = 0; // id of the current execution; 0 when none
+    quint64 m_proximoId = 1;
+    std::atomic_bool m_monitorar{false};
+    QTimer m_timer;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "recording/ContextoLinha.h"
+#include "recording/DadosLeitura.h"
+#include "recording/PipelineGravacao.h"
+
+#include <functional>
+#include <memory>
+
+// What the reading thread does with a reading it obtained: record it, and
+// print the error label of a rejected one. Made in the reading thread by the
+// line's factory and used only there.
+class ProcessadorLeitura
+{
+public:
+    using Monitor = std::function<void(const QString &)>;
+    using Fabrica = std::function<std::unique_ptr<ProcessadorLeitura>(const ContextoLinha &, Monitor)>;
+
+    virtual ~ProcessadorLeitura() = default;
+    virtual PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &dados) = 0;
+    // The error label of the rejected reading, numbered NumeroCaixa (its log
+    // row id).
+    virtual void ImpressaoErro(DadosLeitura &dados, int qtd, double idioma, const QString &NumeroCaixa)
+    {
+        (void)dados, (void)qtd, (void)idioma, (void)NumeroCaixa;
+    }
+
+    // The recording pipeline, without labels until they are plugged in.
+    static std::unique_ptr<ProcessadorLeitura> padrao(const ContextoLinha &contexto, Monitor monitora);
+};
