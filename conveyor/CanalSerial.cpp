@@ -281,9 +281,10 @@ QString CanalSerial::pesa(DadosLeitura &dados, AmbienteLeitura &ambiente, const 
     const bool tcp = parametroPeriferico.balancaComunicacao == QLatin1String("I");
     const Slot slot = tcp ? RetornossClientBalanca : RetornoComPortBalanca;
     const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, dados.vLimite));
-    // A TCP scale's text is kept between readings: what it holds at the start
-    // is taken as the first message, as a serial scale's fresh text would be.
-    quint64 versao = tcp && !m_caixa.value(slot).isEmpty() ? m_caixa.version(slot) - 1 : m_caixa.version(slot);
+    // What the scale sent since the reading began counts as its first
+    // message (the serial scale's text is cleared when a reading begins; a
+    // TCP scale's is kept).
+    quint64 versao = !m_caixa.value(slot).isEmpty() ? m_caixa.version(slot) - 1 : m_caixa.version(slot);
     QString peso;
     while (!ambiente.Terminated()) {
         const auto mensagem = m_caixa.waitWrite(slot, versao, ambiente.terminatedFlag(), fim);

@@ -22,6 +22,8 @@ public:
     Execucao(LinhaAutomatizada &linha, std::unique_ptr<CanalEsteira> canal) : m_linha(&linha), m_canal(std::move(canal))
     {
     }
+    // The thread goes first: it uses the channel until it has ended.
+    ~Execucao() override { thread.reset(); }
 
     QString ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente) override
     {

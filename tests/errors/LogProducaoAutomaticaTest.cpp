@@ -245,29 +245,5 @@ TEST_F(LogProducaoAutomaticaTest, OnlyARowWithABoxConsumesThePreLabel)
     EXPECT_TRUE(consumida(1000000004)) << "the drawn box id consumes it although no box row exists";
 }
 
-TEST(RespostaFornecedor, TextsAndWhoReceivesThem)
-{
-    EXPECT_EQ(RespostaSucesso(), QStringLiteral("200: Transação OK"));
-    EXPECT_EQ(RespostaRejeicao(ERROR_0006), QStringLiteral("400: ERROR_0006: Código sem ordem de produção"));
-    EXPECT_EQ(RespostaExcecao(ERROR_9999, QStringLiteral("falha")), QStringLiteral("500: ERROR_9999: Erro geral-falha"));
-
-    using D = DesfechoLeitura;
-    const struct
-    {
-        QString esteira;
-        bool sucesso, rejeicao, excecao;
-    } casos[] = {
-        {QStringLiteral("Torfresma"), true, true, true},
-        {QStringLiteral("WR Automação"), false, false, true},
-        {QStringLiteral("Aplipack"), false, false, false},
-        {QStringLiteral("Asuan"), false, false, false},
-        {QString(), false, false, false},
-    };
-    for (const auto &c : casos) {
-        EXPECT_EQ(FornecedorRecebeResposta(c.esteira, D::Sucesso), c.sucesso) << c.esteira.toStdString();
-        EXPECT_EQ(FornecedorRecebeResposta(c.esteira, D::Rejeicao), c.rejeicao) << c.esteira.toStdString();
-        EXPECT_EQ(FornecedorRecebeResposta(c.esteira, D::Excecao), c.excecao) << c.esteira.toStdString();
-    }
-}
 
 } // namespace

@@ -6,11 +6,12 @@
 #include "errors/CatalogoErros.h"
 #include "platform/HeadlessOperatorUi.h"
 #include "platform/Query.h"
-#include "production/EtapasDispositivos.h"
+#include "LinhaDeTeste.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "production/TThreadLeitura.h"
 
 #include <QFile>
+#include <mutex>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -21,60 +22,49 @@ using namespace platform;
 
 namespace {
 
-// The real devices, with a recording step that keeps what reached it: a
-// reading "REJEITA..." is rejected with 0006, anything else is recorded.
-class EtapasComDispositivos : public EtapasDispositivos
+// Every reading that reached the recording step, in order.
+struct LeiturasVistas
 {
-public:
-    std::shared_ptr<std::promise<void>> esperando = std::make_shared<std::promise<void>>();
-    std::shared_ptr<std::promise<std::pair<QString, double>>> gravada =
-        std::make_shared<std::promise<std::pair<QString, double>>>();
-
-    QString ObtemLeitura(TThreadLeitura &t) override
+    std::mutex mutex;
+    QStringList leituras;
+    QStringList copia()
     {
-        if (esperando) {
-            esperando->set_value();
-            esperando.reset();
-        }
-        return EtapasDispositivos::ObtemLeitura(t);
-    }
-    bool ProcessaLeitura(TThreadLeitura &t) override
-    {
-        if (t.FRetorno.startsWith(QLatin1String("REJEITA"))) {
-            t.vERRO = ERROR_0006;
-            return false;
-        }
-        if (gravada) {
-            gravada->set_value({t.FRetorno, t.Peso_Gravar});
-            gravada.reset();
-        }
-        return true;
+        std::lock_guard lock(mutex);
+        return leituras;
     }
 };
 
-void exec(const QString &sql)
+// Keeps the first recorded reading and its weight, and lists every reading;
+// "REJEITA..." is rejected.
+class ProcessadorObservado : public ProcessadorLeitura
 {
-    Query q;
-    q.setSql(sql);
-    q.execSql();
-}
-
-quint16 portaLivre()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-int linhaDe(TF_ProducaoAutomatizada &janela, int id)
-{
-    for (int row = 0; row < janela.Q_Empresa.recordCount(); ++row) {
-        janela.Q_Empresa.moveTo(row);
-        if (janela.Q_Empresa.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger() == id)
-            return row;
+public:
+    ProcessadorObservado(std::shared_ptr<std::promise<std::pair<QString, double>>> gravada,
+                         std::shared_ptr<LeiturasVistas> vistas)
+        : m_gravada(std::move(gravada)), m_vistas(std::move(vistas))
+    {
     }
-    return -1;
-}
+    PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &d) override
+    {
+        {
+            std::lock_guard lock(m_vistas->mutex);
+            m_vistas->leituras << d.FRetorno;
+        }
+        if (d.FRetorno.startsWith(QLatin1String("REJEITA"))) {
+            d.vERRO = ERROR_0006;
+            return {};
+        }
+        if (m_gravada) {
+            m_gravada->set_value({d.FRetorno, d.Peso_Gravar});
+            m_gravada.reset();
+        }
+        return {true, 0};
+    }
+
+private:
+    std::shared_ptr<std::promise<std::pair<QString, double>>> m_gravada;
+    std::shared_ptr<LeiturasVistas> m_vistas;
+};
 
 class Dispositivos : public ::testing::Test
 {
@@ -82,20 +72,24 @@ protected:
     void SetUp() override { OperatorUi::install(&ui); }
     void TearDown() override { OperatorUi::install(nullptr); }
 
-    // Starts the line with stages the test keeps an eye on.
-    EtapasComDispositivos *inicia(int idLinha)
+    // Starts the line with a recording step the test keeps an eye on.
+    bool inicia(int idLinha)
     {
         janela.FormShow();
         janela.escolheLinha(linhaDe(janela, idLinha));
-        auto etapas = std::make_unique<EtapasComDispositivos>();
-        EtapasComDispositivos *raw = etapas.get();
-        esperando = raw->esperando->get_future();
-        gravada = raw->gravada->get_future();
-        auto entregue = std::make_shared<std::unique_ptr<EtapasComDispositivos>>(std::move(etapas));
-        janela.setFabricaEtapas([entregue]() -> std::unique_ptr<EtapasLeitura> { return std::move(*entregue); });
-        if (!janela.btnInicioClick())
-            return nullptr;
-        return raw;
+        auto promessa = std::make_shared<std::promise<std::pair<QString, double>>>();
+        gravada = promessa->get_future();
+        janela.linha().setFabricaProcessador([promessa, v = vistas](const ContextoLinha &, ProcessadorLeitura::Monitor) {
+            return std::make_unique<ProcessadorObservado>(promessa, v);
+        });
+        return janela.btnInicioClick();
+    }
+
+    // Waits until the weighing window of a bar code is open.
+    bool pesando()
+    {
+        return waitUntil(&janela, &TF_ProducaoAutomatizada::statusAlterado,
+                         [&] { return janela.edtprogresso() == QStringLiteral("Lendo Peso..."); }, 10000);
     }
 
     void para()
@@ -112,8 +106,8 @@ protected:
     HeadlessOperatorUi ui;
     TestDatabase test{true};
     TF_ProducaoAutomatizada janela;
-    std::future<void> esperando;
     std::future<std::pair<QString, double>> gravada;
+    std::shared_ptr<LeiturasVistas> vistas = std::make_shared<LeiturasVistas>();
 };
 
 TEST_F(Dispositivos, SerialReaderAndScaleMakeTheReadingString)
@@ -122,12 +116,12 @@ TEST_F(Dispositivos, SerialReaderAndScaleMakeTheReadingString)
     PseudoTerminal leitor;
     balanca.linkAs(pasta.path(), QStringLiteral("COM3"));
     leitor.linkAs(pasta.path(), QStringLiteral("COM4"));
-    exec(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 400 where id_linha_producao = 20"));
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 400 where id_linha_producao = 20"));
 
-    ASSERT_NE(inicia(20), nullptr) << (ui.messages().empty() ? std::string() : ui.messages().back().text.toStdString());
-    ASSERT_EQ(esperando.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_TRUE(inicia(20)) << (ui.messages().empty() ? std::string() : ui.messages().back().text.toStdString());
     const QByteArray codigo = "0000010011000000005R10012"; // product 1001, pre-label 1000000005
-    leitor.send(codigo);
+    leitor.send(codigo + "\r");
+    ASSERT_TRUE(pesando());
     balanca.send("?S  012345\r");
     // Device events reach the mailboxes through this thread's event loop.
     ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] {
@@ -147,10 +141,9 @@ TEST_F(Dispositivos, ABarCodeWithoutWeightIsRejectedAfterTheWindow)
     PseudoTerminal leitor;
     balanca.linkAs(pasta.path(), QStringLiteral("COM3"));
     leitor.linkAs(pasta.path(), QStringLiteral("COM4"));
-    exec(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 200 where id_linha_producao = 20"));
-    ASSERT_NE(inicia(20), nullptr);
-    ASSERT_EQ(esperando.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    leitor.send("0000010011000000006R10012");
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 200 where id_linha_producao = 20"));
+    ASSERT_TRUE(inicia(20));
+    leitor.send("0000010011000000006R10012\r");
     const QString condicao = QStringLiteral("mensagem_erro = '") + ERROR_0002 + QStringLiteral("'");
     ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] {
         Query q;
@@ -161,10 +154,85 @@ TEST_F(Dispositivos, ABarCodeWithoutWeightIsRejectedAfterTheWindow)
     para();
 }
 
+TEST_F(Dispositivos, ASlowBarCodeWithoutEndStringIsOneReading)
+{
+    // 9600 baud without an end string: the code trickles in; a quiet gap,
+    // not each read, ends it.
+    PseudoTerminal balanca;
+    PseudoTerminal leitor;
+    balanca.linkAs(pasta.path(), QStringLiteral("COM3"));
+    leitor.linkAs(pasta.path(), QStringLiteral("COM4"));
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 300 where id_linha_producao = 20"));
+    ASSERT_TRUE(inicia(20));
+    leitor.send("000001001100");
+    processaEventos(3);
+    leitor.send("0000005R1");
+    processaEventos(3);
+    leitor.send("0012");
+    ASSERT_TRUE(pesando());
+    balanca.send("?S  012345\r");
+    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] {
+        return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }, 10000));
+    EXPECT_EQ(gravada.get().first, QStringLiteral("0000010011000000005R1001212345g"));
+    EXPECT_EQ(contaLog(QStringLiteral("mensagem_erro like 'ERROR_0019%'")), 0);
+    para();
+}
+
+TEST_F(Dispositivos, AWindowOfGarbageNeverGivesThePreviousBoxsWeight)
+{
+    PseudoTerminal balanca;
+    PseudoTerminal leitor;
+    balanca.linkAs(pasta.path(), QStringLiteral("COM3"));
+    leitor.linkAs(pasta.path(), QStringLiteral("COM4"));
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 300 where id_linha_producao = 20"));
+    ASSERT_TRUE(inicia(20));
+    leitor.send("0000010011000000005R10012\r");
+    ASSERT_TRUE(pesando());
+    balanca.send("?S  011111\r");
+    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] {
+        return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }, 10000));
+    EXPECT_DOUBLE_EQ(gravada.get().second, 11.111);
+
+    // The next box's window brings only noise.
+    janela.setEdtprogresso(QString());
+    leitor.send("0000010011000000006R10012\r");
+    ASSERT_TRUE(pesando());
+    balanca.send("#@!\r");
+    // Undecodable: the window gives 0 (rejected later as 0002) or nothing
+    // (0002 now), never 11.111 kg again.
+    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] {
+        return contaLog(QStringLiteral("mensagem_erro like 'ERROR_0002%'")) > 0 || vistas->copia().size() > 1;
+    }, 10000));
+    const QStringList leituras = vistas->copia();
+    ASSERT_FALSE(leituras.isEmpty());
+    EXPECT_FALSE(leituras.last().startsWith(QLatin1String("0000010011000000006")) &&
+                 leituras.last().endsWith(QLatin1String("11111g")))
+        << "box B must not get box A's weight: " << leituras.last().toStdString();
+    para();
+}
+
+TEST_F(Dispositivos, SerialBarCodesOfTheWrongLengthAreRejectedWithTheRawText)
+{
+    PseudoTerminal balanca;
+    PseudoTerminal leitor;
+    balanca.linkAs(pasta.path(), QStringLiteral("COM3"));
+    leitor.linkAs(pasta.path(), QStringLiteral("COM4"));
+    ASSERT_TRUE(inicia(20));
+    leitor.send(" 12345 \r");
+    const QString esperado = ERROR_0019 + QStringLiteral(": 12345");
+    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada,
+                          [&] { return contaLog(QStringLiteral("mensagem_erro = '") + esperado + QStringLiteral("'")) == 1; },
+                          10000));
+    EXPECT_EQ(contaLog(QStringLiteral("string_plc = '00000000000000000000000000000g'")), 1);
+    para();
+}
+
 TEST_F(Dispositivos, WithoutAScaleForTheStationTheStartIsAbandoned)
 {
-    exec(QStringLiteral("update zarvo_pcp.parametro_balanca set estacao = 'OUTRA'"));
-    EXPECT_EQ(inicia(20), nullptr);
+    executa(QStringLiteral("update zarvo_pcp.parametro_balanca set estacao = 'OUTRA'"));
+    EXPECT_FALSE(inicia(20));
     EXPECT_TRUE(janela.ultimoErroInicio().contains(QStringLiteral("Não existem balanças parametrizadas")));
     EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Iniciar"));
     ASSERT_FALSE(ui.messages().empty());
@@ -175,8 +243,8 @@ TEST_F(Dispositivos, WithoutAScaleForTheStationTheStartIsAbandoned)
 TEST_F(Dispositivos, TheConveyorConnectsAndHearsTheAnswers)
 {
     const quint16 porta = portaLivre();
-    exec(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10").arg(porta));
-    ASSERT_NE(inicia(10), nullptr);
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10").arg(porta));
+    ASSERT_TRUE(inicia(10));
     QTcpSocket esteira;
     esteira.connectToHost(QHostAddress::LocalHost, porta);
     ASSERT_TRUE(esteira.waitForConnected(5000));
@@ -209,10 +277,10 @@ TEST_F(Dispositivos, TheAplipackServerIsReachedAsAClientAndGetsNoAnswer)
 {
     QTcpServer aplipack;
     ASSERT_TRUE(aplipack.listen(QHostAddress::LocalHost, 0));
-    exec(QStringLiteral("update zarvo_pcp.linha_producao set fornecedor_esteira_automat = 'Aplipack', "
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set fornecedor_esteira_automat = 'Aplipack', "
                         "host_automatizacao = '127.0.0.1', port_automatizacao = %1 where id_linha_producao = 10")
              .arg(aplipack.serverPort()));
-    ASSERT_NE(inicia(10), nullptr);
+    ASSERT_TRUE(inicia(10));
     ASSERT_TRUE(waitUntil(&aplipack, &QTcpServer::newConnection, [&] { return aplipack.hasPendingConnections(); }, 5000));
     QTcpSocket *linha = aplipack.nextPendingConnection();
     linha->write("NO LEIDO");
@@ -227,10 +295,10 @@ TEST_F(Dispositivos, TheAplipackServerIsReachedAsAClientAndGetsNoAnswer)
 TEST_F(Dispositivos, WRAutomacaoHearsOnlyAboutFailures)
 {
     const quint16 porta = portaLivre();
-    exec(QStringLiteral("update zarvo_pcp.linha_producao set fornecedor_esteira_automat = 'WR Automação', "
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set fornecedor_esteira_automat = 'WR Automação', "
                         "port_automatizacao = %1 where id_linha_producao = 10")
              .arg(porta));
-    ASSERT_NE(inicia(10), nullptr);
+    ASSERT_TRUE(inicia(10));
     QTcpSocket esteira;
     esteira.connectToHost(QHostAddress::LocalHost, porta);
     ASSERT_TRUE(esteira.waitForConnected(5000));
@@ -246,9 +314,9 @@ TEST_F(Dispositivos, WRAutomacaoHearsOnlyAboutFailures)
 TEST_F(Dispositivos, AllLinesTakeTheSupplierOfTheUsersTorfresmaLine)
 {
     const quint16 porta = portaLivre();
-    exec(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10").arg(porta));
-    ASSERT_NE(inicia(0), nullptr); // "TODAS"
-    EXPECT_EQ(janela.threadAtual()->vEsteira, QStringLiteral("Torfresma"));
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10").arg(porta));
+    ASSERT_TRUE(inicia(0)); // "TODAS"
+    EXPECT_EQ(janela.threadAtual()->vEsteira(), QStringLiteral("Torfresma"));
     QTcpSocket esteira;
     esteira.connectToHost(QHostAddress::LocalHost, porta);
     EXPECT_TRUE(esteira.waitForConnected(5000)) << "the server listens on the Torfresma line's port";

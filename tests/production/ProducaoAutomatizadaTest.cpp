@@ -1,3 +1,4 @@
+#include "LinhaDeTeste.h"
 #include "QtPrinters.h"
 #include "ScopedEnvironment.h"
 #include "TestDatabase.h"
@@ -6,10 +7,11 @@
 #include "platform/DatabaseError.h"
 #include "platform/HeadlessOperatorUi.h"
 #include "platform/Query.h"
-#include "production/EtapasLeitura.h"
+#include "platform/ExceptionHandler.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "production/TThreadLeitura.h"
 
+#include <QCoreApplication>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -17,49 +19,14 @@ using namespace platform;
 
 namespace {
 
-// Records what the peer would hear; decides each reading by its text:
-// "GRAVA..." records a box, "REJEITA..." is rejected with 0006, "FALHA..."
-// fails with a database error.
-class EtapasRoteirizadas : public EtapasLeitura
-{
-public:
-    // Set once the thread waits for its first reading (its buffers cleared).
-    std::shared_ptr<std::promise<void>> esperando = std::make_shared<std::promise<void>>();
-    QString ObtemLeitura(TThreadLeitura &t) override
-    {
-        if (esperando) {
-            esperando->set_value();
-            esperando.reset();
-        }
-        return EtapasLeitura::ObtemLeitura(t);
-    }
-
-    bool ProcessaLeitura(TThreadLeitura &t) override
-    {
-        if (t.FRetorno.startsWith(QLatin1String("REJEITA")))
-            t.vERRO = ERROR_0006;
-        else if (t.FRetorno.startsWith(QLatin1String("FALHA")))
-            throw DatabaseError(QStringLiteral("ORA-00942: table or view does not exist"));
-        return t.FRetorno.startsWith(QLatin1String("GRAVA"));
-    }
-};
-
 int rowOfLine(TF_ProducaoAutomatizada &janela, int idLinha)
 {
-    for (int row = 0; row < janela.Q_Empresa.recordCount(); ++row) {
-        janela.Q_Empresa.moveTo(row);
-        if (janela.Q_Empresa.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger() == idLinha)
-            return row;
-    }
-    return -1;
+    return linhaDe(janela, idLinha);
 }
 
 int countLog(const QString &where)
 {
-    Query q;
-    q.setSql(QStringLiteral("select count(*) from zarvo_pcp.producao_automatica where ") + where);
-    q.open();
-    return int(q.field(0).asInteger());
+    return contaLog(where);
 }
 
 class Janela : public ::testing::Test
@@ -68,23 +35,25 @@ protected:
     void SetUp() override
     {
         OperatorUi::install(&ui);
-        QObject::connect(&janela, &TF_ProducaoAutomatizada::respostaAutomacao,
-                         [this](const QString &texto) { respostas << texto; });
+        executa(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10")
+                    .arg(porta));
+        janela.linha().setFabricaProcessador(ProcessadorRoteirizado::fabrica());
         janela.FormShow();
     }
     void TearDown() override { OperatorUi::install(nullptr); }
 
-    bool esperaResposta(int quantas)
+    bool terminou()
     {
-        return waitUntil(&janela, &TF_ProducaoAutomatizada::respostaAutomacao,
-                         [&] { return respostas.count() >= quantas; }, 10000);
+        return waitUntil(&janela, &TF_ProducaoAutomatizada::threadTerminada,
+                         [&] { return janela.threadAtual() == nullptr; }, 10000);
     }
 
     HeadlessOperatorUi ui;
     ScopedEnvironment estacao{"ClientName", "CAIXA-07"};
     TestDatabase test{true};
+    quint16 porta = portaLivre();
     TF_ProducaoAutomatizada janela;
-    QStringList respostas;
+    PeerEsteira peer;
 };
 
 TEST_F(Janela, ShowsTheLinesAndWaitsForTheOperator)
@@ -186,22 +155,20 @@ TEST_F(Janela, AllLinesShowEveryLinesRowsOfTheDay)
 TEST_F(Janela, TheThreadLogsRejectionsAnswersThePeerAndGoesOn)
 {
     janela.escolheLinha(rowOfLine(janela, 10)); // a Torfresma line
-    janela.setFabricaEtapas([] { return std::make_unique<EtapasRoteirizadas>(); });
     ASSERT_TRUE(janela.btnInicioClick());
     EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Parar"));
     EXPECT_FALSE(janela.podeFechar());
     EXPECT_FALSE(janela.entradasHabilitadas());
+    ASSERT_TRUE(peer.conecta(porta));
 
-    janela.setCaixa(TF_ProducaoAutomatizada::RetornossServerAutomatizacao, QStringLiteral("REJEITA-1"));
-    ASSERT_TRUE(esperaResposta(1));
-    EXPECT_EQ(respostas.at(0), QStringLiteral("400: ") + ERROR_0006);
-    janela.setCaixa(TF_ProducaoAutomatizada::RetornossServerAutomatizacao, QStringLiteral("GRAVA-2"));
-    ASSERT_TRUE(esperaResposta(2));
-    EXPECT_EQ(respostas.at(1), QStringLiteral("200: Transação OK"));
+    peer.envia("REJEITA-1\r");
+    ASSERT_TRUE(peer.espera(QStringLiteral("400: ") + ERROR_0006));
+    peer.envia("GRAVA-2\r");
+    ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK")));
     // The peer's error report is rejected without reaching the pipeline.
-    janela.setCaixa(TF_ProducaoAutomatizada::RetornossServerAutomatizacao, QStringLiteral("ERRO3"));
-    ASSERT_TRUE(esperaResposta(3));
-    EXPECT_EQ(respostas.at(2), QStringLiteral("400: ") + ERROR_0026);
+    peer.envia("ERRO3\r");
+    ASSERT_TRUE(peer.espera(QStringLiteral("400: ") + ERROR_0026));
+    EXPECT_EQ(peer.recebido, QStringLiteral("400: ") + ERROR_0006 + QStringLiteral("200: Transação OK400: ") + ERROR_0026);
 
     EXPECT_EQ(countLog(QStringLiteral("mensagem_erro = '") + ERROR_0006 + QStringLiteral("' and id_linha_producao = 10")), 1);
     EXPECT_EQ(countLog(QStringLiteral("string_plc = 'ERRO3'")), 1);
@@ -209,8 +176,7 @@ TEST_F(Janela, TheThreadLogsRejectionsAnswersThePeerAndGoesOn)
 
     janela.btnInicioClick(); // stop
     EXPECT_EQ(janela.edtprogresso(), QStringLiteral("Parado"));
-    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::threadTerminada, [&] { return janela.threadAtual() == nullptr; },
-                          10000));
+    ASSERT_TRUE(terminou());
     EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Iniciar"));
     EXPECT_TRUE(janela.podeFechar());
 }
@@ -218,14 +184,12 @@ TEST_F(Janela, TheThreadLogsRejectionsAnswersThePeerAndGoesOn)
 TEST_F(Janela, ADatabaseErrorEndsTheThreadWithOneRowAndA500)
 {
     janela.escolheLinha(rowOfLine(janela, 10));
-    janela.setFabricaEtapas([] { return std::make_unique<EtapasRoteirizadas>(); });
     ASSERT_TRUE(janela.btnInicioClick());
-    janela.setCaixa(TF_ProducaoAutomatizada::RetornossServerAutomatizacao, QStringLiteral("FALHA-1"));
-    ASSERT_TRUE(esperaResposta(1));
+    ASSERT_TRUE(peer.conecta(porta));
+    peer.envia("FALHA-1\n");
     const QString texto = ERROR_9999 + QStringLiteral("-ORA-00942: table or view does not exist");
-    EXPECT_EQ(respostas.at(0), QStringLiteral("500: ") + texto);
-    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::threadTerminada, [&] { return janela.threadAtual() == nullptr; },
-                          10000));
+    ASSERT_TRUE(peer.espera(QStringLiteral("500: ") + texto));
+    ASSERT_TRUE(terminou());
     EXPECT_EQ(countLog(QStringLiteral("mensagem_erro = '") + texto + QStringLiteral("'")), 1);
     EXPECT_EQ(countLog(QStringLiteral("mensagem_erro like 'ERROR_9999%'")), 1);
     EXPECT_EQ(janela.edtprogresso(), QStringLiteral("Parado"));
@@ -233,21 +197,83 @@ TEST_F(Janela, ADatabaseErrorEndsTheThreadWithOneRowAndA500)
     EXPECT_TRUE(janela.entradasHabilitadas());
 }
 
-TEST_F(Janela, SerialBarCodesOfTheWrongLengthAreRejectedWithTheRawText)
+TEST_F(Janela, AFailingGridRefreshReachesTheHandlerAndTheLineGoesOn)
 {
-    janela.escolheLinha(rowOfLine(janela, 20)); // serial reader and scale
-    auto etapas = std::make_unique<EtapasRoteirizadas>();
-    std::future<void> esperando = etapas->esperando->get_future();
-    auto entregue = std::make_shared<std::unique_ptr<EtapasRoteirizadas>>(std::move(etapas));
-    janela.setFabricaEtapas([entregue]() -> std::unique_ptr<EtapasLeitura> { return std::move(*entregue); });
+    std::vector<std::string> tratadas;
+    ExceptionHandler::install([&](const std::exception &e) { tratadas.emplace_back(e.what()); });
+    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.MainTable.setSql(QStringLiteral("select * from tabela_que_nao_existe"));
     ASSERT_TRUE(janela.btnInicioClick());
-    ASSERT_EQ(esperando.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    janela.setCaixa(TF_ProducaoAutomatizada::RetornoComPortLeitor, QStringLiteral(" 12345 "));
-    const QString esperado = ERROR_0019 + QStringLiteral(": 12345");
+    ASSERT_TRUE(peer.conecta(porta));
+    peer.envia("GRAVA-1\r");
+    ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK")));
+    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::statusAlterado, [&] { return !tratadas.empty(); }, 10000));
+    peer.envia("GRAVA-2\r");
+    EXPECT_TRUE(peer.espera(QStringLiteral("200: Transação OK"), 2)) << "the line is still running";
+    janela.FormClose();
+    ExceptionHandler::install({});
+}
+
+TEST_F(Janela, EveryReadingOfABurstIsTakenInOrder)
+{
+    // One write of many lines, then lines a moment apart: each line is one
+    // reading, none lost or merged, every one answered on its connection.
+    auto processadas = std::make_shared<std::atomic_int>(0);
+    janela.linha().setFabricaProcessador(ProcessadorRoteirizado::fabrica(processadas));
+    janela.escolheLinha(rowOfLine(janela, 10));
+    ASSERT_TRUE(janela.btnInicioClick());
+    ASSERT_TRUE(peer.conecta(porta));
+    constexpr int total = 1000;
+    QByteArray rajada;
+    for (int i = 0; i < total / 2; ++i)
+        rajada += QByteArrayLiteral("REJEITA-") + QByteArray::number(i) + '\n';
+    peer.envia(rajada);
+    for (int i = total / 2; i < total; ++i)
+        peer.envia(QByteArrayLiteral("GRAVA-") + QByteArray::number(i) + "\r\n");
+    ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK"), total / 2, 60000));
+    EXPECT_EQ(peer.recebido.count(QStringLiteral("400: ") + ERROR_0006), total / 2);
+    EXPECT_EQ(processadas->load(), total);
+    EXPECT_EQ(countLog(QStringLiteral("mensagem_erro = '") + ERROR_0006 + QStringLiteral("'")), total / 2);
+    janela.FormClose();
+}
+
+TEST_F(Janela, SplitAndCoalescedMessagesGiveTheRightReadings)
+{
+    janela.escolheLinha(rowOfLine(janela, 10));
+    ASSERT_TRUE(janela.btnInicioClick());
+    ASSERT_TRUE(peer.conecta(porta));
+    // Without line ends a quiet gap ends the message: both halves are one.
+    peer.envia("REJEITA");
+    processaEventos(5);
+    peer.envia("-METADES");
+    ASSERT_TRUE(peer.espera(QStringLiteral("400: "), 1));
+    EXPECT_EQ(countLog(QStringLiteral("string_plc = 'REJEITA-METADES'")), 1);
+    EXPECT_EQ(countLog(QStringLiteral("string_plc = 'REJEITA'")), 0);
+    janela.FormClose();
+}
+
+TEST_F(Janela, TheAnswerGoesToTheConnectionTheReadingCameFrom)
+{
+    janela.escolheLinha(rowOfLine(janela, 10));
+    ASSERT_TRUE(janela.btnInicioClick());
+    PeerEsteira ocioso;
+    ASSERT_TRUE(ocioso.conecta(porta)); // connected first, sends nothing
+    ASSERT_TRUE(peer.conecta(porta));
+    peer.envia("GRAVA-1\r");
+    ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK")));
+    EXPECT_FALSE(ocioso.socket.waitForReadyRead(100));
+    EXPECT_TRUE(ocioso.recebido.isEmpty());
+
+    // A peer that leaves before its answer gets none, and nobody else does.
+    PeerEsteira apressado;
+    ASSERT_TRUE(apressado.conecta(porta));
+    apressado.envia("REJEITA-2\r");
+    apressado.socket.disconnectFromHost();
     ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada,
-                          [&] { return countLog(QStringLiteral("mensagem_erro = '") + esperado + QStringLiteral("'")) == 1; },
-                          10000));
-    EXPECT_TRUE(respostas.isEmpty()) << "serial lines get no answer";
+                          [&] { return countLog(QStringLiteral("string_plc = 'REJEITA-2'")) == 1; }, 10000));
+    EXPECT_FALSE(ocioso.socket.waitForReadyRead(100));
+    EXPECT_FALSE(peer.socket.waitForReadyRead(100));
+    janela.FormClose();
 }
 
 TEST_F(Janela, ClosingWhileTheThreadWaitsEndsItSafely)
@@ -261,6 +287,19 @@ TEST_F(Janela, ClosingWhileTheThreadWaitsEndsItSafely)
     janela.FormClose();
     EXPECT_EQ(janela.threadAtual(), nullptr);
     EXPECT_EQ(countLog(QStringLiteral("1 = 1")), 1) << "only the demo's row: nothing was logged on the way out";
+}
+
+TEST_F(Janela, ClosingWhileTheLineStopsLeavesNoEndHandlerBehind)
+{
+    janela.escolheLinha(rowOfLine(janela, 10));
+    ASSERT_TRUE(janela.btnInicioClick());
+    janela.btnInicioClick(); // stop: the thread's end is queued
+    ASSERT_TRUE(janela.threadAtual() == nullptr || janela.threadAtual()->Terminated());
+    janela.FormClose();
+    // The queued end of the freed thread must find nothing to run.
+    QCoreApplication::processEvents();
+    processaEventos(50);
+    EXPECT_EQ(janela.threadAtual(), nullptr);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "TestDatabase.h"
 
 #include "platform/Query.h"
-#include "production/EtapasLeitura.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "production/widgets/EditorDataLimpavel.h"
 #include "production/widgets/ModeloMainTable.h"
@@ -42,7 +41,6 @@ protected:
     {
         janela = new ProducaoAutomatizadaWindow;
         // Started lines wait for readings and touch no device.
-        janela->estado().setFabricaEtapas([] { return std::make_unique<EtapasLeitura>(); });
         janela->show();
     }
 

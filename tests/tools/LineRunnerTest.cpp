@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTcpServer>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -29,9 +30,21 @@ bool readUntil(QProcess &p, QString &output, const QString &text, int timeoutMs 
     return true;
 }
 
+// A port nobody listens on, so that parallel runs do not share the demo's.
+void portaPropria()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    platform::Query q;
+    q.setSql(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10")
+                 .arg(probe.serverPort()));
+    q.execSql();
+}
+
 TEST(LineRunner, WaitsForReadingsAndStopsCleanlyOnSigterm)
 {
     TestDatabase test(true);
+    portaPropria();
     QProcess line;
     line.start(tool("quorvant-line"), {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--line"),
                                        QStringLiteral("10"), QStringLiteral("--station"), QStringLiteral("CAIXA-07")});

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "ScopedEnvironment.h"
+
+#include "errors/CatalogoErros.h"
+#include "platform/DatabaseError.h"
+#include "platform/Query.h"
+#include "production/ProcessadorLeitura.h"
+#include "production/TF_ProducaoAutomatizada.h"
+
+#include <QEventLoop>
+#include <QTcpServer>
+#include <QTimer>
+#include <QTcpSocket>
+#include <atomic>
+
+// Decides each reading by its text, without a database: "REJEITA..." is
+// rejected with 0006, "FALHA..." fails with a database error, anything else
+// is recorded. Counts what reached it.
+class ProcessadorRoteirizado : public ProcessadorLeitura
+{
+public:
+    explicit ProcessadorRoteirizado(std::shared_ptr<std::atomic_int> processadas = {})
+        : m_processadas(std::move(processadas))
+    {
+    }
+    PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &d) override
+    {
+        if (m_processadas)
+            ++*m_processadas;
+        if (d.FRetorno.startsWith(QLatin1String("REJEITA"))) {
+            d.vERRO = ERROR_0006;
+            return {};
+        }
+        if (d.FRetorno.startsWith(QLatin1String("FALHA")))
+            throw platform::DatabaseError(QStringLiteral("ORA-00942: table or view does not exist"));
+        return {true, 0};
+    }
+
+    static ProcessadorLeitura::Fabrica fabrica(std::shared_ptr<std::atomic_int> processadas = {})
+    {
+        return [processadas](const ContextoLinha &, ProcessadorLeitura::Monitor) {
+            return std::make_unique<ProcessadorRoteirizado>(processadas);
+        };
+    }
+
+private:
+    std::shared_ptr<std::atomic_int> m_processadas;
+};
+
+// A conveyor peer of a Torfresma or WR line: connects to the line's port,
+// sends messages and keeps every byte of the answers.
+class PeerEsteira
+{
+public:
+    bool conecta(quint16 porta)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, porta);
+        return socket.waitForConnected(5000);
+    }
+    void envia(const QByteArray &bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+    }
+    // Waits until the answers hold quantas occurrences of texto.
+    bool espera(const QString &texto, int quantas = 1, int ms = 15000)
+    {
+        return waitUntil(&socket, &QIODevice::readyRead, [&] {
+            recebido += QString::fromLatin1(socket.readAll());
+            return recebido.count(texto) >= quantas;
+        }, ms);
+    }
+    QTcpSocket socket;
+    QString recebido;
+};
+
+inline quint16 portaLivre()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+inline void executa(const QString &sql)
+{
+    platform::Query q;
+    q.setSql(sql);
+    q.execSql();
+}
+
+inline int contaLog(const QString &where)
+{
+    platform::Query q;
+    q.setSql(QStringLiteral("select count(*) from zarvo_pcp.producao_automatica where ") + where);
+    q.open();
+    return int(q.field(0).asInteger());
+}
+
+inline int linhaDe(TF_ProducaoAutomatizada &janela, int id)
+{
+    for (int row = 0; row < janela.Q_Empresa.recordCount(); ++row) {
+        janela.Q_Empresa.moveTo(row);
+        if (janela.Q_Empresa.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger() == id)
+            return row;
+    }
+    return -1;
+}
+
+// Runs the event loop for ms milliseconds.
+inline void processaEventos(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
