@@ -24,6 +24,24 @@ const QString P_STRING_PLC = QStringLiteral("string_plc");
 const QString P_MENSAGEM = QStringLiteral("mensagem_erro");
 const QString P_OP = QStringLiteral("id_tabela_pcp");
 
+// Widths of the text columns (schema/tables.sql), in characters as
+// PostgreSQL counts them.
+constexpr qsizetype LARGURA_STRING_PLC = 200;
+constexpr qsizetype LARGURA_MENSAGEM_ERRO = 4000;
+
+// What a text column can hold: a peer's text may carry NUL characters and
+// run past the column, and either would fail the insert on PostgreSQL (and
+// with it the exception row that should record the failure). NUL is
+// dropped and the rest cut to the width, never inside a surrogate pair, the
+// same on every backend.
+QString textoColuna(QString texto, qsizetype largura)
+{
+    texto.remove(QChar(0));
+    if (texto.size() > largura)
+        texto.truncate(texto.at(largura - 1).isHighSurrogate() ? largura - 1 : largura);
+    return texto;
+}
+
 double numeroPreEtiqueta(const QString &texto)
 {
     double valor = 0;
@@ -118,7 +136,7 @@ double LogProducaoAutomatica::GravaSucesso(const RegistroLeitura &leitura)
     m_insere.paramByName(P_LOTE).setAsFloat(leitura.vIdLoteEntrada);
     m_insere.paramByName(P_DATA_PRODUCAO).setValue(dataProducao(leitura.data_producao));
     m_insere.paramByName(P_LINHA).setAsInteger(leitura.vLinhaProducao);
-    m_insere.paramByName(P_STRING_PLC).setAsString(leitura.FRetorno);
+    m_insere.paramByName(P_STRING_PLC).setAsString(textoColuna(leitura.FRetorno, LARGURA_STRING_PLC));
     m_insere.paramByName(P_MENSAGEM).setAsString(MENSAGEM_LOTE_GERADO);
     m_insere.paramByName(P_OP).setAsString(leitura.numero_op);
     return insere();
@@ -131,8 +149,8 @@ double LogProducaoAutomatica::GravaRejeicao(const RegistroLeitura &leitura)
         m_insere.paramByName(P_LINHA).setAsInteger(leitura.vLinhaProducao);
     else
         m_insere.paramByName(P_LINHA).setAsString(leitura.linhaSelecionada);
-    m_insere.paramByName(P_STRING_PLC).setAsString(leitura.FRetorno);
-    m_insere.paramByName(P_MENSAGEM).setAsString(leitura.vERRO);
+    m_insere.paramByName(P_STRING_PLC).setAsString(textoColuna(leitura.FRetorno, LARGURA_STRING_PLC));
+    m_insere.paramByName(P_MENSAGEM).setAsString(textoColuna(leitura.vERRO, LARGURA_MENSAGEM_ERRO));
     m_insere.paramByName(P_OP).setAsString(leitura.numero_op);
     ligaPreEtiqueta(leitura, true);
     ligaLoteEDataProducao(leitura);
@@ -143,8 +161,9 @@ double LogProducaoAutomatica::GravaExcecao(const RegistroLeitura &leitura, const
 {
     iniciaLinha();
     m_insere.paramByName(P_LINHA).setAsInteger(leitura.vLinhaProducao);
-    m_insere.paramByName(P_STRING_PLC).setAsString(leitura.FRetorno);
-    m_insere.paramByName(P_MENSAGEM).setAsString(leitura.vERRO + QLatin1Char('-') + excecao);
+    m_insere.paramByName(P_STRING_PLC).setAsString(textoColuna(leitura.FRetorno, LARGURA_STRING_PLC));
+    m_insere.paramByName(P_MENSAGEM)
+        .setAsString(textoColuna(leitura.vERRO + QLatin1Char('-') + excecao, LARGURA_MENSAGEM_ERRO));
     ligaPreEtiqueta(leitura, false);
     ligaLoteEDataProducao(leitura);
     return insere();
@@ -154,8 +173,8 @@ double LogProducaoAutomatica::GravaFalhaEtiqueta(const RegistroLeitura &leitura)
 {
     iniciaLinha();
     m_insere.paramByName(P_LINHA).setAsInteger(leitura.vLinhaProducao);
-    m_insere.paramByName(P_STRING_PLC).setAsString(leitura.FRetorno);
-    m_insere.paramByName(P_MENSAGEM).setAsString(leitura.vERRO);
+    m_insere.paramByName(P_STRING_PLC).setAsString(textoColuna(leitura.FRetorno, LARGURA_STRING_PLC));
+    m_insere.paramByName(P_MENSAGEM).setAsString(textoColuna(leitura.vERRO, LARGURA_MENSAGEM_ERRO));
     ligaPreEtiqueta(leitura, true);
     ligaLoteEDataProducao(leitura);
     return insere();
@@ -165,7 +184,7 @@ double LogProducaoAutomatica::GravaFalhaInicio(const QString &mensagem, const QV
 {
     iniciaLinha();
     m_insere.paramByName(P_LINHA).setValue(idLinhaProducao);
-    m_insere.paramByName(P_MENSAGEM).setAsString(mensagem);
+    m_insere.paramByName(P_MENSAGEM).setAsString(textoColuna(mensagem, LARGURA_MENSAGEM_ERRO));
     return insere();
 }
 

@@ -19,7 +19,9 @@ class Query;
 // owns those queries. Each writer returns the new row's id. A pre-label
 // number that is not a number (std::runtime_error) or a database failure
 // (DatabaseError) propagates and no row is written; an id drawn before a
-// failed insert is lost. Rows are never updated or deleted.
+// failed insert is lost. Rows are never updated or deleted. Texts go in as
+// their columns hold them on every backend: NUL characters dropped, cut to
+// the column's width (string_plc 200, mensagem_erro 4000 characters).
 class LogProducaoAutomatica
 {
 public:

@@ -34,7 +34,8 @@ ConnectionUri ConnectionUri::parse(const QString &text)
         rest = rest.left(q);
     }
     QString authority = rest.section(QLatin1Char('/'), 0, 0);
-    uri.m_database = QUrl::fromPercentEncoding(rest.section(QLatin1Char('/'), 1).toUtf8());
+    const QString path = rest.section(QLatin1Char('/'), 1);
+    uri.m_database = QUrl::fromPercentEncoding(path.toUtf8());
     if (const qsizetype at = authority.lastIndexOf(QLatin1Char('@')); at >= 0) {
         QString userInfo = authority.left(at);
         authority = authority.mid(at + 1);
@@ -42,6 +43,25 @@ ConnectionUri ConnectionUri::parse(const QString &text)
             throw DatabaseError(QStringLiteral(
                 "A password in the database URI is not accepted: use PGPASSWORD or the settings file"));
         uri.m_user = QUrl::fromPercentEncoding(userInfo.toUtf8());
+    }
+    // No message below may repeat a password.
+    const QUrlQuery params(query);
+    if (params.hasQueryItem(QStringLiteral("password")))
+        throw DatabaseError(QStringLiteral(
+            "A password in the database URI is not accepted: use PGPASSWORD or the settings file"));
+    if (path.contains(QLatin1Char('/')) && !authority.isEmpty())
+        throw DatabaseError(QStringLiteral("A database name cannot hold '/': ") + path);
+    if (path.contains(QLatin1Char('/'))) {
+        // "postgresql://u@/var/run/postgresql/db": a socket folder written as
+        // a path lands in the database name; say how to write it instead.
+        const QString folder = QLatin1Char('/') + path.section(QLatin1Char('/'), 0, -2);
+        const QString user = uri.m_user.isEmpty()
+                                 ? QString()
+                                 : QString::fromUtf8(QUrl::toPercentEncoding(uri.m_user)) + QLatin1Char('@');
+        throw DatabaseError(QStringLiteral("A database name cannot hold '/' (%1). A socket folder goes in the "
+                                           "host part, percent-encoded: postgresql://%2%3/%4")
+                                .arg(path, user, QString::fromUtf8(QUrl::toPercentEncoding(folder)),
+                                     path.section(QLatin1Char('/'), -1)));
     }
     QString host = authority;
     if (!host.startsWith(QLatin1Char('[')) && host.contains(QLatin1Char(':'))) {
@@ -52,12 +72,8 @@ ConnectionUri ConnectionUri::parse(const QString &text)
         host = host.section(QLatin1Char(':'), 0, 0);
     }
     uri.m_host = QUrl::fromPercentEncoding(host.toUtf8());
-    const QUrlQuery params(query);
     if (params.hasQueryItem(QStringLiteral("host")))
         uri.m_host = params.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
-    if (params.hasQueryItem(QStringLiteral("password")))
-        throw DatabaseError(QStringLiteral(
-            "A password in the database URI is not accepted: use PGPASSWORD or the settings file"));
     if (uri.m_database.isEmpty())
         throw DatabaseError(QStringLiteral("Database URI without a database name: ") + text);
     return uri;

@@ -14,7 +14,8 @@ namespace platform {
 class ConnectionUri
 {
 public:
-    // Throws DatabaseError with a readable reason for a malformed text.
+    // Throws DatabaseError with a readable reason for a malformed text; a
+    // socket folder written as a path gets the encoded spelling to use.
     static ConnectionUri parse(const QString &uri);
 
     Dialect::Backend backend() const { return m_backend; }

@@ -5,9 +5,19 @@
 #include "platform/SqliteDialect.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <functional>
 
 namespace platform {
+
+// SQLite binds every value apart from the text already.
+int Dialect::executeBound(QSqlDatabase &db, const SqlStatement &statement,
+                          const QVariantList &values) const
+{
+    QSqlQuery query(db);
+    execute(query, statement, values);
+    return query.numRowsAffected();
+}
 
 namespace {
 

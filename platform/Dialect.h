@@ -46,6 +46,13 @@ public:
     virtual void execute(QSqlQuery &query, const SqlStatement &statement,
                          const QVariantList &values) const = 0;
 
+    // Runs one statement that returns no rows with its values bound apart
+    // from its text, carried by the driver's protocol, so that no value shows
+    // in the statement text a server logs or reports: for secrets. Returns
+    // the rows affected. Throws DatabaseError with the driver's text.
+    virtual int executeBound(QSqlDatabase &db, const SqlStatement &statement,
+                             const QVariantList &values) const;
+
     // Statements that start and end an explicit transaction on this backend.
     virtual QString beginTransactionSql() const = 0;
 

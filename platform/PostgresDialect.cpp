@@ -6,7 +6,12 @@
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <cmath>
+#include <libpq-fe.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -80,6 +85,79 @@ void PostgresDialect::execute(QSqlQuery &query, const SqlStatement &statement,
     query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!query.exec(sql))
         throw DatabaseError(query.lastError().text());
+}
+
+namespace {
+
+// The text form of a value for a parameter of the extended protocol;
+// nullopt for Null (an empty text is Null, as in literal()).
+std::optional<QByteArray> parameterText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            throw DatabaseError(QStringLiteral("Invalid number for the database"));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest).toLatin1();
+    }
+    case QMetaType::Bool:
+        return QByteArray(value.toBool() ? "1" : "0");
+    case QMetaType::QDateTime:
+        return Dialect::canonicalDateTime(value.toDateTime()).toLatin1();
+    case QMetaType::QDate:
+        return Dialect::canonicalDateTime(value.toDate().startOfDay()).toLatin1();
+    case QMetaType::QByteArray:
+        return "\\x" + value.toByteArray().toHex();
+    default:
+        break;
+    }
+    const QString s = value.toString();
+    if (s.isEmpty())
+        return std::nullopt;
+    // The message names no value: it may be the secret.
+    if (s.contains(QChar(0)))
+        throw DatabaseError(QStringLiteral("Text with a NUL character cannot be stored"));
+    return s.toUtf8();
+}
+
+struct ResultDeleter
+{
+    void operator()(PGresult *result) const { PQclear(result); }
+};
+
+} // namespace
+
+int PostgresDialect::executeBound(QSqlDatabase &db, const SqlStatement &statement,
+                                  const QVariantList &values) const
+{
+    const QVariant handle = db.driver()->handle();
+    // The driver declares its handle under libpq's struct name.
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        throw DatabaseError(QStringLiteral("PostgreSQL driver handle not available"));
+    PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
+
+    QString sql = statement.chunks.first();
+    std::vector<std::optional<QByteArray>> texts;
+    for (qsizetype i = 0; i < statement.parameters.size(); ++i) {
+        sql += QLatin1Char('$') + QString::number(i + 1) + statement.chunks[i + 1];
+        texts.push_back(parameterText(values.value(i)));
+    }
+    std::vector<const char *> pointers;
+    for (const auto &text : texts)
+        pointers.push_back(text ? text->constData() : nullptr);
+
+    const std::unique_ptr<PGresult, ResultDeleter> result(
+        PQexecParams(connection, sql.toUtf8().constData(), int(pointers.size()), nullptr, pointers.data(),
+                     nullptr, nullptr, 0));
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const char *message = result ? PQresultErrorMessage(result.get()) : PQerrorMessage(connection);
+        throw DatabaseError(QString::fromUtf8(message).trimmed());
+    }
+    return QByteArray(PQcmdTuples(result.get())).toInt();
 }
 
 QString PostgresDialect::schemaObject(const QString &schema, const QString &name) const

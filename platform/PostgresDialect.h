@@ -8,7 +8,9 @@ namespace platform {
 // functions "schema.package__routine", the Oracle functions and date
 // arithmetic come from the routines installed with the schema, and parameter
 // values are sent as typed, escaped literals so that overloads resolve as they
-// would on the host's server.
+// would on the host's server. executeBound() is the exception: its values go
+// as text parameters of the extended protocol (the driver itself would write
+// them into an EXECUTE's text), for secrets.
 class PostgresDialect : public Dialect
 {
 public:
@@ -17,6 +19,8 @@ public:
     void configureConnection(QSqlDatabase &db, const QString &userName) const override;
     void execute(QSqlQuery &query, const SqlStatement &statement,
                  const QVariantList &values) const override;
+    int executeBound(QSqlDatabase &db, const SqlStatement &statement,
+                     const QVariantList &values) const override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN"); }
     QString enableRoleSql() const override
     {

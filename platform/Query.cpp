@@ -173,6 +173,8 @@ QVariant Query::readValue(const QVariant &raw, bool sqliteBackend) const
 
 void Query::run(bool wantRows)
 {
+    if (wantRows && m_valuesBoundApart)
+        throw DatabaseError(QStringLiteral("A query with values bound apart returns no rows"));
     Database &db = Database::byName(m_databaseName);
     QSqlDatabase connection = db.connection();
     const Dialect &dialect = db.dialect();
@@ -199,6 +201,10 @@ void Query::run(bool wantRows)
             values.reserve(statement.parameters.size());
             for (const QString &name : statement.parameters)
                 values << paramByName(name).value();
+            if (m_valuesBoundApart) {
+                affected = dialect.executeBound(connection, statement, values);
+                continue;
+            }
             QSqlQuery q(connection);
             dialect.execute(q, statement, values);
             affected = q.numRowsAffected();

@@ -43,6 +43,12 @@ public:
     Param *findParam(const QString &name);
     Param &paramByName(const QString &name); // throws when missing
 
+    // Whether parameter values travel apart from the statement's text, bound
+    // in the driver's protocol, so that no server log of statements shows
+    // them: for secrets. PostgreSQL otherwise writes values into the text
+    // (see PostgresDialect). Only for execSql(); open() throws while set.
+    void setValuesBoundApart(bool on) { m_valuesBoundApart = on; }
+
     void open();     // runs the statement and keeps its rows; no-op when active
     void execSql();  // runs a statement that returns no rows
     void close();
@@ -80,6 +86,7 @@ private:
     QStringList m_lines;
     std::vector<Param> m_params;
     bool m_active = false;
+    bool m_valuesBoundApart = false;
     int m_rowsAffected = 0;
     QStringList m_names;
     std::vector<FieldKind> m_kinds;

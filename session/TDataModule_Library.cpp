@@ -60,17 +60,20 @@ void TDataModule_Library::DataModuleCreate()
 
 void TDataModule_Library::Database1AfterConnect()
 {
-    Query q(Database1.alias());
     const QString roleSql = Database1.dialect().enableRoleSql();
     if (!roleSql.isEmpty()) {
-        // The password comes from the installation's settings; it is bound,
-        // never put in the statement text or a log.
-        q.setSql(roleSql);
-        q.paramByName(QStringLiteral("role")).setAsString(QStringLiteral("ZARVO_USER"));
-        q.paramByName(QStringLiteral("password"))
+        // The password comes from the installation's settings and travels
+        // apart from the statement's text, so that the server's log of a
+        // failed statement cannot show it.
+        Query role(Database1.alias());
+        role.setValuesBoundApart(true);
+        role.setSql(roleSql);
+        role.paramByName(QStringLiteral("role")).setAsString(QStringLiteral("ZARVO_USER"));
+        role.paramByName(QStringLiteral("password"))
             .setAsString(platform::Settings::value(QStringLiteral("database/role_password")).toString());
-        q.execSql();
+        role.execSql();
     }
+    Query q(Database1.alias());
     q.setSql(QStringLiteral("BEGIN ZARVO.SET_NLS_PARAMETERS; END;"));
     q.execSql();
     q.setSql(QStringLiteral("BEGIN ZARVO.PKG_ZARVO.SET_EMPRESA(:empresa); END;"));

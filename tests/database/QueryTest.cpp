@@ -3,6 +3,7 @@
 #include "platform/DatabaseError.h"
 #include "platform/Query.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include "QtPrinters.h"
 
@@ -241,6 +242,67 @@ TEST_F(QueryTest, TextIsStoredVerbatimWhateverItHolds)
                      {{QStringLiteral("c"), nasty}})
                   .toString(),
               nasty);
+}
+
+// A secret's value must not reach the statement text the server sees (and
+// logs when the statement fails); the values still arrive whole.
+TEST_F(QueryTest, ValuesBoundApartStayOutOfTheStatementText)
+{
+    const QString secret = QStringLiteral("S3CRET%1").arg(QCoreApplication::applicationPid());
+    const QDateTime when(QDate(2026, 3, 1), QTime(6, 30, 15));
+    Query insert;
+    insert.setValuesBoundApart(true);
+    insert.setSql(QStringLiteral("INSERT INTO ZARVO.CLAUSULA_IN (CHAVE, NUMERO, DATA, CARACTER) "
+                                 "VALUES (:CHAVE, :NUMERO, :DATA, :CARACTER)"));
+    const struct
+    {
+        int chave;
+        QVariant numero, data, caracter;
+    } linhas[] = {{1, 12.5, when, secret}, {2, -3, {}, QStringLiteral("")}};
+    for (const auto &l : linhas) {
+        insert.paramByName(QStringLiteral("CHAVE")).setAsInteger(l.chave);
+        insert.paramByName(QStringLiteral("NUMERO")).setValue(l.numero);
+        insert.paramByName(QStringLiteral("DATA")).setValue(l.data);
+        insert.paramByName(QStringLiteral("CARACTER")).setValue(l.caracter);
+        insert.execSql();
+        EXPECT_EQ(insert.rowsAffected(), 1);
+    }
+    Query read;
+    read.setSql(QStringLiteral("select numero, data, caracter from zarvo.clausula_in order by chave"));
+    read.open();
+    ASSERT_EQ(read.recordCount(), 2);
+    EXPECT_EQ(read.fieldByName(QStringLiteral("NUMERO")).asFloat(), 12.5);
+    EXPECT_EQ(read.fieldByName(QStringLiteral("DATA")).asDateTime(), when);
+    EXPECT_EQ(read.fieldByName(QStringLiteral("CARACTER")).asString(), secret);
+    read.next();
+    EXPECT_EQ(read.fieldByName(QStringLiteral("NUMERO")).asFloat(), -3);
+    EXPECT_TRUE(read.fieldByName(QStringLiteral("DATA")).isNull());
+    EXPECT_TRUE(read.fieldByName(QStringLiteral("CARACTER")).isNull()) << "empty text is Null here too";
+    EXPECT_THROW(insert.open(), DatabaseError) << "no rows come back this way";
+
+    if (TestDatabase::backend() != Dialect::Backend::PostgreSql)
+        return; // SQLite binds every value apart: there is no text to look at
+    // What the server holds as this connection's last statement, seen from
+    // another connection.
+    const QString pid = scalar(QStringLiteral("select pg_backend_pid() from dual")).toString();
+    Database observer(QStringLiteral("Observer"));
+    observer.setParams({test.serverParam()});
+    const auto lastStatement = [&pid] {
+        Query q(QStringLiteral("Observer"));
+        q.setSql(QStringLiteral("select query from pg_stat_activity where pid = ") + pid);
+        q.open();
+        return q.eof() ? QString() : q.field(0).asString();
+    };
+    for (const bool apart : {false, true}) {
+        Query failing;
+        failing.setValuesBoundApart(apart);
+        failing.setSql(QStringLiteral("select ora_no_such_routine(:password) from dual"));
+        failing.paramByName(QStringLiteral("password")).setAsString(secret);
+        EXPECT_THROW(failing.execSql(), DatabaseError);
+        const QString text = lastStatement();
+        EXPECT_TRUE(text.contains(QLatin1String("ora_no_such_routine"))) << text.toStdString();
+        EXPECT_EQ(text.contains(secret), !apart) << text.toStdString();
+    }
 }
 
 } // namespace

@@ -219,6 +219,45 @@ TEST_F(LogProducaoAutomaticaTest, StartUpRowsNameOnlyTheLineAndTheMessage)
     }
 }
 
+// A peer's text with a NUL and longer than the column stopped the line on
+// PostgreSQL: the insert failed, and so did the exception row after it.
+TEST_F(LogProducaoAutomaticaTest, PeerTextIsStoredAsTheColumnsHoldIt)
+{
+    const QString longo = QStringLiteral("0001001011000000002R1012%") + QString(225, QLatin1Char('9'));
+    ASSERT_EQ(longo.size(), 250);
+    QString comNul = longo;
+    comNul.insert(5, QChar(0));
+    const QString emoji = QStringLiteral("\U0001F600");
+    const struct
+    {
+        const char *caso;
+        QString FRetorno;
+        QString guardado;
+    } casos[] = {
+        {"250 characters", longo, longo.left(200)},
+        {"a NUL among them", comNul, longo.left(200)},
+        {"a pair of surrogates across the width", QString(199, QLatin1Char('7')) + emoji,
+         QString(199, QLatin1Char('7'))},
+        {"only NUL", QString(3, QChar(0)), QString()},
+    };
+    for (const auto &c : casos) {
+        RegistroLeitura r = leitura(QStringLiteral("1000000002"));
+        r.FRetorno = c.FRetorno;
+        r.vERRO = ERROR_0019 + c.FRetorno;
+        const Query rejeicao = linha(log.GravaRejeicao(r));
+        EXPECT_EQ(texto(rejeicao, "STRING_PLC"), c.guardado) << c.caso;
+        EXPECT_EQ(texto(rejeicao, "MENSAGEM_ERRO"), ERROR_0019 + QString(c.FRetorno).remove(QChar(0))) << c.caso;
+
+        r.vERRO = ERROR_9999;
+        const QString excecao = QString(2000, QLatin1Char('x')) + QChar(0) + c.FRetorno + QString(2000, QLatin1Char('y'));
+        const Query falha = linha(log.GravaExcecao(r, excecao));
+        EXPECT_EQ(texto(falha, "STRING_PLC"), c.guardado) << c.caso;
+        const QString mensagem = texto(falha, "MENSAGEM_ERRO");
+        EXPECT_EQ(mensagem, (ERROR_9999 + QLatin1Char('-') + QString(excecao).remove(QChar(0))).left(4000)) << c.caso;
+        EXPECT_EQ(CodigoDoErro(mensagem), 9999) << c.caso;
+    }
+}
+
 TEST_F(LogProducaoAutomaticaTest, OnlyARowWithABoxConsumesThePreLabel)
 {
     auto consumida = [this](double preEtiqueta) { return LogProducaoAutomatica::PreEtiquetaConsumida(aux, preEtiqueta); };

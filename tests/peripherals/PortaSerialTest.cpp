@@ -62,7 +62,7 @@ protected:
     ScopedEnvironment settings{"QUORVANT_SETTINGS",
                                (config.path() + QStringLiteral("/none.ini")).toLocal8Bit()};
     QTemporaryDir temporaria;
-    ScopedEnvironment tmp{"TMPDIR", temporaria.path().toLocal8Bit()};
+    ScopedEnvironment tmp{"XDG_RUNTIME_DIR", temporaria.path().toLocal8Bit()};
     QTemporaryDir dispositivos;
     ScopedEnvironment pastaDispositivos{"QUORVANT_DEVICE_DIR", dispositivos.path().toLocal8Bit()};
     platform::HeadlessOperatorUi ui;

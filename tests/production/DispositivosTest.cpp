@@ -101,7 +101,7 @@ protected:
 
     QTemporaryDir pasta;
     ScopedEnvironment dispositivos{"QUORVANT_DEVICE_DIR", pasta.path().toUtf8()};
-    ScopedEnvironment temporaria{"TMPDIR", pasta.path().toUtf8()};
+    ScopedEnvironment temporaria{"XDG_RUNTIME_DIR", pasta.path().toUtf8()};
     ScopedEnvironment estacao{"ClientName", "DEMO-STATION"};
     HeadlessOperatorUi ui;
     TestDatabase test{true};

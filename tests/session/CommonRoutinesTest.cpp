@@ -8,6 +8,8 @@
 #include "session/TDataModule_Library.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
 #include <QSysInfo>
 #include <gtest/gtest.h>
 
@@ -218,7 +220,12 @@ TEST(DataModule, RolePasswordComesFromTheSettings)
     Query q(QStringLiteral("Setup"));
     q.setSql(QStringLiteral("insert into public.ora_role (role_name, password_md5) values ('ZARVO_USER', md5('S3CRET'))"));
     q.execSql();
-    for (const auto &[password, opens] : {std::pair{QStringLiteral("WRONG"), false}, std::pair{QStringLiteral("S3CRET"), true}}) {
+    // scripts/test's server logs beside its socket; a failed statement is
+    // logged with its text.
+    QFile serverLog(test.uri().host() + QStringLiteral("/server.log"));
+    const qint64 logStart = serverLog.exists() ? serverLog.size() : 0;
+    const QString wrong = QStringLiteral("WRONG%1").arg(QCoreApplication::applicationPid());
+    for (const auto &[password, opens] : {std::pair{wrong, false}, std::pair{QStringLiteral("S3CRET"), true}}) {
         Settings::setValue(QStringLiteral("database/role_password"), password);
         TDataModule_Library module;
         module.Database1.setParams({test.serverParam()});
@@ -232,6 +239,12 @@ TEST(DataModule, RolePasswordComesFromTheSettings)
                 EXPECT_FALSE(e.message().contains(password)) << "the password never shows in a message";
             }
         }
+    }
+    if (serverLog.open(QIODevice::ReadOnly)) {
+        serverLog.seek(logStart);
+        const QString logged = QString::fromUtf8(serverLog.readAll());
+        EXPECT_TRUE(logged.contains(QLatin1String("ora_set_role"))) << "the failed statement is in the log";
+        EXPECT_FALSE(logged.contains(wrong)) << logged.toStdString();
     }
     Settings::setValue(QStringLiteral("database/role_password"), QString());
 }
