@@ -21,6 +21,12 @@ struct ContextoLinha
     QString linhaSelecionada;  // ID_LINHA_PRODUCAO of the chosen row as text
     bool todas = false;        // the synthetic row "TODAS" was chosen
 
+    // The window's statements the recording steps reopen on queries of
+    // their own (the window builds them once from production/ConsultasJanela:
+    // parametros() and linhaProducao()).
+    QString sqlParametros;
+    QString sqlLinhaProducao;
+
     QVariant valorLinha(const QString &coluna) const { return linha.value(coluna.toUpper()); }
     QVariant valorProcesso(const QString &coluna) const { return processo.value(coluna.toUpper()); }
 };
