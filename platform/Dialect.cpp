@@ -78,21 +78,33 @@ private:
     }
 
     // After an operand ending before i: "+ n" or "- n" with n a number or a
-    // parameter. Returns the index after n, or 0 when there is none.
-    size_t dateOffset(size_t i, size_t end, QString *sign, size_t *operand) const
+    // parameter, or "+ f(...)" with f a function call (a date plus a date
+    // is no Oracle expression, so after "+" the call is a number of days;
+    // after "-" it could be a date, which gives a difference). Returns the
+    // index after n, or 0 when there is none; *operandEnd is that index.
+    size_t dateOffset(size_t i, size_t end, QString *sign, size_t *operand, size_t *operandEnd) const
     {
         const size_t op = nextSolid(i, end);
         if (op >= end || !(t[op].isSymbol('+') || t[op].isSymbol('-')))
             return 0;
         const size_t n = nextSolid(op + 1, end);
-        if (n >= end || !(t[n].kind == SqlToken::Number || t[n].kind == SqlToken::Parameter))
+        if (n >= end)
             return 0;
-        const size_t after = nextSolid(n + 1, end);
+        size_t nEnd = 0;
+        if (t[n].kind == SqlToken::Number || t[n].kind == SqlToken::Parameter)
+            nEnd = n + 1;
+        else if (t[op].isSymbol('+') && t[n].kind == SqlToken::Word && !isHostSchema(t[n].text) &&
+                 followedBy(n + 1, end, '('))
+            nEnd = matchingParen(nextSolid(n + 1, end), end) + 1;
+        else
+            return 0;
+        const size_t after = nextSolid(nEnd, end);
         if (after < end && (t[after].isSymbol('*') || t[after].isSymbol('/')))
             return 0;
         *sign = t[op].text;
         *operand = n;
-        return n + 1;
+        *operandEnd = nEnd;
+        return nEnd;
     }
 
     // Wraps an already rendered date operand in ora_date_add when it is
@@ -101,7 +113,8 @@ private:
     {
         QString sign;
         size_t n = 0;
-        const size_t after = d.rewritesDateArithmetic() ? dateOffset(next, end, &sign, &n) : 0;
+        size_t nEnd = 0;
+        const size_t after = d.rewritesDateArithmetic() ? dateOffset(next, end, &sign, &n, &nEnd) : 0;
         if (!after) {
             operand();
             return next;
@@ -109,7 +122,7 @@ private:
         text(QStringLiteral("ora_date_add("));
         operand();
         text(sign == QLatin1String("-") ? QStringLiteral(", -(") : QStringLiteral(", ("));
-        render(n, n + 1);
+        render(n, nEnd);
         text(QStringLiteral("))"));
         return after;
     }
@@ -283,6 +296,15 @@ private:
                 text(QStringLiteral("LIMIT "));
                 render(n, n + 1);
                 return only + 1;
+            }
+        }
+        if (tok.isWord("for") && d.backend() == Dialect::Backend::Sqlite) {
+            // FOR UPDATE [NOWAIT]: SQLite has no row locks; its write
+            // transactions (BEGIN IMMEDIATE) already hold the whole database.
+            const size_t update = nextSolid(i + 1, end);
+            if (update < end && t[update].isWord("update")) {
+                const size_t nowait = nextSolid(update + 1, end);
+                return nowait < end && t[nowait].isWord("nowait") ? nowait + 1 : update + 1;
             }
         }
         if (tok.isWord("minus")) {

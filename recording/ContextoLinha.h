@@ -25,6 +25,12 @@ struct ContextoLinha
     // (HOST_AUTOMATIZACAO, PORT_AUTOMATIZACAO); empty otherwise.
     QVariantMap linhaEsteira;
 
+    // The window's statements the recording steps reopen on queries of
+    // their own (the window builds them once from production/ConsultasJanela:
+    // parametros() and linhaProducao()).
+    QString sqlParametros;
+    QString sqlLinhaProducao;
+
     QVariant valorLinha(const QString &coluna) const { return linha.value(coluna.toUpper()); }
     QVariant valorProcesso(const QString &coluna) const { return processo.value(coluna.toUpper()); }
     double idLinhaEscolhida() const { return linha.value(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble(); }

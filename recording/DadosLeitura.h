@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtGlobal>
 
 // The state of one reading as it goes through the reading thread's steps:
@@ -45,6 +46,18 @@ struct DadosLeitura
          data_etiqueta_informada_op = false;
     QDateTime p_data;
 
+    // Rows the recording steps read and later steps use, keyed by upper-case
+    // column names; an empty map is no row.
+    QVariantMap linhaProducao;   // Q_LinhaProducao of vLinhaProducao
+    QVariantMap parametros;      // Q_Parametros of the reading's company
+    QVariantMap detalhesProduto; // Q_DetalhesProduto: product and order item
+    // The first row of Q_OrdemProducao. Kept from one reading to the next:
+    // the warehouse of a reading falls back to the previous order, and a
+    // line of process "RE" keeps the order it last had.
+    QVariantMap ordemProducao;
+    double ordemProducaoVinculada = 0; // ORDEM_PRODUCAO bound to the product query
+    double itemOrdemProducao = 0;      // ID_ITEM_TABELA_PCP bound to the product query
+
     // Clears the per-reading state before each reading (the thread's mailbox
     // slots are cleared by the thread itself).
     void LimpaDadosLeitura()
@@ -68,6 +81,11 @@ struct DadosLeitura
         vPesoPadraoReal = 0;
         vIdProcesso = 0;
         vEmpresa = 0;
+        linhaProducao.clear();
+        parametros.clear();
+        detalhesProduto.clear();
+        ordemProducaoVinculada = 0;
+        itemOrdemProducao = 0;
     }
 
     // What the log rows take from this reading; linhaSelecionada is the

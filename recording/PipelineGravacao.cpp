@@ -1,23 +1,116 @@
 #include "recording/PipelineGravacao.h"
 
+#include "errors/CatalogoErros.h"
+#include "errors/LogProducaoAutomatica.h"
+#include "platform/Database.h"
+#include "platform/Query.h"
+#include "platform/Transaction.h"
 #include "recording/EtiquetaProducao.h"
+#include "recording/InterpretacaoLeitura.h"
+#include "recording/LoteSeparacao.h"
+#include "recording/RegistroCaixa.h"
+#include "recording/ResolucaoOrdemProducao.h"
+#include "recording/TaraLimites.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcGravacao, "quorvant.recording", QtInfoMsg)
 
 struct PipelineGravacao::Private
 {
+    Private(const ContextoLinha &c, std::function<void(const QString &)> m, std::shared_ptr<EtiquetaProducao> e,
+            quint32 semente)
+        : contexto(c), monitora(std::move(m)), etiqueta(std::move(e)), interpretacao(contexto),
+          ordem(contexto, taras), lote(semente), registro(contexto, ordem, log, monitora)
+    {
+        insereLog.setSql(LogProducaoAutomatica::insertSql());
+    }
+
+    // Declared in construction order: the steps keep references to the
+    // members above them.
     ContextoLinha contexto;
     std::function<void(const QString &)> monitora;
     std::shared_ptr<EtiquetaProducao> etiqueta;
+    platform::Query aux;
+    platform::Query insereLog;
+    LogProducaoAutomatica log{aux, insereLog};
+    InterpretacaoLeitura interpretacao;
+    TaraLimites taras;
+    ResolucaoOrdemProducao ordem;
+    LoteSeparacao lote;
+    RegistroCaixa registro;
 };
 
 PipelineGravacao::PipelineGravacao(const ContextoLinha &contexto, std::function<void(const QString &)> monitora,
                                    std::shared_ptr<EtiquetaProducao> etiqueta)
-    : d(std::make_unique<Private>(Private{contexto, std::move(monitora), std::move(etiqueta)}))
+    : PipelineGravacao(contexto, std::move(monitora), std::move(etiqueta), QRandomGenerator::system()->generate())
+{
+}
+
+PipelineGravacao::PipelineGravacao(const ContextoLinha &contexto, std::function<void(const QString &)> monitora,
+                                   std::shared_ptr<EtiquetaProducao> etiqueta, quint32 sementeAmostras)
+    : d(std::make_unique<Private>(contexto, std::move(monitora), std::move(etiqueta), sementeAmostras))
 {
 }
 
 PipelineGravacao::~PipelineGravacao() = default;
 
-PipelineGravacao::Resultado PipelineGravacao::ProcessaLeitura(DadosLeitura &)
+const std::vector<int> &PipelineGravacao::posicoesAmostra() const
 {
-    return {};
+    return d->lote.posicoesAmostra();
+}
+
+PipelineGravacao::Resultado PipelineGravacao::ProcessaLeitura(DadosLeitura &dados)
+{
+    Resultado resultado;
+    if (dados.FRetorno.isEmpty() || !dados.vERRO.isEmpty())
+        return resultado;
+
+    {
+        // From the consumed check to the last row of the reading: all or
+        // nothing, and one reading of a pre-label at a time.
+        platform::Transaction transacao(platform::Database::byName(QStringLiteral("Data_Base")));
+        try {
+            d->interpretacao.Interpreta(dados);
+            if (dados.vERRO.isEmpty())
+                d->ordem.BuscaOrdemProducao(dados, dados.FCodigoProduto);
+            if (dados.vERRO.isEmpty())
+                d->taras.VerificaPecasEPeso(dados);
+            bool preEtiquetaAlterada = false;
+            if (dados.vERRO.isEmpty())
+                preEtiquetaAlterada = d->lote.Aplica(dados);
+            if (dados.vERRO.isEmpty()) {
+                d->registro.Grava(dados);
+                resultado.gravada = true;
+            } else if (preEtiquetaAlterada) {
+                // A sample (0020) or a sample that was due (0018): the pre-label
+                // keeps its lot and its rejection row goes with it.
+                resultado.idRegistroLog = d->log.GravaRejeicao(dados.registro(d->contexto.linhaSelecionada));
+            }
+            // A plain rejection leaves nothing of its own: the work list and
+            // the locks go with the rollback.
+            if (resultado.gravada || resultado.idRegistroLog > 0)
+                transacao.commit();
+        } catch (...) {
+            // Rolled back: no box exists, so none may be logged.
+            dados.vIdLoteEntrada = 0;
+            throw;
+        }
+    }
+    qCDebug(lcGravacao) << "reading" << dados.FRetorno << (resultado.gravada ? "recorded box" : "rejected")
+                        << qint64(dados.vIdLoteEntrada) << dados.vERRO;
+
+    if (resultado.gravada && d->etiqueta) {
+        try {
+            d->etiqueta->MontaEtiquetaProducao(dados);
+        } catch (const std::exception &e) {
+            qCWarning(lcGravacao) << "label of box" << qint64(dados.vIdLoteEntrada) << e.what();
+            dados.vERRO = ERROR_9992;
+        }
+        if (!dados.vERRO.isEmpty()) {
+            dados.vERRO = ERROR_9992;
+            d->log.GravaFalhaEtiqueta(dados.registro(d->contexto.linhaSelecionada));
+        }
+    }
+    return resultado;
 }

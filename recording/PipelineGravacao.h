@@ -3,8 +3,10 @@
 #include "recording/ContextoLinha.h"
 #include "recording/DadosLeitura.h"
 
+#include <QRandomGenerator>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class EtiquetaProducao;
 
@@ -29,13 +31,24 @@ public:
     // nothing.
     PipelineGravacao(const ContextoLinha &contexto, std::function<void(const QString &)> monitora,
                      std::shared_ptr<EtiquetaProducao> etiqueta = {});
+    // The same with a fixed seed for the random sample draw (tests).
+    PipelineGravacao(const ContextoLinha &contexto, std::function<void(const QString &)> monitora,
+                     std::shared_ptr<EtiquetaProducao> etiqueta, quint32 sementeAmostras);
     ~PipelineGravacao();
     Q_DISABLE_COPY_MOVE(PipelineGravacao)
 
-    // Validates and records dados.FRetorno. On a rejection vERRO holds the
-    // catalogue text. A database error or any other exception propagates,
-    // with everything the reading wrote rolled back.
+    // Validates and records dados.FRetorno in one transaction on the calling
+    // thread's connection to "Data_Base" (the thread must not have one open).
+    // On a rejection vERRO holds the catalogue text. A database error or any
+    // other exception propagates with everything the reading wrote rolled
+    // back and vIdLoteEntrada 0. The box's label is asked for after the
+    // commit; when it fails, vERRO is ERROR_9992, the label failure row is
+    // written and the box stays recorded (gravada).
     Resultado ProcessaLeitura(DadosLeitura &dados);
+
+    // The random sample positions of the separation lot this pipeline
+    // opened last (box sequences within the lot).
+    const std::vector<int> &posicoesAmostra() const;
 
 private:
     struct Private;

@@ -1,9 +1,10 @@
 -- Demo plant: one company, two automated lines (a conveyor peer on TCP and a
--- serial scale with a bar-code reader), workstation DEMO-STATION, four products,
--- two open production orders, eight pre-labels and the box and error labels.
+-- serial scale with a bar-code reader) and a switched-off one, workstation
+-- DEMO-STATION, six products, four open production orders, fourteen
+-- pre-labels and the box and error labels.
 -- The database user is QUORVANT. Ids are grouped so a wrong join shows:
--- lines 10/20, products 1001-1004, orders 500/501, items 5001-5101,
--- pre-labels 1000000001-1000000008, layouts 1-3.
+-- lines 10/20/30, products 1001-1006, orders 500-503, items 5001-5302,
+-- pre-labels 1000000001-1000000014, layouts 1-3.
 
 -- ---------------------------------------------------------------- company and access
 
@@ -33,7 +34,9 @@ INSERT INTO zarvo_mat.tipo_movimentacao (codigo_tipo_movimentacao, descricao, co
 -- ---------------------------------------------------------------- plant parameters
 
 -- Production day starts at 05:00; boxes print the factory code after the number.
-INSERT INTO zarvo_pcp.parametros (codigo_empresa, habilitado_ue, hora_inicio_dia, producao, reprocessamento, reclassificacao, tara_carretilha, tara_gancheira, informar_layout_reprocesso, imprime_empresa, id_tabela_pcp, utiliza_controle_producao) VALUES (1, 0, '05:00', 10, 11, 12, 0.450, 1.200, 0, 1, NULL, 0);
+-- Order 502 is the company's default order (it wins over every other order of
+-- its products); carcasses hang on a 0.450 kg trolley and a 1.200 kg hook.
+INSERT INTO zarvo_pcp.parametros (codigo_empresa, habilitado_ue, hora_inicio_dia, producao, reprocessamento, reclassificacao, tara_carretilha, tara_gancheira, informar_layout_reprocesso, imprime_empresa, id_tabela_pcp, utiliza_controle_producao) VALUES (1, 0, '05:00', 10, 11, 12, 0.450, 1.200, 0, 1, 502, 0);
 
 INSERT INTO zarvo_pcp.parametro_numero_etiqueta (codigo_empresa, formato_numero_caixa, imprime_empresa) VALUES (1, '00000000', 1);
 
@@ -42,9 +45,11 @@ INSERT INTO zarvo_pcp.parametro_lote (id_parametro_lote, codigo_empresa, descric
 -- ---------------------------------------------------------------- slaughter destinations and sales order
 
 INSERT INTO zarvo_pec.destino_abate (id_destino_abate, descricao, mercado_interno, tipo_destino, modelo_rastreabilidade, utiliza_controle_peca, utiliza_separacao_lote, qtde_maxima_kg_lote, formatacao_lote, tempo_parada_lote, controle_lote_por_op, utiliza_coleta_lote, coleta_primeira_caixa_lote, coleta_ultima_caixa_lote, coleta_aleatoria_caixa_lote, qtde_caixa_coleta_lote) VALUES (1, 'MERCADO INTERNO', 1, 'D', 'N', 0, 0, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0);
--- Export market: 500 kg separation lots, one random sample box per lot, a lot
--- left idle for 6 hours (0.25 day) is closed.
-INSERT INTO zarvo_pec.destino_abate (id_destino_abate, descricao, mercado_interno, tipo_destino, modelo_rastreabilidade, utiliza_controle_peca, utiliza_separacao_lote, qtde_maxima_kg_lote, formatacao_lote, tempo_parada_lote, controle_lote_por_op, utiliza_coleta_lote, coleta_primeira_caixa_lote, coleta_ultima_caixa_lote, coleta_aleatoria_caixa_lote, qtde_caixa_coleta_lote) VALUES (2, 'EXPORTACAO UNIAO EUROPEIA', 0, 'E', 'S', 0, 1, 500, NULL, 0.25, 0, 1, 0, 0, 1, 1);
+-- Export market: 500 kg separation lots; each lot gives its first box, its
+-- last box (the one after which an average box no longer fits) and one box
+-- drawn at random as samples, and the box that completes the order is one
+-- too. A lot left idle for 6 hours (0.25 day) is closed.
+INSERT INTO zarvo_pec.destino_abate (id_destino_abate, descricao, mercado_interno, tipo_destino, modelo_rastreabilidade, utiliza_controle_peca, utiliza_separacao_lote, qtde_maxima_kg_lote, formatacao_lote, tempo_parada_lote, controle_lote_por_op, utiliza_coleta_lote, coleta_primeira_caixa_lote, coleta_ultima_caixa_lote, coleta_aleatoria_caixa_lote, qtde_caixa_coleta_lote) VALUES (2, 'EXPORTACAO UNIAO EUROPEIA', 0, 'E', 'S', 0, 1, 500, NULL, 0.25, 0, 1, 1, 1, 1, 1);
 
 INSERT INTO zarvo_ven.ordem_venda (id_ordem_venda, codigo_empresa, codigo_cliente, id_destino_abate, data_emissao, situacao) VALUES (900, 1, 3001, 2, '2025-01-02 00:00:00', 'A');
 
@@ -82,7 +87,9 @@ INSERT INTO zarvo_pcp.processo (id_processo, descricao, agrupar, possui_processo
 -- Line 10: the conveyor connects to this workstation on TCP port 5001.
 INSERT INTO zarvo_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, ativa, tipo_processo, codigo_fabrica, codigo_almoxarifado_producao, utiliza_esteira_automatizada, fornecedor_esteira_automat, host_automatizacao, port_automatizacao, timeout_pesagem, imprime_etiqueta_erro, id_layout_pre_etq_erro, id_layout_pre_etq_produto, layout_pre_etq_quantidade, id_layout_etq_entrada_desossa, pre_etiqueta_id_tabela_pcp, desativar_controle_pc_produz, permite_selecionar_op, lote_abate_etiqueta_op_destino, informar_qtde_pecas, possui_etapas_producao, localiza_op_said_prod_codbarra, identifica_produto_produzir, permite_alt_dt_impres_sd_prd) VALUES (10, 1, 'ESTEIRA 01 - RESFRIADOS (TORFRESMA)', 1, 'D', '1', 30, 1, 'Torfresma', NULL, 5001, 7000, 1, 2, NULL, NULL, NULL, 0, 1, 0, 0, 0, 0, 0, 0, 0);
 -- Line 20: no supplier, so the workstation's serial reader and scale are used.
-INSERT INTO zarvo_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, ativa, tipo_processo, codigo_fabrica, codigo_almoxarifado_producao, utiliza_esteira_automatizada, fornecedor_esteira_automat, host_automatizacao, port_automatizacao, timeout_pesagem, imprime_etiqueta_erro, id_layout_pre_etq_erro, id_layout_pre_etq_produto, layout_pre_etq_quantidade, id_layout_etq_entrada_desossa, pre_etiqueta_id_tabela_pcp, desativar_controle_pc_produz, permite_selecionar_op, lote_abate_etiqueta_op_destino, informar_qtde_pecas, possui_etapas_producao, localiza_op_said_prod_codbarra, identifica_produto_produzir, permite_alt_dt_impres_sd_prd) VALUES (20, 1, 'LINHA 02 - CONGELADOS (BALANCA E LEITOR SERIAL)', 1, 'D', '2', 30, 1, NULL, NULL, NULL, 3000, 1, 2, NULL, NULL, NULL, 0, 1, 0, 0, 0, 0, 0, 0, 0);
+-- Its pre-labels carry their production order (pre_etiqueta_id_tabela_pcp 1):
+-- a pre-label without one is refused with ERROR_0006.
+INSERT INTO zarvo_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, ativa, tipo_processo, codigo_fabrica, codigo_almoxarifado_producao, utiliza_esteira_automatizada, fornecedor_esteira_automat, host_automatizacao, port_automatizacao, timeout_pesagem, imprime_etiqueta_erro, id_layout_pre_etq_erro, id_layout_pre_etq_produto, layout_pre_etq_quantidade, id_layout_etq_entrada_desossa, pre_etiqueta_id_tabela_pcp, desativar_controle_pc_produz, permite_selecionar_op, lote_abate_etiqueta_op_destino, informar_qtde_pecas, possui_etapas_producao, localiza_op_said_prod_codbarra, identifica_produto_produzir, permite_alt_dt_impres_sd_prd) VALUES (20, 1, 'LINHA 02 - CONGELADOS (BALANCA E LEITOR SERIAL)', 1, 'D', '2', 30, 1, NULL, NULL, NULL, 3000, 1, 2, NULL, NULL, NULL, 1, 1, 0, 0, 0, 0, 0, 0, 0);
 
 INSERT INTO zarvo_pcp.usuario_linha_producao (usuario, id_linha_producao) VALUES (USER, 10);
 INSERT INTO zarvo_pcp.usuario_linha_producao (usuario, id_linha_producao) VALUES (USER, 20);
@@ -162,10 +169,48 @@ INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao,
 INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote) VALUES (1000000002, 'A000002', 10, 1001, NULL, 'N', 0, 0);
 INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote) VALUES (1000000003, 'A000003', 10, 1002, NULL, 'N', 0, 0);
 INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote) VALUES (1000000004, 'A000004', 10, 1002, NULL, 'N', 0, 0);
-INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote) VALUES (1000000005, 'A000005', 20, 1003, NULL, 'N', 0, 0);
-INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote) VALUES (1000000006, 'A000006', 20, 1003, NULL, 'N', 0, 0);
-INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote) VALUES (1000000007, 'A000007', 20, 1004, NULL, 'N', 0, 0);
-INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote) VALUES (1000000008, 'A000008', 20, 1004, NULL, 'N', 0, 0);
+INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote) VALUES (1000000005, 'A000005', 20, 1003, 501, 'N', 0, 0);
+INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote) VALUES (1000000006, 'A000006', 20, 1003, 501, 'N', 0, 0);
+INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote) VALUES (1000000007, 'A000007', 20, 1004, 500, 'N', 0, 0);
+INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote) VALUES (1000000008, 'A000008', 20, 1004, 500, 'N', 0, 0);
+
+-- ---------------------------------------------------------------- one pre-label per recording rule
+
+-- How line 10 (conveyor) finds the order of each product:
+--   100301 (1005, standard weight 'A': always recorded as 10 kg) by the
+--          company's default order 502;
+--   100102 (1002, carton with plastic bag) by order 503, programmed for the
+--          day the demo was installed (after 05:00; from the next day on the
+--          priority list gives order 500 instead);
+--   100101 (1001, variable weight) and 100401 (1006, a carcass quarter that
+--          hangs on trolley and hook) by the priority list: order 500.
+-- Line 20 (serial) takes the order printed on the pre-label: 100201 (1003)
+-- under order 501 goes through the export lots and samples; 100202 (1004,
+-- standard weight 'V' of 18 kg, 17.5 to 18.5 kg net accepted) under 500.
+INSERT INTO zarvo_ven.produto (sequencial_produto, codigo_produto, descricao, ativo, id_linha, id_grupo, codigo_material, id_embalagem, tipo_peca, tipo_classificacao, tipo_unidade_medida, codigo_unidade_medida, peso_liquido, peso_bruto, tara_producao, permite_peso_padrao, tipo_peso_padrao, variacao_peso_padrao_minimo, variacao_peso_padrao_maximo, utiliza_gancheira, tara_gancheira, tara_carretilha, dias_validade, calcula_validade_sobre, dias_congelamento) VALUES (1005, '100301', 'HAMBURGUER BOVINO CAIXA 10 KG PESO PADRAO', 1, 1, 2, 7002, 1, NULL, NULL, 'P', 'KG', 10.000, 10.800, 0, 1, 'A', NULL, NULL, 0, NULL, NULL, 180, 'E', 1);
+INSERT INTO zarvo_ven.produto (sequencial_produto, codigo_produto, descricao, ativo, id_linha, id_grupo, codigo_material, id_embalagem, tipo_peca, tipo_classificacao, tipo_unidade_medida, codigo_unidade_medida, peso_liquido, peso_bruto, tara_producao, permite_peso_padrao, tipo_peso_padrao, variacao_peso_padrao_minimo, variacao_peso_padrao_maximo, utiliza_gancheira, tara_gancheira, tara_carretilha, dias_validade, calcula_validade_sobre, dias_congelamento) VALUES (1006, '100401', 'QUARTO TRASEIRO BOVINO COM OSSO', 1, 1, 1, 7001, NULL, NULL, 'CCO', 'P', 'KG', 60.000, 60.000, 0, 0, NULL, NULL, NULL, 1, NULL, NULL, 15, 'E', 0);
+
+INSERT INTO zarvo_pcp.tabela_pcp (id_tabela_pcp, codigo_empresa, descricao, situacao, operacao, prioridade, data_programacao, data_abate, id_ordem_venda, id_destino_abate) VALUES (502, 1, 'HAMBURGUER - ORDEM PADRAO DA EMPRESA', 'A', 'P', 3, NULL, NULL, NULL, 1);
+INSERT INTO zarvo_pcp.tabela_pcp (id_tabela_pcp, codigo_empresa, descricao, situacao, operacao, prioridade, data_programacao, data_abate, id_ordem_venda, id_destino_abate) VALUES (503, 1, 'ALCATRA - PROGRAMADA PARA HOJE', 'A', 'P', 4, trunc(SYSDATE), NULL, NULL, 1);
+INSERT INTO zarvo_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, id_linha_producao, id_processo, situacao, prioridade_producao, quantidade_produzir, quantidade_produzida, tolerancia, qtd_minima_pecas, qtd_maxima_pecas, limite_minimo_peso, limite_maximo_peso, tara_embalagem, tara_ordem_producao, data_producao, data_etiqueta, dias_validade, sexo, id_ordem_venda, id_parametro_lote, id_idioma, id_layout_exp, id_layout_exp_reprocesso, fator_rastreabilidade_desossa, exige_etiqueta_interna, utiliza_pallet, qtde_caixa_pallet) VALUES (5205, 502, 1005, 10, 2, 'A', 1, 500, 0, 0, 1, 40, 5.000, 15.000, 0.800, 0, NULL, NULL, NULL, NULL, NULL, 1, 1, 1, NULL, 1, 0, 0, NULL);
+INSERT INTO zarvo_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, id_linha_producao, id_processo, situacao, prioridade_producao, quantidade_produzir, quantidade_produzida, tolerancia, qtd_minima_pecas, qtd_maxima_pecas, limite_minimo_peso, limite_maximo_peso, tara_embalagem, tara_ordem_producao, data_producao, data_etiqueta, dias_validade, sexo, id_ordem_venda, id_parametro_lote, id_idioma, id_layout_exp, id_layout_exp_reprocesso, fator_rastreabilidade_desossa, exige_etiqueta_interna, utiliza_pallet, qtde_caixa_pallet) VALUES (5302, 503, 1002, 10, 2, 'A', 1, 1000, 0, 5, 1, 40, 15.000, 25.000, 0.850, 0, NULL, NULL, NULL, NULL, NULL, 1, 1, 1, NULL, 1, 0, 0, NULL);
+INSERT INTO zarvo_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, id_linha_producao, id_processo, situacao, prioridade_producao, quantidade_produzir, quantidade_produzida, tolerancia, qtd_minima_pecas, qtd_maxima_pecas, limite_minimo_peso, limite_maximo_peso, tara_embalagem, tara_ordem_producao, data_producao, data_etiqueta, dias_validade, sexo, id_ordem_venda, id_parametro_lote, id_idioma, id_layout_exp, id_layout_exp_reprocesso, fator_rastreabilidade_desossa, exige_etiqueta_interna, utiliza_pallet, qtde_caixa_pallet) VALUES (5006, 500, 1006, 10, 2, 'A', 3, 3000, 0, 5, 1, 2, 40.000, 80.000, NULL, 0, NULL, NULL, NULL, NULL, NULL, 1, 1, 1, NULL, 1, 0, 0, NULL);
+
+-- Line 30 is switched off: its pre-labels are refused with ERROR_0014.
+INSERT INTO zarvo_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, ativa, tipo_processo, codigo_fabrica, codigo_almoxarifado_producao, utiliza_esteira_automatizada, fornecedor_esteira_automat, timeout_pesagem, imprime_etiqueta_erro, pre_etiqueta_id_tabela_pcp) VALUES (30, 1, 'LINHA 03 - DESATIVADA', 0, 'D', '3', 30, 1, NULL, 3000, 0, 0);
+INSERT INTO zarvo_pcp.usuario_linha_producao (usuario, id_linha_producao) VALUES (USER, 30);
+
+-- Fresh pre-labels of the rules above; 1000000012 is a box of an export lot
+-- drawn as a sample and not collected yet (ERROR_0018 until someone fills
+-- data_coleta_amostra); 1000000013 also waits for its sample on the switched
+-- off line (ERROR_0018 wins over ERROR_0014); 1000000014 on line 20 carries
+-- no order (ERROR_0006).
+INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote, data_coleta_amostra) VALUES (1000000009, 'A000009', 10, 1005, NULL, 'N', 0, 0, NULL);
+INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote, data_coleta_amostra) VALUES (1000000010, 'A000010', 10, 1006, NULL, 'N', 0, 0, NULL);
+INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote, data_coleta_amostra) VALUES (1000000011, 'A000011', 30, 1001, NULL, 'N', 0, 0, NULL);
+INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote, data_coleta_amostra) VALUES (1000000012, 'A000012', 20, 1003, 501, 'S', 1, 0, NULL);
+INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote, data_coleta_amostra) VALUES (1000000013, 'A000013', 30, 1001, NULL, 'S', 1, 0, NULL);
+INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote, data_coleta_amostra) VALUES (1000000014, 'A000014', 20, 1003, NULL, 'N', 0, 0, NULL);
 
 -- ---------------------------------------------------------------- an earlier shift
 

@@ -725,6 +725,9 @@ CREATE TABLE zarvo_mat.tipo_movimentacao (
 -- ------------------------------------------------------------ zarvo_pec
 
 -- Slaughter destinations (markets) with their lot, sampling and piece rules.
+-- tempo_parada_lote is in days (fractions allowed: 0.25 = 6 hours): the lot
+-- is compared with the difference of two date-times, the server's now and
+-- the time its last box joined; Null means no idle limit.
 CREATE TABLE zarvo_pec.destino_abate (
     id_destino_abate             NUMBER(10) NOT NULL PRIMARY KEY,
     descricao                    VARCHAR2(100),

@@ -114,3 +114,50 @@ BEGIN
      SET porta = p_porta
    WHERE id_parametro_balanca_item = p_id_parametro_balanca_item;
 END $$;
+
+-- Gross weight of a product for a piece count: its net weight plus, when the
+-- package is included (p_embalagem = 1), the order's package tare when given,
+-- else the product's package. With no net weight it is the package weight.
+CREATE FUNCTION zarvo_ven.peso_bruto_produto(p_sequencial_produto numeric, p_peso_liquido numeric,
+  p_qtd_pc numeric, p_embalagem numeric, p_tara_ordem numeric) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+  SELECT coalesce(p_peso_liquido, 0)
+         + CASE WHEN p_embalagem = 1 THEN
+             CASE WHEN coalesce(p_tara_ordem, 0) <> 0 THEN p_tara_ordem
+                  ELSE coalesce((SELECT e.peso FROM zarvo_ven.produto p
+                                   JOIN zarvo_ven.embalagem e ON e.id_embalagem = p.id_embalagem
+                                  WHERE p.sequencial_produto = p_sequencial_produto), 0) END
+           ELSE 0 END
+$$;
+
+-- Situation of a production order for production control: 'Cancelada',
+-- 'Concluida' (no open item left), 'Programada' (programmed for a later day)
+-- or 'Iniciada'.
+CREATE FUNCTION zarvo_pcp.pkg_historico_horas_tabela_pcp__situacao_tabela_pcp(p_id_tabela_pcp numeric) RETURNS text
+LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN t.situacao = 'C' THEN 'Cancelada'
+              WHEN NOT EXISTS (SELECT 1 FROM zarvo_pcp.item_tabela_pcp i
+                                WHERE i.id_tabela_pcp = t.id_tabela_pcp AND coalesce(i.situacao, 'A') <> 'C')
+                THEN 'Concluida'
+              WHEN t.data_programacao > public.ora_sysdate() THEN 'Programada'
+              ELSE 'Iniciada' END
+    FROM zarvo_pcp.tabela_pcp t WHERE t.id_tabela_pcp = p_id_tabela_pcp
+$$;
+
+-- History situation of a production order: 'S' once it has produced a box,
+-- 'A' before.
+CREATE FUNCTION zarvo_pcp.pkg_historico_horas_tabela_pcp__situacao_historico(p_id_tabela_pcp numeric) RETURNS text
+LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN EXISTS (SELECT 1 FROM zarvo_pcp.lote_entrada le
+                            WHERE le.id_tabela_pcp = p_id_tabela_pcp AND le.producao = 1) THEN 'S' ELSE 'A' END
+$$;
+
+-- 1 when the order may be worked on the line in the current shift: here,
+-- when it has an item on that line.
+CREATE FUNCTION zarvo_pcp.pkg_linha_producao__visualizaopturno(p_id_tabela_pcp numeric, p_id_linha_producao numeric,
+  p_tipo text) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN EXISTS (SELECT 1 FROM zarvo_pcp.item_tabela_pcp i
+                            WHERE i.id_tabela_pcp = p_id_tabela_pcp
+                              AND i.id_linha_producao = p_id_linha_producao) THEN 1 ELSE 0 END::numeric
+$$;

@@ -86,6 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "where d >= trunc(?) and d < ora_date_add(trunc(?), (1)) and e > "
                     "ora_date_add(ora_sysdate(), -(2))",
                     "where d >= trunc(?) and d < trunc(?) + 1 and e > ora_sysdate() - 2"},
+        RewriteCase{"select trunc(i.d) + nvl(i.dias, p.dias) v, trunc(i.d) - trunc(e.d) n from t",
+                    "select ora_date_add(trunc(i.d), (COALESCE(i.dias, p.dias))) v, trunc(i.d) - trunc(e.d) n from t",
+                    "select trunc(i.d) + COALESCE(i.dias, p.dias) v, trunc(i.d) - trunc(e.d) n from t"},
+        RewriteCase{"select pe.id from zarvo_pcp.pre_etiqueta pe where pe.id = :id for update",
+                    "select pe.id from zarvo_pcp__pre_etiqueta pe where pe.id = ? ",
+                    "select pe.id from zarvo_pcp.pre_etiqueta pe where pe.id = ? for update"},
         RewriteCase{"select t.user, x.sysdate from t", "select t.user, x.sysdate from t",
                     "select t.user, x.sysdate from t"},
         RewriteCase{"SELECT /*PRG# 4902*/ \"Mixed\", \"UPPER\" FROM zarvo_ven.produto",

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+// The statements of the recording steps that the window keeps as query
+// templates for its reading threads (the window's own queries are in
+// production/ConsultasJanela). Oracle-flavoured; the dialect layer runs them
+// on each backend. Every value read from a device or peer is a parameter.
+namespace ConsultasGravacao {
+
+// The pre-label and its line's company (reading interpretation, step 4).
+QString preEtiquetaLinha();
+// Locks the pre-label's row until the reading's transaction ends, so that
+// the consumed check and the record of one pre-label run one at a time.
+QString bloqueiaPreEtiqueta();
+QString sifEmpresa();
+
+// Order candidates: the company's default order, then the orders programmed
+// for :data (Q_OrdemProducaoDefault); the open orders by priority
+// (Q_Prioridade_OP); the chosen order among the key-9 list (Q_OrdemProducao);
+// the item of the order on the pre-label (Q_PreEtiquetaOP).
+QString ordemProducaoDefault();
+QString prioridadeOP();
+QString ordemProducao();
+QString preEtiquetaOP();
+// Product, order item and derived values (Q_DetalhesProduto).
+QString detalhesProduto();
+QString situacaoItem();
+QString controlePecaDestino();
+// Locks the order item while its produced quantity is summed and compared.
+QString bloqueiaItem();
+QString quantidadeProduzida();
+QString concluiItem();
+
+// Tare of the product's package and order item (Q_Tara) and the remaining
+// pieces of the raw material (Q_ValidarEtiqueta).
+QString tara();
+QString validarEtiqueta();
+QString pesoPadrao();
+
+// Separation lots and samples.
+QString destinoOP();
+QString bloqueiaLotesEmpresa();
+QString loteSeparacao();
+QString preEtiquetaQtdAmostra();
+QString preEtiqueta();
+QString buscaOPAtiva();
+QString fechaLote();
+QString acrescentaLote();
+QString sequenciaLoteDia();
+QString insereLoteSeparacao();
+QString alteraPreEtiqueta();
+
+// The box.
+QString codigoFabrica();
+QString numeracaoEtiqueta();
+QString insereLoteEntrada();
+
+} // namespace ConsultasGravacao

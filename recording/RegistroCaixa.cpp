@@ -1,0 +1,132 @@
+#include "recording/RegistroCaixa.h"
+
+#include "platform/FormatFloat.h"
+#include "platform/StrToFloat.h"
+#include "platform/StrToInt.h"
+#include "platform/Variants.h"
+#include "recording/ConsultasGravacao.h"
+#include "recording/ResolucaoOrdemProducao.h"
+#include "recording/ValoresLinha.h"
+#include "session/CommonRoutines.h"
+
+#include <QLoggingCategory>
+#include <stdexcept>
+
+Q_DECLARE_LOGGING_CATEGORY(lcGravacao)
+
+using namespace ValoresLinha;
+
+RegistroCaixa::RegistroCaixa(const ContextoLinha &contexto, ResolucaoOrdemProducao &ordem, LogProducaoAutomatica &log,
+                             Monitor monitora)
+    : m_contexto(contexto), m_ordem(ordem), m_log(log), m_monitora(std::move(monitora))
+{
+    m_idLoteEntrada.setSql(QStringLiteral(" select zarvo_pcp.sq_lote_entrada.nextval id_lote_entrada from dual"));
+    m_codigoFabrica.setSql(ConsultasGravacao::codigoFabrica());
+    m_numeracao.setSql(ConsultasGravacao::numeracaoEtiqueta());
+    m_insere.setSql(ConsultasGravacao::insereLoteEntrada());
+}
+
+void RegistroCaixa::monitora(const QString &texto) const
+{
+    if (m_monitora)
+        m_monitora(texto);
+}
+
+QString RegistroCaixa::FormataNumeroCaixa(double numero, const QString &formato, bool imprimeEmpresa,
+                                          const QString &codigoFabrica)
+{
+    QString caixa = platform::formatFloat(formato.isEmpty() ? QStringLiteral("00000000") : formato, numero);
+    if (imprimeEmpresa) {
+        double fabrica = 0;
+        if (!platform::tryStrToFloat(codigoFabrica, fabrica))
+            throw std::runtime_error(
+                QStringLiteral("'%1' is not a valid floating point value").arg(codigoFabrica).toStdString());
+        caixa += platform::formatFloat(QStringLiteral("000"), fabrica);
+    }
+    return caixa;
+}
+
+QString RegistroCaixa::GeraNumeroCaixa(const DadosLeitura &dados)
+{
+    QString codigoFabrica;
+    try {
+        m_codigoFabrica.close();
+        m_codigoFabrica.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(dados.vLinhaProducao);
+        m_codigoFabrica.open();
+        codigoFabrica = texto(linhaAtual(m_codigoFabrica), "CODIGO_FABRICA");
+        m_codigoFabrica.close();
+    } catch (const std::exception &e) {
+        qCWarning(lcGravacao) << "factory code of line" << dados.vLinhaProducao << e.what();
+    }
+    try {
+        const QVariant empresa = BuscaValorCampo(QStringLiteral("ZARVO_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
+                                                 QStringLiteral("ID_LINHA_PRODUCAO"), QString(), dados.vLinhaProducao);
+        m_numeracao.close();
+        m_numeracao.paramByName(QStringLiteral("codigo_empresa")).setValue(empresa);
+        m_numeracao.open();
+        const QVariantMap numeracao = linhaAtual(m_numeracao);
+        m_numeracao.close();
+        const double n = ProximoValorSequencia(QStringLiteral("ZARVO_PCP.SQ_NUMERO_CAIXA"));
+        return FormataNumeroCaixa(n, texto(numeracao, "FORMATO_NUMERO_CAIXA"), numero(numeracao, "IMPRIME_EMPRESA") == 1,
+                                  codigoFabrica);
+    } catch (const std::exception &e) {
+        qCWarning(lcGravacao) << "box number of line" << dados.vLinhaProducao << e.what();
+        return {};
+    }
+}
+
+double RegistroCaixa::Grava(DadosLeitura &dados)
+{
+    m_idLoteEntrada.close();
+    m_idLoteEntrada.open();
+    dados.vIdLoteEntrada = m_idLoteEntrada.fieldByName(QStringLiteral("id_lote_entrada")).asFloat();
+    m_idLoteEntrada.close();
+
+    const QVariant producao = valor(dados.parametros, "PRODUCAO");
+    dados.v_especieMovimento = platform::varToStr(BuscaValorCampo(QStringLiteral("ZARVO_MAT.TIPO_MOVIMENTACAO"),
+                                                                  QStringLiteral("CODIGO_ESPECIE"),
+                                                                  QStringLiteral("CODIGO_TIPO_MOVIMENTACAO"), QString(), producao));
+    monitora(QStringLiteral("Gerando Numero Caixa"));
+    dados.numero_caixa = GeraNumeroCaixa(dados);
+    monitora(QStringLiteral("Gerado Numero Caixa:") + dados.numero_caixa);
+
+    const QVariantMap &produto = dados.detalhesProduto;
+    platform::Query &q = m_insere;
+    q.close();
+    q.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(dados.vIdLoteEntrada);
+    q.paramByName(QStringLiteral("numero_caixa")).setAsString(dados.numero_caixa);
+    q.paramByName(QStringLiteral("data_producao")).setValue(dados.data_producao);
+    q.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(platform::strToFloatDef(dados.FSequencialProduto, 0));
+    q.paramByName(QStringLiteral("peso")).setAsFloat(dados.Peso_Gravar);
+    q.paramByName(QStringLiteral("tipo_movimento")).setValue(producao);
+    q.paramByName(QStringLiteral("especie_movimento")).setAsString(dados.v_especieMovimento);
+    q.paramByName(QStringLiteral("data_validade")).setValue(dados.data_Validade);
+    q.paramByName(QStringLiteral("quantidade")).setAsInteger(platform::strToIntDef(dados.FPecas, 0));
+    q.paramByName(QStringLiteral("tipo_embalagem")).setAsString(QStringLiteral("1"));
+    q.paramByName(QStringLiteral("tara_total")).setAsFloat(dados.p_tara);
+    q.paramByName(QStringLiteral("reprocessamento")).setAsInteger(dados.reprocessa ? 1 : 0);
+    q.paramByName(QStringLiteral("reimpressao")).setAsInteger(dados.reimpressao ? 1 : 0);
+    q.paramByName(QStringLiteral("codigo_almoxarifado")).setAsFloat(dados.codigo_almoxarifado);
+    q.paramByName(QStringLiteral("tara_embalagem")).setAsFloat(dados.tara_embalagem);
+    q.paramByName(QStringLiteral("tara_caixa")).setAsFloat(dados.peso_embalagem_externa);
+    q.paramByName(QStringLiteral("data_etiqueta")).setAsDateTime(DataHoraServidor());
+    q.paramByName(QStringLiteral("id_idioma")).setAsFloat(dados.idioma != 0 ? dados.idioma : dados.idioma_padrao);
+    q.paramByName(QStringLiteral("data_impressa")).setValue(dados.data_impressa);
+    q.paramByName(QStringLiteral("sexo")).setAsString(dados.sexo);
+    q.paramByName(QStringLiteral("origem")).setAsString(dados.Origem);
+    q.paramByName(QStringLiteral("nome_terminal")).setAsString(m_contexto.nomeEstacao);
+    q.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(dados.ordemProducaoVinculada);
+    q.paramByName(QStringLiteral("id_item_tabela_pcp")).setAsFloat(dados.itemOrdemProducao);
+    q.paramByName(QStringLiteral("id_parametro_lote")).setAsFloat(dados.parametro_lote);
+    q.paramByName(QStringLiteral("id_linha_producao")).setAsInteger(dados.vLinhaProducao);
+    q.paramByName(QStringLiteral("codigo_sif")).setAsString(QString::number(dados.codigoSIF));
+    q.paramByName(QStringLiteral("id_ordem_venda")).setValue(valor(produto, "ID_ORDEM_VENDA"));
+    const QDateTime abate = platform::isNull(dados.data_abate) ? QDateTime() : dados.data_abate.toDateTime();
+    q.paramByName(QStringLiteral("data_abate")).setValue(abate.isValid() ? QVariant(abate.date().startOfDay()) : QVariant());
+    q.paramByName(QStringLiteral("peso_padrao_real")).setAsFloat(dados.vPesoPadraoReal);
+    q.paramByName(QStringLiteral("id_processo")).setAsFloat(dados.vIdProcesso);
+    q.execSql();
+
+    m_ordem.VerificaQuantidadeProduzida(dados);
+    return m_log.GravaSucesso(dados.registro(m_contexto.linhaSelecionada));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "errors/LogProducaoAutomatica.h"
+#include "platform/Query.h"
+#include "recording/ContextoLinha.h"
+#include "recording/DadosLeitura.h"
+
+#include <functional>
+
+class ResolucaoOrdemProducao;
+
+// Records a box that passed every check: draws its id (vIdLoteEntrada) and
+// number (numero_caixa), inserts it into zarvo_pcp.lote_entrada, concludes
+// its order item when due and writes the "Gerado Lote Entrada" row.
+//
+// Runs in the reading thread on its connection, inside the reading's
+// transaction; database errors propagate (the caller rolls the whole reading
+// back). The log writer is shared with the caller for its other rows.
+class RegistroCaixa
+{
+public:
+    using Monitor = std::function<void(const QString &)>;
+
+    RegistroCaixa(const ContextoLinha &contexto, ResolucaoOrdemProducao &ordem, LogProducaoAutomatica &log,
+                  Monitor monitora);
+    Q_DISABLE_COPY_MOVE(RegistroCaixa)
+
+    // Returns the id of the success row.
+    double Grava(DadosLeitura &dados);
+
+    // The box number of the reading's line: the next ZARVO_PCP.SQ_NUMERO_CAIXA
+    // in the company's picture ("00000000" when none), then the line's factory
+    // code as "000" when the company prints it. Empty on any failure.
+    QString GeraNumeroCaixa(const DadosLeitura &dados);
+
+    // The number's text from its parts; throws std::runtime_error when the
+    // factory code must be appended and is not a number.
+    static QString FormataNumeroCaixa(double numero, const QString &formato, bool imprimeEmpresa,
+                                      const QString &codigoFabrica);
+
+private:
+    void monitora(const QString &texto) const;
+
+    const ContextoLinha &m_contexto;
+    ResolucaoOrdemProducao &m_ordem;
+    LogProducaoAutomatica &m_log;
+    Monitor m_monitora;
+    platform::Query m_idLoteEntrada;
+    platform::Query m_codigoFabrica;
+    platform::Query m_numeracao;
+    platform::Query m_insere;
+};

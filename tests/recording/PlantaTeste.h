@@ -1,0 +1,109 @@
+#pragma once
+
+#include "QtPrinters.h"
+#include "TestDatabase.h"
+
+#include "errors/CatalogoErros.h"
+#include "platform/Database.h"
+#include "platform/Query.h"
+#include "production/ConsultasJanela.h"
+#include "recording/ContextoLinha.h"
+#include "recording/DadosLeitura.h"
+#include "recording/EtiquetaProducao.h"
+#include "recording/InterpretacaoLeitura.h"
+#include "recording/PipelineGravacao.h"
+#include "recording/ValoresLinha.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+// The demo plant with the production day fixed to the server's date, and the
+// line's context as the window hands it to a reading thread.
+class PlantaTeste : public ::testing::Test
+{
+protected:
+    PlantaTeste()
+    {
+        // The demo's day starts at 05:00: a test run before that would pack
+        // for yesterday and miss the order programmed today.
+        exec("update zarvo_pcp.parametros set hora_inicio_dia = null");
+    }
+
+    static void exec(const QString &sql)
+    {
+        platform::Query q;
+        q.setSql(sql);
+        q.execSql();
+    }
+    static void exec(const char *sql) { exec(QString::fromUtf8(sql)); }
+
+    // The first row of a select, keyed by upper-case column names.
+    static QVariantMap linha(const QString &sql)
+    {
+        platform::Query q;
+        q.setSql(sql);
+        q.open();
+        return ValoresLinha::linhaAtual(q);
+    }
+    static QVariantMap linha(const char *sql) { return linha(QString::fromUtf8(sql)); }
+    static double numeroDe(const char *sql, const char *coluna) { return ValoresLinha::numero(linha(sql), coluna); }
+    static double conta(const QString &tabelaECondicao)
+    {
+        return ValoresLinha::numero(linha(QStringLiteral("select count(*) n from ") + tabelaECondicao), "N");
+    }
+    static double conta(const char *tabelaECondicao) { return conta(QString::fromUtf8(tabelaECondicao)); }
+
+    static ContextoLinha contexto(int idLinha)
+    {
+        ContextoLinha c;
+        c.linha = linha(QStringLiteral("select * from zarvo_pcp.linha_producao where id_linha_producao = %1").arg(idLinha));
+        c.vEsteira = c.linha.value(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).toString();
+        platform::Query processo;
+        processo.setSql(ConsultasJanela::processo());
+        processo.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsInteger(idLinha);
+        processo.open();
+        c.processo = ValoresLinha::linhaAtual(processo);
+        c.nomeEstacao = QStringLiteral("DEMO-STATION");
+        c.linhaSelecionada = QString::number(idLinha);
+        c.sqlParametros = ConsultasJanela::parametros();
+        c.sqlLinhaProducao = ConsultasJanela::linhaProducao();
+        return c;
+    }
+
+    // A reading string: product code, pre-label, class "R", line type "1",
+    // the unused character, pieces, "%" and the gross weight in grams.
+    static QString leitura(const QString &produto, const QString &preEtiqueta, const QString &pecas, const QString &gramas)
+    {
+        return InterpretacaoLeitura::CompletaZeros(produto, 9) + preEtiqueta + QStringLiteral("R10") + pecas +
+               QLatin1Char('%') + gramas + QLatin1Char('g');
+    }
+
+    // One reading through a pipeline, as the reading thread runs it.
+    static PipelineGravacao::Resultado processa(PipelineGravacao &pipeline, DadosLeitura &dados, const QString &texto)
+    {
+        dados.LimpaDadosLeitura();
+        dados.FRetorno = texto;
+        return pipeline.ProcessaLeitura(dados);
+    }
+
+    TestDatabase test{true};
+};
+
+// Records how and when the label was asked for; fails it on request.
+class EtiquetaTeste : public EtiquetaProducao
+{
+public:
+    void MontaEtiquetaProducao(DadosLeitura &dados) override
+    {
+        ++chamadas;
+        emTransacao = platform::Database::byName(QStringLiteral("Data_Base")).inTransaction();
+        caixa = dados.numero_caixa;
+        if (falha)
+            dados.vERRO = ERROR_9992;
+    }
+
+    int chamadas = 0;
+    bool emTransacao = false;
+    bool falha = false;
+    QString caixa;
+};
