@@ -13,7 +13,7 @@
 #include "platform/Query.h"
 #include "platform/SchemaInstaller.h"
 #include "platform/Transaction.h"
-#include "production/ConsultasJanela.h"
+#include "session/ConsultasJanela.h"
 #include "recording/ConsultasGravacao.h"
 #include "recording/InterpretacaoLeitura.h"
 #include "recording/PipelineGravacao.h"

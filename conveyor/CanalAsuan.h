@@ -15,6 +15,7 @@ public:
     void fecha() override {}
     QString ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente) override;
     bool repeteLeitura() const override { return true; }
+    bool contagemPecasObrigatoria() const override { return true; }
     QString textoAguardando() const override { return QStringLiteral("ERP Disponível - Aguardando Retorno..."); }
     QString textoSincronizar() const override { return QStringLiteral("Processando Retorno..."); }
 };

@@ -53,6 +53,8 @@ public:
     // that connection is gone. Reading thread.
     void Responde(const QString &texto);
 
+    // Whether the equipment always reports the piece count.
+    virtual bool contagemPecasObrigatoria() const { return false; }
     // Suppliers that may repeat a reading (FStringAnterior applies).
     virtual bool repeteLeitura() const { return false; }
     // The status texts while waiting and while taking a reading.

@@ -87,8 +87,10 @@ void LinhaAutomatizada::cria(const ContextoLinha &contexto)
 {
     std::unique_ptr<CanalEsteira> canal = m_fabricaCanal(contexto.vEsteira);
     canal->abre(contexto);
+    ContextoLinha doCanal = contexto;
+    doCanal.contagemPecasObrigatoria = canal->contagemPecasObrigatoria();
     auto execucao = std::make_shared<Execucao>(*this, std::move(canal));
-    execucao->thread = std::make_unique<TThreadLeitura>(*execucao, contexto, m_fabricaProcessador);
+    execucao->thread = std::make_unique<TThreadLeitura>(*execucao, std::move(doCanal), m_fabricaProcessador);
     const quint64 id = m_proximoId++;
     // Runs in this thread once the reading thread has finished; an execution
     // already gone (encerraTudo) is not there to find, so nothing dangles.

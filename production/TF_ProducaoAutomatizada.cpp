@@ -213,6 +213,8 @@ ContextoLinha TF_ProducaoAutomatizada::contextoLinha()
     Q_Parametros.first();
     c.parametros = linhaAtual(Q_Parametros);
     c.nomeEstacao = NomeEstacao();
+    c.sqlParametros = ConsultasJanela::parametros();
+    c.sqlLinhaProducao = ConsultasJanela::linhaProducao();
     if (c.todas && c.vEsteira != FornecedorEsteira::Asuan) {
         // "TODAS" takes the supplier of the user's automated lines.
         const std::pair<const QString *, platform::Query *> ordem[] = {

@@ -24,9 +24,12 @@ struct ContextoLinha
     // With "TODAS": the first row of the supplier's line check query
     // (HOST_AUTOMATIZACAO, PORT_AUTOMATIZACAO); empty otherwise.
     QVariantMap linhaEsteira;
+    // The equipment always reports the piece count (a PLC): an empty count
+    // or "00" is refused. Set by the line from its channel.
+    bool contagemPecasObrigatoria = false;
 
     // The window's statements the recording steps reopen on queries of
-    // their own (the window builds them once from production/ConsultasJanela:
+    // their own (the window builds them once from session/ConsultasJanela:
     // parametros() and linhaProducao()).
     QString sqlParametros;
     QString sqlLinhaProducao;

@@ -6,7 +6,6 @@
 #include "platform/StrToFloat.h"
 #include "platform/StrToInt.h"
 #include "platform/Variants.h"
-#include "session/FornecedorEsteira.h"
 #include "recording/ConsultasGravacao.h"
 #include "recording/ValoresLinha.h"
 #include "session/CommonRoutines.h"
@@ -128,9 +127,9 @@ void InterpretacaoLeitura::Interpreta(DadosLeitura &dados)
         return;
     }
 
-    // 7. Pieces; the Asuan PLC must always report them.
+    // 7. Pieces; a PLC must always report them.
     dados.FPecas = r.mid(22, 2);
-    if (m_contexto.vEsteira == FornecedorEsteira::Asuan &&
+    if (m_contexto.contagemPecasObrigatoria &&
         (dados.FPecas.isEmpty() || dados.FPecas == QLatin1String("00"))) {
         dados.vERRO = ERROR_0010;
         return;

@@ -6,7 +6,7 @@
 #include "errors/CatalogoErros.h"
 #include "platform/Database.h"
 #include "platform/Query.h"
-#include "production/ConsultasJanela.h"
+#include "session/ConsultasJanela.h"
 #include "recording/ContextoLinha.h"
 #include "recording/DadosLeitura.h"
 #include "recording/EtiquetaProducao.h"
