@@ -310,6 +310,12 @@ void installBuiltins(std::vector<Registered> &out)
                            return data.addMSecs(qRound64(toNumber(a[1]) * 86400.0) * 1000);
                        return toNumber(a[0]) + toNumber(a[1]);
                    }});
+    // Oracle's CHR: the character of a code (a control character in settings).
+    out.push_back({QStringLiteral("chr"), 1, [](SqliteSession &, Args a) -> QVariant {
+                       if (a[0].isNull())
+                           return {};
+                       return QString(QChar(char16_t(qBound(0LL, qlonglong(toNumber(a[0])), 0xFFFFLL))));
+                   }});
     out.push_back({QStringLiteral("trunc"), -1, [](SqliteSession &, Args a) -> QVariant {
                        if (a.isEmpty() || a.size() > 2)
                            throw DatabaseError(QStringLiteral("wrong number of arguments to function trunc()"));

@@ -108,6 +108,9 @@ INSERT INTO zarvo_pcp.balanca (id_balanca, descricao_balanca, nome_modelo_balanc
 -- stable), six weight digits from 5 with three implied decimals. Reader on
 -- COM4, printer output to a file; labels at 203 dpi.
 INSERT INTO zarvo_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao, balanca, armazena_buffer, porta, bits_segundos, bits_dados, bits_parada, paridade, controle_fluxo, sleep, caracter_estab, caracter_zerada, mascara_string_peso, utiliza_estabilizacao_balanca, utiliza_estabilizacao_balancao, tamanho_string, numero_decimais, casas_decimais_arredonda_peso, inicio_string, fim_string, posicoes_peso, posicoes_estab, quantidade_verificacao_peso, variacao_verificacao_peso, intervalo_peso, porta_leitor, tipo_leitor, string_inicio_leitor, string_fim_leitor, bits_segundos_leitor, bits_dados_leitor, bits_parada_leitor, paridade_leitor, controle_fluxo_leitor, enviar_feedback_leitor_serial, ativa_leitor_2, utiliza_leitor_ph, usa_spool_impressao_etiqueta, terminal_sem_porta_serial, utiliza_rfid, equip_clas_utiliza, equip_clas_confirmacao_auto, trocar_prod_balanca_zerada, porta_impressora_1, porta_impressora_2, resolucao_impressora_zebra, terminal_dif, plc_tag_server, plc_tag_identificador, plc_tag_read_item1, plc_tag_write_item1) VALUES (1, 1, 'DEMO-STATION', 'BP-300', 0, 'COM3', 9600, 8, 1, 'NENHUM', 'NENHUM', 0, 'S', 'M', NULL, 1, 1, 6, 3, 3, 0, 13, 5, 2, 3, 0, 0, 'COM4', 'SERIAL', NULL, NULL, 9600, 8, 1, 'NENHUM', 'NENHUM', 0, 0, 0, 0, 0, 0, 0, 0, 0, '/tmp/quorvant-demo-etiquetas.zpl', NULL, '1', 0, NULL, NULL, NULL, NULL);
+-- The bar-code reader ends each code with a carriage return, as real
+-- readers are set up.
+UPDATE zarvo_pcp.parametro_balanca SET string_fim_leitor = CHR(13) WHERE id_parametro_balanca = 1;
 
 -- The default scale is on COM3; a spare bench scale on COM1 sorts first in
 -- the workstation's port list, so the default one is list entry 1.

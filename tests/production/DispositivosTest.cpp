@@ -163,6 +163,7 @@ TEST_F(Dispositivos, ASlowBarCodeWithoutEndStringIsOneReading)
     balanca.linkAs(pasta.path(), QStringLiteral("COM3"));
     leitor.linkAs(pasta.path(), QStringLiteral("COM4"));
     executa(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 300 where id_linha_producao = 20"));
+    executa(QStringLiteral("update zarvo_pcp.parametro_balanca set string_fim_leitor = null"));
     ASSERT_TRUE(inicia(20));
     leitor.send("000001001100");
     processaEventos(3);
