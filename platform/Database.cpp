@@ -216,6 +216,34 @@ void Database::close()
     dropConnection(conn.name);
 }
 
+bool Database::dropBrokenConnection()
+{
+    const Qt::HANDLE self = QThread::currentThreadId();
+    State::Connection conn;
+    {
+        std::lock_guard lock(d->mutex);
+        auto it = d->connections.find(self);
+        if (it == d->connections.end() || it->second.inTransaction)
+            return false;
+        conn = it->second;
+    }
+    {
+        QSqlDatabase c = QSqlDatabase::database(conn.name, false);
+        if (c.driverName() != QLatin1String("QPSQL"))
+            return false;
+        QSqlQuery probe(c);
+        if (c.isOpen() && probe.exec(QStringLiteral("SELECT 1")))
+            return false;
+    }
+    {
+        std::lock_guard lock(d->mutex);
+        d->connections.erase(self);
+    }
+    forgetHandle(conn.handle);
+    dropConnection(conn.name);
+    return true;
+}
+
 DatabaseHandle Database::handle()
 {
     QSqlDatabase db = connection();

@@ -68,6 +68,12 @@ public:
     QSqlDatabase connection();
     const Dialect &dialect();
 
+    // A server connection of the calling thread that no longer answers (the
+    // server restarted) is dropped, so the next statement opens a new one
+    // and runs the after-connect hook again. Never inside a transaction,
+    // never an attached handle, never a SQLite file. True when dropped.
+    bool dropBrokenConnection();
+
     void startTransaction();
     void commit();
     void rollback();

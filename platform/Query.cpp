@@ -6,9 +6,12 @@
 #include "platform/SqlLexer.h"
 
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QSqlQuery>
 #include <QSqlField>
 #include <QSqlRecord>
+
+Q_LOGGING_CATEGORY(lcQuery, "quorvant.platform.query", QtInfoMsg)
 
 namespace platform {
 
@@ -172,6 +175,20 @@ QVariant Query::readValue(const QVariant &raw, bool sqliteBackend) const
 }
 
 void Query::run(bool wantRows)
+{
+    try {
+        runOnce(wantRows);
+    } catch (const DatabaseError &) {
+        // A statement outside a transaction on a connection the server
+        // dropped did nothing: it runs once more on a new connection.
+        if (!Database::byName(m_databaseName).dropBrokenConnection())
+            throw;
+        qCWarning(lcQuery) << "the database connection was lost; reconnected";
+        runOnce(wantRows);
+    }
+}
+
+void Query::runOnce(bool wantRows)
 {
     if (wantRows && m_valuesBoundApart)
         throw DatabaseError(QStringLiteral("A query with values bound apart returns no rows"));

@@ -79,6 +79,7 @@ public:
 
 private:
     void run(bool wantRows);
+    void runOnce(bool wantRows);
     void rebuildParams();
     QVariant readValue(const QVariant &raw, bool sqliteBackend) const;
 
