@@ -229,10 +229,7 @@ bool Database::dropBrokenConnection()
     }
     {
         QSqlDatabase c = QSqlDatabase::database(conn.name, false);
-        if (c.driverName() != QLatin1String("QPSQL"))
-            return false;
-        QSqlQuery probe(c);
-        if (c.isOpen() && probe.exec(QStringLiteral("SELECT 1")))
+        if (c.isOpen() && (!conn.dialect || !conn.dialect->connectionLost(c)))
             return false;
     }
     {

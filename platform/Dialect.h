@@ -50,6 +50,13 @@ public:
     // from its text, carried by the driver's protocol, so that no value shows
     // in the statement text a server logs or reports: for secrets. Returns
     // the rows affected. Throws DatabaseError with the driver's text.
+    // Whether the server dropped this connection (a restart, a terminated
+    // backend): it will never answer again. An embedded file never is.
+    virtual bool connectionLost(QSqlDatabase &db) const
+    {
+        (void)db;
+        return false;
+    }
     virtual int executeBound(QSqlDatabase &db, const SqlStatement &statement,
                              const QVariantList &values) const;
 

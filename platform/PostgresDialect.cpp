@@ -130,6 +130,15 @@ struct ResultDeleter
 
 } // namespace
 
+bool PostgresDialect::connectionLost(QSqlDatabase &db) const
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return false;
+    PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
+    return !connection || PQstatus(connection) == CONNECTION_BAD;
+}
+
 int PostgresDialect::executeBound(QSqlDatabase &db, const SqlStatement &statement,
                                   const QVariantList &values) const
 {

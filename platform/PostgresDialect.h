@@ -19,6 +19,7 @@ public:
     void configureConnection(QSqlDatabase &db, const QString &userName) const override;
     void execute(QSqlQuery &query, const SqlStatement &statement,
                  const QVariantList &values) const override;
+    bool connectionLost(QSqlDatabase &db) const override;
     int executeBound(QSqlDatabase &db, const SqlStatement &statement,
                      const QVariantList &values) const override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN"); }

@@ -3,7 +3,6 @@
 #include "platform/DatabaseError.h"
 #include "platform/Dialect.h"
 #include "platform/SqliteSession.h"
-#include "schema/sqlite/HostRoutines.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -371,15 +370,20 @@ QString SqliteFunctions::toChar(const QVariant &value, const QString &format, co
 void SqliteFunctions::registerFunction(const QString &name, int argCount, Function function)
 {
     std::lock_guard lock(registryMutex);
-    registry().push_back({name.toLower(), argCount, std::move(function), false});
+    Registered entry{name.toLower(), argCount, std::move(function), false};
+    for (Registered &existing : registry()) {
+        if (existing.name == entry.name && existing.argCount == entry.argCount) {
+            existing = std::move(entry);
+            return;
+        }
+    }
+    registry().push_back(std::move(entry));
 }
 
 void SqliteFunctions::install(sqlite3 *db, const QString &user)
 {
     std::vector<Registered> functions;
     installBuiltins(functions);
-    for (SqliteRoutine &routine : hostRoutines())
-        functions.push_back({routine.name, routine.argCount, std::move(routine.function), false});
     {
         std::lock_guard lock(registryMutex);
         functions.insert(functions.end(), registry().begin(), registry().end());

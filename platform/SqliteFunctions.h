@@ -12,8 +12,9 @@ class SqliteSession;
 
 // SQL functions of the SQLite backend: the Oracle built-ins our statements use
 // (ora_sysdate, ora_user, ora_nextval, ora_date_add, trunc, to_char, rpad,
-// lpad) and the stand-ins for the host's stored routines, which the session
-// layer registers by their folded names ("zarvo__pkg_zarvo__get_empresa").
+// lpad), and whatever other layers register: the schema registers the
+// stand-ins for the host's stored routines by their folded names
+// ("zarvo__pkg_zarvo__get_empresa").
 class SqliteFunctions
 {
 public:
@@ -22,7 +23,9 @@ public:
     // statement fail with that text. argCount -1 means any number.
     using Function = std::function<QVariant(SqliteSession &, const QVariantList &)>;
 
-    // Process-wide; affects connections opened afterwards.
+    // Process-wide; affects connections opened afterwards. A function of the
+    // same name and argument count replaces the one registered before.
+    // Thread-safe.
     static void registerFunction(const QString &name, int argCount, Function function);
 
     // Installs every function on a new connection; called by the dialect.

@@ -1,16 +1,29 @@
-#include "HostRoutines.h"
+#include "schema/sqlite/HostRoutines.h"
 
+#include "platform/SqliteFunctions.h"
 #include "platform/SqliteSession.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <mutex>
 
-namespace platform {
+using platform::SqliteSession;
 
-std::vector<SqliteRoutine> hostRoutines()
+namespace schema {
+
+namespace {
+
+struct Routine
+{
+    QString name; // folded: schema__package__routine
+    int argCount;
+    platform::SqliteFunctions::Function function;
+};
+
+std::vector<Routine> routines()
 {
     using Args = const QVariantList &;
-    std::vector<SqliteRoutine> routines;
+    std::vector<Routine> routines;
     routines.push_back({QStringLiteral("zarvo__set_nls_parameters"), 0,
                         [](SqliteSession &, Args) -> QVariant { return {}; }});
     // Current company of the database session.
@@ -97,4 +110,16 @@ std::vector<SqliteRoutine> hostRoutines()
     return routines;
 }
 
-} // namespace platform
+} // namespace
+
+void registerHostRoutines()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (Routine &routine : routines())
+            platform::SqliteFunctions::registerFunction(routine.name, routine.argCount,
+                                                        std::move(routine.function));
+    });
+}
+
+} // namespace schema

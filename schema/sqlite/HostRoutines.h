@@ -1,20 +1,12 @@
 #pragma once
 
-#include "platform/SqliteFunctions.h"
+namespace schema {
 
-#include <vector>
+// Registers the host database's stored routines as SQLite functions of every
+// connection opened afterwards (the PostgreSQL ones are in
+// postgresql/routines.sql). Runs by itself when a program or plug-in linking
+// quorvant_schema_routines is loaded (RegisterHostRoutines.cpp), before any
+// connection can open; later calls do nothing. Thread-safe.
+void registerHostRoutines();
 
-namespace platform {
-
-struct SqliteRoutine
-{
-    QString name; // folded name: schema__package__routine
-    int argCount;
-    SqliteFunctions::Function function;
-};
-
-// The host database's stored routines as SQLite functions (the PostgreSQL
-// ones are in postgresql/routines.sql). Installed on every connection.
-std::vector<SqliteRoutine> hostRoutines();
-
-} // namespace platform
+} // namespace schema

@@ -1,10 +1,12 @@
 #include "TestDatabase.h"
+#include "UnexpectedMessages.h"
 
 #include "platform/DatabaseError.h"
 #include "platform/Query.h"
 #include "platform/Session.h"
 #include "platform/Transaction.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include "QtPrinters.h"
 
@@ -149,6 +151,49 @@ TEST(DatabaseTransactions, RollBackUnlessCommitted)
     }
     insert(4); // auto-commit again
     EXPECT_EQ(count(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DatabaseConnections, AStatementAfterTheServerDroppedTheConnectionRunsOnANewOne)
+{
+    if (TestDatabase::backend() != Dialect::Backend::PostgreSql)
+        GTEST_SKIP() << "an embedded file is never dropped";
+    TestDatabase test;
+    int ligacoes = 0;
+    test.db().setAfterConnect([&](Database &) { ++ligacoes; });
+    EXPECT_EQ(count(), 0);
+    ASSERT_EQ(ligacoes, 1);
+    Query pid;
+    pid.setSql(QStringLiteral("select pg_backend_pid() p from dual"));
+    pid.open();
+    const QString backend = pid.field(0).asString();
+
+    // Another connection ends this one, as a server restart would.
+    Database outra(QStringLiteral("Outra"));
+    outra.setParams({test.serverParam()});
+    Query termina(QStringLiteral("Outra"));
+    termina.setSql(QStringLiteral("select pg_terminate_backend(%1) from dual").arg(backend));
+    termina.open();
+
+    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("connection was lost")));
+    EXPECT_EQ(count(), 0) << "the statement runs again on a new connection";
+    EXPECT_EQ(ligacoes, 2) << "and the new connection ran the after-connect step";
+
+    // Inside a transaction nothing is run twice: the error reaches the caller.
+    pid.close();
+    pid.open();
+    termina.close();
+    termina.setSql(QStringLiteral("select pg_terminate_backend(%1) from dual").arg(pid.field(0).asString()));
+    termina.open();
+    EXPECT_THROW(
+        {
+            Transaction t(test.db());
+            count();
+        },
+        DatabaseError);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 #include "ScopedEnvironment.h"
 #include "TestDatabase.h"
+#include "UnexpectedMessages.h"
 
 #include "errors/CatalogoErros.h"
 #include "platform/HeadlessOperatorUi.h"
@@ -233,6 +234,7 @@ TEST_F(Dispositivos, SerialBarCodesOfTheWrongLengthAreRejectedWithTheRawText)
 TEST_F(Dispositivos, WithoutAScaleForTheStationTheStartIsAbandoned)
 {
     executa(QStringLiteral("update zarvo_pcp.parametro_balanca set estacao = 'OUTRA'"));
+    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^start abandoned: ")));
     EXPECT_FALSE(inicia(20));
     EXPECT_TRUE(janela.ultimoErroInicio().contains(QStringLiteral("Não existem balanças parametrizadas")));
     EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Iniciar"));

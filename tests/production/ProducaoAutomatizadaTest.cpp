@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 #include "ScopedEnvironment.h"
 #include "TestDatabase.h"
+#include "UnexpectedMessages.h"
 
 #include "errors/CatalogoErros.h"
 #include "platform/DatabaseError.h"
@@ -185,6 +186,8 @@ TEST_F(Janela, ADatabaseErrorEndsTheThreadWithOneRowAndA500)
 {
     janela.escolheLinha(rowOfLine(janela, 10));
     ASSERT_TRUE(janela.btnInicioClick());
+    UnexpectedMessages::ignoreMessage(QtWarningMsg,
+                                      QRegularExpression(QStringLiteral("^reading thread ends on an exception: .*ORA-00942")));
     ASSERT_TRUE(peer.conecta(porta));
     peer.envia("FALHA-1\n");
     const QString texto = ERROR_9999 + QStringLiteral("-ORA-00942: table or view does not exist");

@@ -22,9 +22,12 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Creates the plug-in's database."));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init"));
+    parser.setApplicationDescription(
+        QStringLiteral("Creates the plug-in's database.\n\n"
+                       "Exit status: 0 done, 1 failure, 2 usage error, 3 the database already holds the schema\n"
+                       "(without --force)."));
+    const QCommandLineOption help = parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("init"), QStringLiteral("Create the database's schema."));
     const QCommandLineOption database(QStringLiteral("database"),
                                       QStringLiteral("sqlite:PATH or postgresql://user@host:port/dbname"),
                                       QStringLiteral("URI"));
@@ -32,11 +35,13 @@ int main(int argc, char **argv)
     const QCommandLineOption force(QStringLiteral("force"),
                                    QStringLiteral("Replace a database that already holds the schema."));
     parser.addOptions({database, demo, force});
-    parser.process(app);
-
-    const QStringList args = parser.positionalArguments();
-    if (args != QStringList{QStringLiteral("init")} || !parser.isSet(database)) {
-        err << "usage: quorvant-db init --database URI [--demo] [--force]\n";
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    if (parsed && parser.isSet(help))
+        parser.showHelp(0);
+    if (!parsed || parser.positionalArguments() != QStringList{QStringLiteral("init")} || !parser.isSet(database)) {
+        err << "quorvant-db: " << (parsed ? QStringLiteral("init and --database are required") : parser.errorText())
+            << "\n\n"
+            << parser.helpText();
         return 2;
     }
     try {

@@ -1,9 +1,12 @@
 // quorvant-host: stands in for the ERP host. Opens the database, hands its
 // session to the plug-in and opens the automated production window.
 //
-//   quorvant-host --database URI [--language N] [--nonmodal] [--plugin PATH]
+//   quorvant-host --database URI [--language N] [--nonmodal] [--plugin-library PATH]
 //
-// SIGINT or SIGTERM closes the window; the host then calls LibExit and exits 0.
+// Exit status: 0 the window was closed (SIGINT or SIGTERM close it too; the
+// host then calls LibExit), 1 database failure, 2 usage error, 3 no display,
+// 4 the plug-in is missing or is not a plug-in of this system. --help needs
+// no display.
 #include "HostSession.h"
 
 #include "platform/DatabaseError.h"
@@ -12,11 +15,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QLoggingCategory>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcHost, "quorvant.host", QtInfoMsg)
 
@@ -26,41 +32,128 @@ using DBSyncFn = void (*)(int32_t, int32_t, int32_t);
 using ExFn = void (*)(int32_t, uint8_t);
 using LibExitFn = void (*)();
 
+enum ExitCode { Closed = 0, DatabaseFailure = 1, UsageError = 2, NoDisplay = 3, BadPlugin = 4 };
+
 bool haveDisplay()
 {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// Help is read before the application object exists: a QApplication needs a
+// display, the help does not.
+bool asksForHelp(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char *help : {"-h", "--help", "-?", "--help-all"}) {
+            if (std::strcmp(argv[i], help) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+struct Options
+{
+    // Qt's own command line takes "-plugin" and "--plugin", hence the longer name.
+    QCommandLineOption database{QStringLiteral("database"), QStringLiteral("sqlite:PATH or postgresql://..."),
+                                QStringLiteral("URI")};
+    QCommandLineOption language{QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
+                                QStringLiteral("N"), QStringLiteral("1")};
+    QCommandLineOption nonmodal{QStringLiteral("nonmodal"), QStringLiteral("Open the window non-modally.")};
+    QCommandLineOption plugin{QStringLiteral("plugin-library"),
+                              QStringLiteral("The plug-in to load (default: the one beside this program)."),
+                              QStringLiteral("PATH")};
+
+    void describe(QCommandLineParser &parser) const
+    {
+        parser.setApplicationDescription(QStringLiteral(
+            "Opens the automated production window on a database.\n\n"
+            "Exit status: 0 the window was closed, 1 database failure, 2 usage error, 3 no display,\n"
+            "4 the plug-in is missing or is not a plug-in of this system."));
+        parser.addHelpOption();
+        parser.addOptions({database, language, nonmodal, plugin});
+    }
+};
+
+// The plug-in's entry points; the library stays loaded for the life of the
+// object and LibExit runs before it is unloaded, whatever ends the session
+// (call exit() while the host's session is still open).
+class Plugin
+{
+public:
+    explicit Plugin(const QString &path) : m_library(path)
+    {
+        m_library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    }
+    ~Plugin() { exit(); }
+    Q_DISABLE_COPY_MOVE(Plugin)
+
+    // Loads and resolves the three entry points; the reason when that fails.
+    QString load()
+    {
+        if (!QFileInfo(m_library.fileName()).isFile())
+            return QStringLiteral("no plug-in at %1").arg(m_library.fileName());
+        if (!m_library.load())
+            return QStringLiteral("%1 cannot be loaded: %2").arg(m_library.fileName(), m_library.errorString());
+        dbSync = reinterpret_cast<DBSyncFn>(m_library.resolve("DBSync"));
+        open = reinterpret_cast<ExFn>(m_library.resolve("Ex_F_ProducaoAutomatizada"));
+        const auto exit = reinterpret_cast<LibExitFn>(m_library.resolve("LibExit"));
+        if (!dbSync || !open || !exit)
+            return QStringLiteral("%1 is not a plug-in of this system: it lacks DBSync, Ex_F_ProducaoAutomatizada "
+                                  "or LibExit")
+                .arg(m_library.fileName());
+        libExit = exit;
+        return {};
+    }
+
+    // LibExit and unload; once.
+    void exit()
+    {
+        if (libExit) {
+            std::exchange(libExit, nullptr)();
+            m_library.unload();
+        }
+    }
+
+    DBSyncFn dbSync = nullptr;
+    ExFn open = nullptr;
+
+private:
+    QLibrary m_library;
+    LibExitFn libExit = nullptr;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QTextStream err(stderr);
+    const Options options;
+    if (asksForHelp(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("quorvant-host"));
+        QCommandLineParser parser;
+        options.describe(parser);
+        parser.showHelp(Closed);
+    }
     if (!haveDisplay()) {
         err << "quorvant-host: there is no display on this machine (DISPLAY is not set).\n"
                "Run it under a virtual display:  xvfb-run -a build/bin/quorvant-host --database URI\n"
                "or without any window system:     QT_QPA_PLATFORM=offscreen build/bin/quorvant-host ...\n";
-        return 2;
+        return NoDisplay;
     }
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvant-host"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Opens the automated production window on a database."));
-    parser.addHelpOption();
-    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("sqlite:PATH or postgresql://..."),
-                                      QStringLiteral("URI"));
-    const QCommandLineOption language(QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English"),
-                                      QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption nonmodal(QStringLiteral("nonmodal"), QStringLiteral("Open the window non-modally."));
-    const QCommandLineOption plugin(
-        QStringLiteral("plugin"), QStringLiteral("The plug-in to load."), QStringLiteral("PATH"),
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libquorvant-producao-automatizada.so")));
-    parser.addOptions({database, language, nonmodal, plugin});
-    parser.process(app);
-    if (!parser.isSet(database)) {
-        err << "usage: quorvant-host --database URI [--language N] [--nonmodal] [--plugin PATH]\n";
-        return 2;
+    options.describe(parser);
+    if (!parser.parse(QCoreApplication::arguments()) || !parser.isSet(options.database) ||
+        !parser.positionalArguments().isEmpty()) {
+        err << "quorvant-host: "
+            << (parser.errorText().isEmpty() ? QStringLiteral("--database is required") : parser.errorText())
+            << "\n\n"
+            << parser.helpText();
+        return UsageError;
     }
 
     platform::SignalWatcher signals;
@@ -71,41 +164,34 @@ int main(int argc, char **argv)
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     });
 
-    QLibrary library(parser.value(plugin));
-    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    Plugin plugin(parser.isSet(options.plugin)
+                      ? parser.value(options.plugin)
+                      : QDir(QCoreApplication::applicationDirPath())
+                            .filePath(QStringLiteral("libquorvant-producao-automatizada.so")));
+    if (const QString problem = plugin.load(); !problem.isEmpty()) {
+        err << "quorvant-host: " << problem << "\n";
+        return BadPlugin;
+    }
     try {
-        HostSession host(parser.value(database), parser.value(language).toInt());
+        HostSession host(parser.value(options.database), parser.value(options.language).toInt());
         const platform::DatabaseHandle handle = host.handle();
         host.storeParameters();
-
-        if (!library.load()) {
-            err << "quorvant-host: cannot load the plug-in: " << library.errorString() << "\n";
-            return 1;
-        }
-        auto dbSync = reinterpret_cast<DBSyncFn>(library.resolve("DBSync"));
-        auto open = reinterpret_cast<ExFn>(library.resolve("Ex_F_ProducaoAutomatizada"));
-        auto libExit = reinterpret_cast<LibExitFn>(library.resolve("LibExit"));
-        if (!dbSync || !open || !libExit) {
-            err << "quorvant-host: the plug-in lacks an entry point\n";
-            return 1;
-        }
-        dbSync(0, static_cast<int32_t>(handle), 0);
+        plugin.dbSync(0, static_cast<int32_t>(handle), 0);
         qCInfo(lcHost) << "session handed to the plug-in";
-        if (parser.isSet(nonmodal)) {
-            open(0, 0);
+        if (parser.isSet(options.nonmodal)) {
+            plugin.open(0, 0);
             if (!terminated && !QApplication::topLevelWidgets().isEmpty())
                 app.exec();
         } else {
-            open(0, 1);
+            plugin.open(0, 1);
         }
-        libExit();
-        library.unload();
+        plugin.exit();
     } catch (const platform::DatabaseError &e) {
         err << "quorvant-host: " << e.message() << "\n";
-        return 1;
+        return DatabaseFailure;
     } catch (const std::exception &e) {
         err << "quorvant-host: " << e.what() << "\n";
-        return 1;
+        return DatabaseFailure;
     }
-    return 0;
+    return Closed;
 }

@@ -27,8 +27,11 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Runs one automated packing line without a window."));
-    parser.addHelpOption();
+    parser.setApplicationDescription(QStringLiteral(
+        "Runs one automated packing line without a window.\n\n"
+        "Exit status: 0 stopped on SIGINT or SIGTERM, 1 the start was abandoned (reason on stderr),\n"
+        "2 usage error, 3 the reading thread ended on an error."));
+    const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("sqlite:PATH or postgresql://..."),
                                       QStringLiteral("URI"));
     const QCommandLineOption line(QStringLiteral("line"), QStringLiteral("Production line id (0 = every line)."),
@@ -40,12 +43,19 @@ int main(int argc, char **argv)
     const QCommandLineOption monitor(QStringLiteral("monitor"),
                                      QStringLiteral("Also print the window's monitoring log (readings, replies)."));
     parser.addOptions({database, line, station, date, monitor});
-    parser.process(app);
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    if (parsed && parser.isSet(help))
+        parser.showHelp(0);
     bool lineOk = false;
     const int idLinha = parser.value(line).toInt(&lineOk);
     const QDate dia = parser.isSet(date) ? QDate::fromString(parser.value(date), Qt::ISODate) : QDate();
-    if (!parser.isSet(database) || !lineOk || (parser.isSet(date) && !dia.isValid())) {
-        err << "usage: quorvant-line --database URI --line ID [--station NAME] [--date YYYY-MM-DD]\n";
+    if (!parsed || !parser.isSet(database) || !lineOk || (parser.isSet(date) && !dia.isValid()) ||
+        !parser.positionalArguments().isEmpty()) {
+        err << "quorvant-line: "
+            << (parsed ? QStringLiteral("--database and a numeric --line are required; --date is YYYY-MM-DD")
+                       : parser.errorText())
+            << "\n\n"
+            << parser.helpText();
         return 2;
     }
     // The workstation name comes from the terminal client's name, as in a
