@@ -5,6 +5,7 @@
 #include "production/TF_ProducaoAutomatizada.h"
 
 #include <QDateTime>
+#include <QTimer>
 
 namespace {
 
@@ -111,5 +112,40 @@ void LineRunner::aoTerminarThread()
         return;
     }
     m_err << "quorvant-line: the reading thread ended: " << m_janela.edtprogresso() << Qt::endl;
-    Q_EMIT finished(3);
+    if (m_reinicio <= 0) {
+        Q_EMIT finished(3);
+        return;
+    }
+    if (m_reinicioAgendado)
+        return;
+    m_reinicioAgendado = true;
+    m_err << "quorvant-line: starting the line again in " << m_reinicio << " s" << Qt::endl;
+    QTimer::singleShot(m_reinicio * 1000, this, &LineRunner::tentaReiniciar);
+}
+
+void LineRunner::falha(const QString &texto)
+{
+    m_err << "quorvant-line: " << texto << Qt::endl;
+    if (m_parando || m_reinicio <= 0)
+        return;
+    // The line stops as the operator's stop would; its end schedules the
+    // restart.
+    if (m_janela.btnInicioCaption() == QLatin1String("Parar"))
+        m_janela.btnInicioClick();
+    else if (!m_janela.threadAtual())
+        aoTerminarThread();
+}
+
+void LineRunner::tentaReiniciar()
+{
+    m_reinicioAgendado = false;
+    if (m_parando || m_janela.threadAtual())
+        return;
+    if (m_janela.btnInicioCaption() == QLatin1String("Iniciar") && m_janela.btnInicioClick()) {
+        m_out << agora() << " line: started again" << Qt::endl;
+        return;
+    }
+    m_err << "quorvant-line: the line could not start again: " << m_janela.ultimoErroInicio() << Qt::endl;
+    m_reinicioAgendado = true;
+    QTimer::singleShot(m_reinicio * 1000, this, &LineRunner::tentaReiniciar);
 }

@@ -20,6 +20,13 @@ public:
     // Presses stop as the window's stop does; finished() follows once the
     // reading thread has ended.
     void para();
+    // Seconds after which a line whose reading thread ended on an error (or
+    // was stopped by falha) is started again; 0 ends the runner instead
+    // (exit 3).
+    void setReinicio(int segundos) { m_reinicio = segundos; }
+    // An error escaped a handler (e.g. the database went away): printed, and
+    // the line is stopped; it restarts as after a thread's failure.
+    void falha(const QString &texto);
 
 Q_SIGNALS:
     void finished(int exitCode);
@@ -27,6 +34,7 @@ Q_SIGNALS:
 private:
     void imprimeNovasLinhas();
     void aoTerminarThread();
+    void tentaReiniciar();
 
     TF_ProducaoAutomatizada &m_janela;
     QTextStream &m_out;
@@ -34,4 +42,6 @@ private:
     double m_ultimoId = 0;
     bool m_parando = false;
     bool m_imprimir = false;
+    int m_reinicio = 0;
+    bool m_reinicioAgendado = false;
 };

@@ -4,8 +4,10 @@
 //
 // Prints one line per status change and per new log row. SIGINT or SIGTERM
 // stops the line as the window's stop does; the program exits 0 once the
-// reading thread has ended. Exit 1: the start was abandoned (reason on
-// stderr); 2: usage; 3: the reading thread ended on an error.
+// reading thread has ended. A reading thread that ends on an error (the
+// database went away) is started again after --restart-after seconds.
+// Exit 1: the start was abandoned (reason on stderr); 2: usage; 3: the
+// reading thread ended on an error with --restart-after 0.
 #include "LineRunner.h"
 
 #include "platform/DatabaseError.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QTextStream>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -30,7 +33,7 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QStringLiteral(
         "Runs one automated packing line without a window.\n\n"
         "Exit status: 0 stopped on SIGINT or SIGTERM, 1 the start was abandoned (reason on stderr),\n"
-        "2 usage error, 3 the reading thread ended on an error."));
+        "2 usage error, 3 the reading thread ended on an error and --restart-after is 0."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("sqlite:PATH or postgresql://..."),
                                       QStringLiteral("URI"));
@@ -42,14 +45,21 @@ int main(int argc, char **argv)
                                   QStringLiteral("YYYY-MM-DD"));
     const QCommandLineOption monitor(QStringLiteral("monitor"),
                                      QStringLiteral("Also print the window's monitoring log (readings, replies)."));
-    parser.addOptions({database, line, station, date, monitor});
+    const QCommandLineOption restart(QStringLiteral("restart-after"),
+                                     QStringLiteral("Start the line again this many seconds after its reading thread "
+                                                    "ended on an error (default 5; 0 exits with status 3)."),
+                                     QStringLiteral("SECONDS"), QStringLiteral("5"));
+    parser.addOptions({database, line, station, date, monitor, restart});
     const bool parsed = parser.parse(QCoreApplication::arguments());
     if (parsed && parser.isSet(help))
         parser.showHelp(0);
     bool lineOk = false;
     const int idLinha = parser.value(line).toInt(&lineOk);
     const QDate dia = parser.isSet(date) ? QDate::fromString(parser.value(date), Qt::ISODate) : QDate();
-    if (!parsed || !parser.isSet(database) || !lineOk || (parser.isSet(date) && !dia.isValid()) ||
+    bool restartOk = false;
+    const int reinicio = parser.value(restart).toInt(&restartOk);
+    if (!parsed || !parser.isSet(database) || !lineOk || (parser.isSet(date) && !dia.isValid()) || !restartOk ||
+        reinicio < 0 ||
         !parser.positionalArguments().isEmpty()) {
         err << "quorvant-line: "
             << (parsed ? QStringLiteral("--database and a numeric --line are required; --date is YYYY-MM-DD")
@@ -63,8 +73,14 @@ int main(int argc, char **argv)
     if (parser.isSet(station))
         qputenv("ClientName", parser.value(station).toUtf8());
 
-    platform::ExceptionHandler::install([&err](const std::exception &e) {
-        err << "quorvant-line: " << QString::fromUtf8(e.what()) << Qt::endl;
+    // Until the runner exists an escaped error is only printed; then it
+    // also stops the line, which starts again later.
+    LineRunner *corredor = nullptr;
+    platform::ExceptionHandler::install([&err, &corredor](const std::exception &e) {
+        if (corredor)
+            corredor->falha(QString::fromUtf8(e.what()));
+        else
+            err << "quorvant-line: " << QString::fromUtf8(e.what()) << Qt::endl;
     });
     try {
         TDataModule_Library dataModule;
@@ -74,6 +90,10 @@ int main(int argc, char **argv)
 
         TF_ProducaoAutomatizada janela;
         LineRunner runner(janela, out, err);
+        runner.setReinicio(reinicio);
+        corredor = &runner;
+        const std::unique_ptr<LineRunner *, void (*)(LineRunner **)> esquece(&corredor,
+                                                                             [](LineRunner **c) { *c = nullptr; });
         if (parser.isSet(monitor)) {
             janela.cbMonitorarClick(true);
             QObject::connect(&janela, &TF_ProducaoAutomatizada::linhaMonitor, &runner,
