@@ -279,6 +279,22 @@ TEST_F(Janela, TheAnswerGoesToTheConnectionTheReadingCameFrom)
     janela.FormClose();
 }
 
+TEST_F(Janela, HostileErrorReportsAreLoggedAndAnsweredWithoutStoppingTheLine)
+{
+    janela.escolheLinha(rowOfLine(janela, 10));
+    ASSERT_TRUE(janela.btnInicioClick());
+    ASSERT_TRUE(peer.conecta(porta));
+    peer.envia(QByteArray("ERRO3\0lixo", 10) + "\r");
+    peer.envia("ERRO1" + QByteArray(250, 'x') + "\r");
+    ASSERT_TRUE(peer.espera(QStringLiteral("400: "), 2));
+    EXPECT_EQ(peer.recebido, QStringLiteral("400: ") + ERROR_0026 + QStringLiteral("400: ") + ERROR_0024);
+    EXPECT_EQ(countLog(QStringLiteral("string_plc = 'ERRO3lixo'")), 1) << "the NUL is not stored";
+    EXPECT_EQ(countLog(QStringLiteral("string_plc like 'ERRO1xxx%'")), 1) << "the text is cut to its column";
+    peer.envia("GRAVA-1\r");
+    EXPECT_TRUE(peer.espera(QStringLiteral("200: Transação OK"))) << "the line goes on";
+    janela.FormClose();
+}
+
 TEST_F(Janela, ClosingWhileTheThreadWaitsEndsItSafely)
 {
     janela.escolheLinha(rowOfLine(janela, 10));
