@@ -9,10 +9,8 @@
 #include "platform/FloatToStr.h"
 #include "platform/MessageFramer.h"
 #include "platform/OperatorUi.h"
-#include "platform/Query.h"
 #include "platform/StrToFloat.h"
 #include "recording/CompletaZeros.h"
-#include "session/ConsultasJanela.h"
 
 #include <QLoggingCategory>
 
@@ -38,21 +36,7 @@ void CanalAplipack::abre(const ContextoLinha &contexto)
     connect(cliente, &QIODevice::readyRead, m_framer.get(), [this, cliente] { m_framer->feed(cliente->readAll()); });
     // Socket errors of this channel show nothing.
     connect(cliente, &QAbstractSocket::errorOccurred, this, [](QAbstractSocket::SocketError) {});
-    QString host;
-    quint16 porta = 0;
-    if (contexto.todas) {
-        host = contexto.linhaEsteira.value(QStringLiteral("HOST_AUTOMATIZACAO")).toString();
-        porta = quint16(contexto.linhaEsteira.value(QStringLiteral("PORT_AUTOMATIZACAO")).toUInt());
-    } else {
-        platform::Query linha;
-        linha.setSql(ConsultasJanela::linhaProducao());
-        linha.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(contexto.idLinhaEscolhida());
-        linha.open();
-        if (!linha.eof()) {
-            host = linha.fieldByName(QStringLiteral("HOST_AUTOMATIZACAO")).asString();
-            porta = quint16(linha.fieldByName(QStringLiteral("PORT_AUTOMATIZACAO")).asInteger());
-        }
-    }
+    const auto [host, porta] = enderecoAutomatizacao(contexto);
     cliente->connectToHost(host, porta);
     if (cliente->state() == QAbstractSocket::UnconnectedState) {
         platform::OperatorUi::instance().tell(platform::OperatorUi::Icon::Warning, QStringLiteral(".:: Advertência ::."),

@@ -2,6 +2,8 @@
 
 #include "conveyor/AmbienteLeitura.h"
 #include "conveyor/ConsultaPreEtiqueta.h"
+#include "platform/Query.h"
+#include "session/ConsultasJanela.h"
 
 CanalEsteira::CanalEsteira(QString fornecedor, int slots, int filas)
     : m_caixa(slots, filas), m_fornecedor(std::move(fornecedor))
@@ -43,4 +45,20 @@ ConsultaPreEtiqueta &CanalEsteira::preEtiqueta()
     if (!m_consulta)
         m_consulta = std::make_unique<ConsultaPreEtiqueta>();
     return *m_consulta;
+}
+
+CanalEsteira::Endereco CanalEsteira::enderecoAutomatizacao(const ContextoLinha &contexto)
+{
+    if (contexto.todas) {
+        return {contexto.linhaEsteira.value(QStringLiteral("HOST_AUTOMATIZACAO")).toString(),
+                quint16(contexto.linhaEsteira.value(QStringLiteral("PORT_AUTOMATIZACAO")).toUInt())};
+    }
+    platform::Query linha;
+    linha.setSql(ConsultasJanela::linhaProducao());
+    linha.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(contexto.idLinhaEscolhida());
+    linha.open();
+    if (linha.eof())
+        return {};
+    return {linha.fieldByName(QStringLiteral("HOST_AUTOMATIZACAO")).asString(),
+            quint16(linha.fieldByName(QStringLiteral("PORT_AUTOMATIZACAO")).asInteger())};
 }

@@ -75,6 +75,16 @@ protected:
     // a stop request.
     std::optional<platform::Mailbox::Message> proximaMensagem(AmbienteLeitura &ambiente, int fila = 0);
 
+    struct Endereco
+    {
+        QString host;
+        quint16 porta = 0;
+    };
+    // The line's HOST_AUTOMATIZACAO and PORT_AUTOMATIZACAO: of the supplier's
+    // first line with "TODAS", else of the chosen line when it is an active
+    // automated line of the user (empty otherwise). Main thread.
+    static Endereco enderecoAutomatizacao(const ContextoLinha &contexto);
+
     // The pre-label and line look-ups of the reading thread (made there on
     // first use).
     ConsultaPreEtiqueta &preEtiqueta();

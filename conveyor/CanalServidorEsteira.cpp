@@ -5,9 +5,7 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/MessageFramer.h"
 #include "platform/OperatorUi.h"
-#include "platform/Query.h"
 #include "platform/Settings.h"
-#include "session/ConsultasJanela.h"
 
 #include <QLoggingCategory>
 #include <QTcpServer>
@@ -49,17 +47,7 @@ void CanalServidorEsteira::abre(const ContextoLinha &contexto)
     fecha();
     m_servidor = std::make_unique<QTcpServer>();
     connect(m_servidor.get(), &QTcpServer::newConnection, this, &CanalServidorEsteira::aceita);
-    quint16 porta = 0;
-    if (contexto.todas) {
-        porta = quint16(contexto.linhaEsteira.value(QStringLiteral("PORT_AUTOMATIZACAO")).toUInt());
-    } else {
-        platform::Query linha;
-        linha.setSql(ConsultasJanela::linhaProducao());
-        linha.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(contexto.idLinhaEscolhida());
-        linha.open();
-        if (!linha.eof())
-            porta = quint16(linha.fieldByName(QStringLiteral("PORT_AUTOMATIZACAO")).asInteger());
-    }
+    const quint16 porta = enderecoAutomatizacao(contexto).porta;
     const QHostAddress endereco(platform::Settings::value(QStringLiteral("conveyor/listen_address"),
                                                           QStringLiteral("0.0.0.0"))
                                     .toString());
