@@ -23,7 +23,8 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(pare
     Q_ValidaTodasLinhasTorfresma.setSql(ConsultasJanela::validaTodasLinhas(FornecedorEsteira::Torfresma));
     Q_ValidaTodasLinhasWRAutomacao.setSql(ConsultasJanela::validaTodasLinhas(FornecedorEsteira::WRAutomacao));
     MainTable.setSql(ConsultasJanela::mainTable());
-    m_novosRegistros.setSql(ConsultasJanela::mainTable(true));
+    m_novosRegistros.setSql(ConsultasJanela::mainTable(ConsultasJanela::FiltroGrade::DesdeMomento));
+    m_registrosAposId.setSql(ConsultasJanela::mainTable(ConsultasJanela::FiltroGrade::DesdeId));
     Q_Parametros.setSql(ConsultasJanela::parametros());
     Q_ParametrosProducao.setSql(ConsultasJanela::parametrosProducao());
     Q_Processo.setSql(ConsultasJanela::processo());
@@ -33,8 +34,16 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(pare
     // no exception may leave these handlers.
     LinhaAutomatizada *l = &m_linhaAutomatizada;
     connect(l, &LinhaAutomatizada::statusPedido, this, &TF_ProducaoAutomatizada::setEdtprogresso);
-    connect(l, &LinhaAutomatizada::atualizacaoPedida, this,
+    // Refreshes asked for while one is waiting are one refresh: a busy line
+    // never queues more grid work than the window can do.
+    m_atualizacao.setSingleShot(true);
+    m_atualizacao.setInterval(0);
+    connect(&m_atualizacao, &QTimer::timeout, this,
             [this] { platform::ExceptionHandler::guarded([this] { atualizaGrade(); }); });
+    connect(l, &LinhaAutomatizada::atualizacaoPedida, this, [this] {
+        if (!m_atualizacao.isActive())
+            m_atualizacao.start();
+    });
     connect(l, &LinhaAutomatizada::linhaMonitor, this, &TF_ProducaoAutomatizada::acrescentaMonitor);
     connect(l, &LinhaAutomatizada::threadFalhou, this, [this] {
         m_erroThread = true;
@@ -322,6 +331,7 @@ void TF_ProducaoAutomatizada::btnatualizarClick()
     m_gradeData = m_data;
     m_gradeLinha = idLinhaEscolhida();
     m_gradeMaisNovo = maisNovo(MainTable, QDateTime());
+    m_varredura.start();
     Q_EMIT gradeAtualizada();
 }
 
@@ -331,17 +341,32 @@ void TF_ProducaoAutomatizada::atualizaGrade()
         btnatualizarClick();
         return;
     }
-    // Rows become visible when their insert commits, a moment after the
-    // server stamped them: look back two minutes past the newest row held.
-    m_novosRegistros.close();
-    m_novosRegistros.paramByName(QStringLiteral("data_criacao")).setAsDate(m_data);
-    m_novosRegistros.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(m_gradeLinha);
-    m_novosRegistros.paramByName(QStringLiteral("desde"))
-        .setAsDateTime(m_gradeMaisNovo.isValid() ? m_gradeMaisNovo.addSecs(-120) : m_data.startOfDay());
-    m_novosRegistros.open();
-    m_gradeMaisNovo = maisNovo(m_novosRegistros, m_gradeMaisNovo);
-    MainTable.mergeNewRowsByKeyDescending(m_novosRegistros, QStringLiteral("ID_PRODUCAO_AUTOMATICA"));
-    m_novosRegistros.close();
+    // After each box only the rows past the newest id held are read, so the
+    // refresh costs what was logged, not the day. A row whose insert
+    // committed late (its id drawn before rows already shown) is caught by
+    // a look back of two minutes past the newest row held, run at most every
+    // half minute.
+    const auto junta = [this](platform::Query &q) {
+        q.paramByName(QStringLiteral("data_criacao")).setAsDate(m_data);
+        q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(m_gradeLinha);
+        q.open();
+        m_gradeMaisNovo = maisNovo(q, m_gradeMaisNovo);
+        MainTable.mergeNewRowsByKeyDescending(q, QStringLiteral("ID_PRODUCAO_AUTOMATICA"));
+        q.close();
+    };
+    MainTable.first();
+    const double maiorId =
+        MainTable.isEmpty() ? 0 : MainTable.fieldByName(QStringLiteral("ID_PRODUCAO_AUTOMATICA")).asFloat();
+    m_registrosAposId.close();
+    m_registrosAposId.paramByName(QStringLiteral("desde_id")).setAsFloat(maiorId);
+    junta(m_registrosAposId);
+    if (!m_varredura.isValid() || m_varredura.hasExpired(30000)) {
+        m_novosRegistros.close();
+        m_novosRegistros.paramByName(QStringLiteral("desde"))
+            .setAsDateTime(m_gradeMaisNovo.isValid() ? m_gradeMaisNovo.addSecs(-120) : m_data.startOfDay());
+        junta(m_novosRegistros);
+        m_varredura.start();
+    }
     Q_EMIT gradeAtualizada();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QRgb>
 #include <QStringList>
@@ -137,7 +138,10 @@ private:
     QStringList m_monitor;
     QString m_erroInicio;
     platform::Query m_novosRegistros; // MainTable's rows logged since a time
+    platform::Query m_registrosAposId; // MainTable's rows past an id
+    QElapsedTimer m_varredura;        // since the last look back by time
     QDate m_gradeData;                // what MainTable holds
     double m_gradeLinha = -1;
     QDateTime m_gradeMaisNovo;        // the newest row's data_criacao held
+    QTimer m_atualizacao;             // a refresh asked for and not run yet
 };

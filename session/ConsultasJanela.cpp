@@ -56,7 +56,7 @@ QString validaTodasLinhas(const QString &fornecedor)
     return sql;
 }
 
-QString mainTable(bool novos)
+QString mainTable(FiltroGrade filtro)
 {
     // Both selects take the day from its start (inclusive) to the next day's
     // start (exclusive); a line id of 0 matches every line.
@@ -87,9 +87,20 @@ QString mainTable(bool novos)
         "   and pa.data_criacao < trunc(:data_criacao) + 1\n"
         "   and nvl(pa.id_linha_producao,0) = decode(:id_linha_producao,0,nvl(pa.id_linha_producao,0),:id_linha_producao)\n"
         " order by 1 desc");
-    if (novos)
-        sql.replace(QStringLiteral("   and pa.data_criacao < trunc(:data_criacao) + 1\n"),
-                    QStringLiteral("   and pa.data_criacao < trunc(:data_criacao) + 1\n   and pa.data_criacao >= :desde\n"));
+    const QString fimDoDia = QStringLiteral("   and pa.data_criacao < trunc(:data_criacao) + 1\n");
+    if (filtro == FiltroGrade::DesdeMomento)
+        sql.replace(fimDoDia, fimDoDia + QStringLiteral("   and pa.data_criacao >= :desde\n"));
+    else if (filtro == FiltroGrade::DesdeId) {
+        // The same rows, found through the key: the day and the missing
+        // pre-label are tested through functions, so no index on them is
+        // preferred to the key's (a day's rows or every rejection would be
+        // scanned after each box).
+        sql.replace(QStringLiteral("   and pa.data_criacao >= trunc(:data_criacao)\n") + fimDoDia,
+                    QStringLiteral("   and trunc(pa.data_criacao) = trunc(:data_criacao)\n"
+                                   "   and pa.id_producao_automatica > :desde_id\n"));
+        sql.replace(QStringLiteral(" where pa.id_pre_etiqueta is null\n"),
+                    QStringLiteral(" where nvl(pa.id_pre_etiqueta, -1) = -1\n"));
+    }
     return sql;
 }
 

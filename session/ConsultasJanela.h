@@ -10,8 +10,13 @@ QString empresa();
 // The same line conditions restricted to one conveyor supplier.
 QString validaTodasLinhas(const QString &fornecedor);
 // The grid: the day's log rows of a line (0 = every line), newest first.
-// novos: only the rows logged since :desde.
-QString mainTable(bool novos = false);
+// The grid's rows of what part of the day.
+enum class FiltroGrade {
+    Dia,          // the whole day
+    DesdeMomento, // rows created since :desde
+    DesdeId       // rows after id :desde_id
+};
+QString mainTable(FiltroGrade filtro = FiltroGrade::Dia);
 QString parametros();
 QString parametrosProducao();
 QString processo();

@@ -79,8 +79,16 @@ void LineRunner::imprimeNovasLinhas()
 {
     platform::Query &q = m_janela.MainTable;
     double maior = m_ultimoId;
-    // Rows come newest first: print the new ones oldest first.
-    for (int row = q.recordCount() - 1; row >= 0; --row) {
+    // Rows come newest first: the new ones are at the top; print them
+    // oldest first.
+    int primeira = 0;
+    while (primeira < q.recordCount()) {
+        q.moveTo(primeira);
+        if (q.fieldByName(QStringLiteral("ID_PRODUCAO_AUTOMATICA")).asFloat() <= m_ultimoId)
+            break;
+        ++primeira;
+    }
+    for (int row = primeira - 1; row >= 0; --row) {
         q.moveTo(row);
         const double id = q.fieldByName(QStringLiteral("ID_PRODUCAO_AUTOMATICA")).asFloat();
         if (id <= m_ultimoId)
