@@ -65,7 +65,7 @@ int caixasDe(qint64 preEtiqueta)
 // PLC of the test, and the window that runs it with the real pipeline.
 class LinhaAsuan : public ::testing::Test
 {
-protected:
+public: // the cases' preparations reach the PLC and the map
     void SetUp() override
     {
         OperatorUi::install(&ui);

@@ -141,7 +141,7 @@ int runConveyorClient(const Options &o, ReadingSource &source, bool torfresma)
         QThread::msleep(500);
     } while (!stopRequested && trying.elapsed() < 60000);
     if (socket.state() != QAbstractSocket::ConnectedState) {
-        err << "quorvant-linesim: cannot connect to " << o.host << ":" << port << ": " << socket.errorString() << Qt::endl;
+        err() << "quorvant-linesim: cannot connect to " << o.host << ":" << port << ": " << socket.errorString() << Qt::endl;
         return 3;
     }
     const QByteArray reports[] = {"ERRO1", "ERRO2", "ERRO3", "ERRO4"};
@@ -184,7 +184,7 @@ int runConveyorClient(const Options &o, ReadingSource &source, bool torfresma)
                 outcome += QStringLiteral(" answered: ") + QString::fromLatin1(socket.readAll()).left(60);
         }
         ++tally[outcome];
-        out << "box " << sent << " " << ReadingSource::faultName(item.fault) << ": " << outcome << Qt::endl;
+        out() << "box " << sent << " " << ReadingSource::faultName(item.fault) << ": " << outcome << Qt::endl;
     }
     return 0;
 }
@@ -194,10 +194,10 @@ int runAplipack(const Options &o, ReadingSource &source)
     int port = o.port ? o.port : lineRow(o.line).value(QStringLiteral("PORT_AUTOMATIZACAO")).toInt();
     QTcpServer server;
     if (!server.listen(QHostAddress(o.host), quint16(port))) {
-        err << "quorvant-linesim: cannot listen on " << o.host << ":" << port << ": " << server.errorString() << Qt::endl;
+        err() << "quorvant-linesim: cannot listen on " << o.host << ":" << port << ": " << server.errorString() << Qt::endl;
         return 3;
     }
-    out << "aplipack: waiting for the workstation on port " << server.serverPort() << Qt::endl;
+    out() << "aplipack: waiting for the workstation on port " << server.serverPort() << Qt::endl;
     while (!stopRequested && !server.waitForNewConnection(200)) {
     }
     std::unique_ptr<QTcpSocket> line(server.nextPendingConnection());
@@ -226,7 +226,7 @@ int runAplipack(const Options &o, ReadingSource &source)
         ++sent;
         const QString outcome = QStringLiteral("sent (") + ReadingSource::faultName(item.fault) + QLatin1Char(')');
         ++tally[outcome];
-        out << "box " << sent << ": " << outcome << Qt::endl;
+        out() << "box " << sent << ": " << outcome << Qt::endl;
     }
     line->waitForBytesWritten(1000);
     return 0;
@@ -242,7 +242,7 @@ int runAsuan(const Options &o, ReadingSource &source)
         mapPath = QFileInfo(platform::Settings::path()).dir().filePath(QStringLiteral("tagmap.txt"));
     QFile file(mapPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        err << "quorvant-linesim: tag map " << mapPath << " cannot be read" << Qt::endl;
+        err() << "quorvant-linesim: tag map " << mapPath << " cannot be read" << Qt::endl;
         return 3;
     }
     QMap<QString, int> map;
@@ -260,21 +260,21 @@ int runAsuan(const Options &o, ReadingSource &source)
     r.data = reg(readBase + QStringLiteral("[0]"));
     for (int i = 1; i < 32; ++i) {
         if (reg(readBase + QStringLiteral("[%1]").arg(i)) != r.data + i) {
-            err << "quorvant-linesim: the 32 read tags of " << readBase << " must be consecutive registers in " << mapPath << Qt::endl;
+            err() << "quorvant-linesim: the 32 read tags of " << readBase << " must be consecutive registers in " << mapPath << Qt::endl;
             return 3;
         }
     }
     if (r.writeFlag < 0 || r.identifier < 0 || r.data < 0 || port <= 0) {
-        err << "quorvant-linesim: station " << o.station << " has no PLC tags in " << mapPath << " or no PLC port" << Qt::endl;
+        err() << "quorvant-linesim: station " << o.station << " has no PLC tags in " << mapPath << " or no PLC port" << Qt::endl;
         return 3;
     }
     ModbusServer modbus(std::max({r.writeFlag, r.identifier, r.data + 31}) + 1);
     AsuanPlc plc(modbus, r);
     if (modbus.listen(o.host, quint16(port)) == 0) {
-        err << "quorvant-linesim: cannot listen on " << o.host << ":" << port << Qt::endl;
+        err() << "quorvant-linesim: cannot listen on " << o.host << ":" << port << Qt::endl;
         return 3;
     }
-    out << "asuan: PLC listening on " << o.host << ":" << port << Qt::endl;
+    out() << "asuan: PLC listening on " << o.host << ":" << port << Qt::endl;
     QElapsedTimer clock;
     clock.start();
     QByteArray previous;
@@ -306,7 +306,7 @@ int runAsuan(const Options &o, ReadingSource &source)
         const QString outcome = taken ? QStringLiteral("taken (") + ReadingSource::faultName(item.fault) + QLatin1Char(')')
                                       : QStringLiteral("not taken");
         ++tally[outcome];
-        out << "box " << sent << ": " << outcome << Qt::endl;
+        out() << "box " << sent << ": " << outcome << Qt::endl;
         if (!taken)
             break;
     }
@@ -346,7 +346,7 @@ int runSerial(const Options &o, ReadingSource &source)
     if (folder.isEmpty())
         folder = qEnvironmentVariable("QUORVANT_DEVICE_DIR");
     if (folder.isEmpty() || scalePort.isEmpty() || readerPort.isEmpty()) {
-        err << "quorvant-linesim: serial needs --devices (or QUORVANT_DEVICE_DIR) and the station's scale and reader ports" << Qt::endl;
+        err() << "quorvant-linesim: serial needs --devices (or QUORVANT_DEVICE_DIR) and the station's scale and reader ports" << Qt::endl;
         return 2;
     }
     QDir().mkpath(folder);
@@ -356,11 +356,11 @@ int runSerial(const Options &o, ReadingSource &source)
     for (const auto &[name, pty] : {std::pair{scalePort, &scale}, std::pair{readerPort, &reader}}) {
         QFile::remove(folder + QLatin1Char('/') + name);
         if (!QFile::link(pty->slave, folder + QLatin1Char('/') + name)) {
-            err << "quorvant-linesim: cannot link " << name << " in " << folder << Qt::endl;
+            err() << "quorvant-linesim: cannot link " << name << " in " << folder << Qt::endl;
             return 3;
         }
     }
-    out << "serial: scale " << scalePort << " and reader " << readerPort << " linked in " << folder << Qt::endl;
+    out() << "serial: scale " << scalePort << " and reader " << readerPort << " linked in " << folder << Qt::endl;
     // The scale's message as the station decodes it: stability character at
     // its position, the weight's digits from theirs, then the end character.
     const int stabAt = std::max(1, station.value(QStringLiteral("POSICOES_ESTAB")).toInt());
@@ -408,7 +408,7 @@ int runSerial(const Options &o, ReadingSource &source)
         ++sent;
         const QString outcome = QStringLiteral("sent (") + ReadingSource::faultName(item.fault) + QLatin1Char(')');
         ++tally[outcome];
-        out << "box " << sent << ": " << outcome << Qt::endl;
+        out() << "box " << sent << ": " << outcome << Qt::endl;
     }
     for (const QString &name : {scalePort, readerPort})
         QFile::remove(folder + QLatin1Char('/') + name);
@@ -421,10 +421,10 @@ int runPrinter(const Options &o)
     QDir().mkpath(folder);
     QTcpServer server;
     if (!server.listen(QHostAddress(o.host), quint16(o.port ? o.port : 9100))) {
-        err << "quorvant-linesim: cannot listen on " << o.host << ":" << (o.port ? o.port : 9100) << ": " << server.errorString() << Qt::endl;
+        err() << "quorvant-linesim: cannot listen on " << o.host << ":" << (o.port ? o.port : 9100) << ": " << server.errorString() << Qt::endl;
         return 3;
     }
-    out << "printer: raw port " << server.serverPort() << ", labels stored in " << folder << Qt::endl;
+    out() << "printer: raw port " << server.serverPort() << ", labels stored in " << folder << Qt::endl;
     int labels = 0;
     while (more(o, labels)) {
         if (!server.waitForNewConnection(200))
@@ -443,7 +443,7 @@ int runPrinter(const Options &o)
         if (f.open(QIODevice::WriteOnly))
             f.write(data);
         const int fields = int(data.count("^FD"));
-        out << "label " << labels << ": " << data.size() << " bytes, " << fields << " fields -> " << name << Qt::endl;
+        out() << "label " << labels << ": " << data.size() << " bytes, " << fields << " fields -> " << name << Qt::endl;
         ++tally[QStringLiteral("labels received")];
     }
     return 0;
@@ -492,7 +492,7 @@ int main(int argc, char **argv)
     const QCommandLineOption tagMap(QStringLiteral("tag-map"), QStringLiteral("asuan: the tag map file."), QStringLiteral("FILE"));
     parser.addOptions({database, line, station, rate, count, faults, seed, host, port, timeout, devices, output, tagMap});
     if (!parser.parse(QCoreApplication::arguments())) {
-        err << "quorvant-linesim: " << parser.errorText() << "\n\n" << parser.helpText();
+        err() << "quorvant-linesim: " << parser.errorText() << "\n\n" << parser.helpText();
         return 2;
     }
     if (parser.isSet(QStringLiteral("help")))
@@ -519,7 +519,7 @@ int main(int argc, char **argv)
     const bool numbers = std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; });
     if (positional.size() != 1 || !modes.contains(o.mode) || !numbers || o.rate <= 0 || o.count < 0 || o.faults < 0 ||
         o.faults > 1 || (o.mode != QLatin1String("printer") && !parser.isSet(database))) {
-        err << "quorvant-linesim: one mode of " << modes.join(QStringLiteral(", "))
+        err() << "quorvant-linesim: one mode of " << modes.join(QStringLiteral(", "))
             << ", numeric options and --database (but for printer) are required\n\n" << parser.helpText();
         return 2;
     }
@@ -538,7 +538,7 @@ int main(int argc, char **argv)
             db->open();
             QString error;
             if (!source.load(o.line, error)) {
-                err << "quorvant-linesim: " << error << Qt::endl;
+                err() << "quorvant-linesim: " << error << Qt::endl;
                 return 3;
             }
         }
@@ -553,12 +553,12 @@ int main(int argc, char **argv)
         else
             status = runPrinter(o);
     } catch (const std::exception &e) {
-        err << "quorvant-linesim: " << e.what() << Qt::endl;
+        err() << "quorvant-linesim: " << e.what() << Qt::endl;
         return 3;
     }
-    out << "outcomes:" << Qt::endl;
+    out() << "outcomes:" << Qt::endl;
     for (auto it = tally.cbegin(); it != tally.cend(); ++it)
-        out << "  " << it.value() << "  " << it.key() << Qt::endl;
+        out() << "  " << it.value() << "  " << it.key() << Qt::endl;
     if (status == 0 && missingAnswers > 0)
         status = 1;
     return status;
