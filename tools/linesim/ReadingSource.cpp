@@ -63,7 +63,7 @@ QString ReadingSource::faultName(Fault fault)
 QByteArray ReadingSource::barCode(const Box &box)
 {
     return box.product.rightJustified(9, QLatin1Char('0')).toLatin1() +
-           QByteArray::number(box.preLabel).rightJustified(10, '0') + "R1012%";
+           QByteArray::number(box.preLabel).rightJustified(10, '0') + "R1002%";
 }
 
 QByteArray ReadingSource::readingString(const Box &box, int grams)
@@ -77,7 +77,7 @@ QByteArray ReadingSource::aplipackRecord(const Box &box, int grams)
     // (unused + pieces), 21-25 kilograms with a decimal point.
     const QByteArray kilos = QByteArray::number(grams / 1000.0, 'f', 2).rightJustified(5, '0').left(5);
     return "01" + box.idAlfa.toLatin1().leftJustified(7, ' ', true) + " " +
-           box.product.toLatin1().rightJustified(6, '0', true) + "012 " + kilos;
+           box.product.toLatin1().rightJustified(6, '0', true) + "002 " + kilos;
 }
 
 QByteArray ReadingSource::garbage()

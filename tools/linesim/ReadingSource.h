@@ -34,7 +34,8 @@ public:
     Item next();
 
     static QString faultName(Fault fault);
-    // The whole reading string: product (9) + pre-label (10) + "R1012%" +
+    // The whole reading string: product (9) + pre-label (10) + "R1002%" (two
+    // pieces, inside every demo order item's limits) +
     // grams + "g".
     static QByteArray readingString(const Box &box, int grams);
     // The Aplipack server's positional record.

@@ -117,7 +117,7 @@ QByteArray conveyorMessage(ReadingSource &source, const ReadingSource::Item &ite
     using F = ReadingSource::Fault;
     switch (item.fault) {
     case F::None: return ReadingSource::readingString(item.box, item.box.grams);
-    case F::Unreadable: return "000000000" + QByteArray(10, '0') + "R1012%" + QByteArray::number(item.box.grams) + "g";
+    case F::Unreadable: return "000000000" + QByteArray(10, '0') + "R1002%" + QByteArray::number(item.box.grams) + "g";
     case F::Report: return report;
     case F::Weight: return ReadingSource::readingString(item.box, 999999);
     case F::Repeat: return previous.isEmpty() ? ReadingSource::readingString(item.box, item.box.grams) : previous;
@@ -214,7 +214,7 @@ int runAplipack(const Options &o, ReadingSource &source)
         QByteArray record;
         switch (item.fault) {
         case F::None: record = ReadingSource::aplipackRecord(item.box, item.box.grams); break;
-        case F::Unreadable: record = "01000000  000000012 00000"; break;
+        case F::Unreadable: record = "01000000  000000002 00000"; break;
         case F::Report: record = "NO LEIDO"; break;
         case F::Weight: record = ReadingSource::aplipackRecord(item.box, 99990); break;
         case F::Repeat: record = previous.isEmpty() ? ReadingSource::aplipackRecord(item.box, item.box.grams) : previous; break;
