@@ -1,13 +1,283 @@
 #include "conveyor/CanalAsuan.h"
 
 #include "conveyor/AmbienteLeitura.h"
+#include "conveyor/BibliotecaTagClient.h"
 #include "conveyor/FornecedorEsteira.h"
+#include "errors/CatalogoErros.h"
+#include "errors/LogProducaoAutomatica.h"
+#include "platform/OperatorUi.h"
+#include "platform/Query.h"
+#include "platform/Settings.h"
+#include "recording/InterpretacaoLeitura.h"
+#include "session/ConsultasJanela.h"
 
-CanalAsuan::CanalAsuan() : CanalEsteira(FornecedorEsteira::Asuan) {}
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAsuan, "quorvant.conveyor.asuan", QtInfoMsg)
+
+namespace {
+
+// The 8-bit form of a name handed to the library, at most 100 characters.
+QByteArray oitoBits(const QString &texto)
+{
+    return texto.left(100).toLatin1();
+}
+
+int configuracaoMs(const char *chave, int padrao)
+{
+    const int ms = platform::Settings::value(QLatin1String(chave), padrao).toInt();
+    return ms > 0 ? ms : padrao;
+}
+
+} // namespace
+
+// Slot 0 counts the confirmations of taken readings (its version); queue 0
+// is never fed and only serves the pauses, which a stop ends at once.
+CanalAsuan::CanalAsuan() : CanalEsteira(FornecedorEsteira::Asuan, 1, 1)
+{
+    myitemhandle.fill(-1);
+}
+
+CanalAsuan::~CanalAsuan()
+{
+    desconecta();
+}
+
+void CanalAsuan::gravaFalhaInicio(const QString &mensagem, const QVariant &linha)
+{
+    platform::Query aux;
+    platform::Query insere;
+    insere.setSql(LogProducaoAutomatica::insertSql());
+    LogProducaoAutomatica(aux, insere).GravaFalhaInicio(mensagem, linha);
+}
+
+void CanalAsuan::abre(const ContextoLinha &contexto)
+{
+    m_linhaSelecionada = contexto.linhaSelecionada;
+    m_intervaloLeituraMs = configuracaoMs("plc/poll_ms", intervaloLeituraPadraoMs);
+    m_intervaloFalhaMs = configuracaoMs("plc/retry_ms", intervaloFalhaPadraoMs);
+    m_desconectadoPelaParada = false;
+    try {
+        m_biblioteca = &BibliotecaTagClient::carrega(BibliotecaTagClient::arquivoConfigurado());
+        platform::Query Q_ParametrosPLC;
+        Q_ParametrosPLC.setSql(ConsultasJanela::parametrosPLC());
+        Q_ParametrosPLC.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(contexto.codigoEmpresa());
+        Q_ParametrosPLC.paramByName(QStringLiteral("estacao")).setAsString(contexto.nomeEstacao);
+        Q_ParametrosPLC.open();
+        TagServer = Q_ParametrosPLC.fieldByName(QStringLiteral("PLC_TAG_SERVER")).asString();
+        TagIdent = Q_ParametrosPLC.fieldByName(QStringLiteral("PLC_TAG_IDENTIFICADOR")).asString();
+        TagRead = Q_ParametrosPLC.fieldByName(QStringLiteral("PLC_TAG_READ_ITEM1")).asString();
+        TagWrite = Q_ParametrosPLC.fieldByName(QStringLiteral("PLC_TAG_WRITE_ITEM1")).asString();
+    } catch (const std::exception &e) {
+        qCWarning(lcAsuan).noquote() << "PLC tag client or tag names not loaded:" << e.what();
+        gravaFalhaInicio(ERROR_9994, m_linhaSelecionada);
+    }
+    ConectaServidorOPC(TagServer);
+    try {
+        AdicionaItemOPC(TagWrite, indiceEscrita);
+        AdicionaItemOPC(TagIdent, indiceIdentificador);
+        for (int i = 0; i <= QtdeTagLeitura; ++i)
+            AdicionaItemOPC(TagRead + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'), i);
+    } catch (const std::exception &e) {
+        qCWarning(lcAsuan) << "read tags not registered:" << e.what();
+        gravaFalhaInicio(ERROR_9993, m_linhaSelecionada);
+    }
+}
+
+void CanalAsuan::ConectaServidorOPC(const QString &servidor)
+{
+    mysvrname = oitoBits(servidor);
+    mymachinename.clear();
+    mygroupname.clear();
+    myenablebuf = true;
+    myrate = 0;
+    mydeadband = 0.0f;
+    if (!m_biblioteca) {
+        myconnectionhandle = -1;
+    } else {
+        myconnectionhandle = m_biblioteca->ConnectOPC(mymachinename, mysvrname, myenablebuf);
+        mygrouphandle = m_biblioteca->AddOPCGroup(myconnectionhandle, mygroupname, myrate, mydeadband);
+    }
+    if (myconnectionhandle == -1) {
+        qCWarning(lcAsuan).noquote() << "no connection to the PLC" << servidor.left(100);
+        platform::OperatorUi::instance().tell(platform::OperatorUi::Icon::Warning, QStringLiteral(".:: Advertência ::."),
+                                              ERROR_9995);
+    }
+}
+
+void CanalAsuan::AdicionaItemOPC(const QString &item, int indice)
+{
+    ++mynumselecteditems;
+    m_indicesAdicionados << indice;
+    myitemname = oitoBits(item);
+    myitemhandle[size_t(indice)] =
+        m_biblioteca ? m_biblioteca->AddOPCItem(myconnectionhandle, mygrouphandle, myitemname) : -1;
+    if (myitemhandle[size_t(indice)] == -1) {
+        qCInfo(lcAsuan).noquote() << "PLC item not added:" << item.left(100);
+        gravaFalhaInicio(ERROR_9996, 0);
+    }
+}
+
+bool CanalAsuan::EscreveItemOPC(int indice, const QString &valor)
+{
+    if (!m_biblioteca)
+        return false;
+    QvTagValue variante{};
+    variante.type = QV_TAG_STRING;
+    const QByteArray texto = valor.toLatin1().left(qsizetype(sizeof variante.text) - 1);
+    std::copy(texto.begin(), texto.end(), variante.text);
+    return m_biblioteca->WriteOPCItem(myconnectionhandle, mygrouphandle, myitemhandle[size_t(indice)], variante) == 0;
+}
+
+void CanalAsuan::Aguardando()
+{
+    EscreveItemOPC(indiceEscrita, QStringLiteral("1"));
+    monitora(QStringLiteral("DSR: ") + TagWrite + QStringLiteral(" = 1"));
+}
+
+void CanalAsuan::Sincronizar()
+{
+    confirmaLeitura();
+}
+
+void CanalAsuan::confirmaLeitura()
+{
+    EscreveItemOPC(indiceEscrita, QStringLiteral("0"));
+    monitora(QStringLiteral("DSR: ") + TagWrite + QStringLiteral(" = 0"));
+    EscreveItemOPC(indiceIdentificador, QStringLiteral("0"));
+    monitora(QStringLiteral("DTR: ") + TagRead + QStringLiteral(" = 0"));
+    m_caixa.setValue(0, {});
+}
+
+void CanalAsuan::confirmaLeituraSemRetorno()
+{
+    QMetaObject::invokeMethod(this, [this] { confirmaLeitura(); }, Qt::QueuedConnection);
+}
+
+void CanalAsuan::Parando()
+{
+    if (conectado())
+        EscreveItemOPC(indiceEscrita, QStringLiteral("0"));
+}
+
+void CanalAsuan::DesconectarThread()
+{
+    desconecta();
+}
+
+void CanalAsuan::fecha()
+{
+    desconecta();
+}
+
+void CanalAsuan::desconecta()
+{
+    const qint32 conexao = myconnectionhandle.load();
+    if (conexao == -1 || !m_biblioteca)
+        return;
+    // The reading thread's reads now fail because of the stop, not the PLC.
+    m_desconectadoPelaParada = true;
+    for (const int indice : std::as_const(m_indicesAdicionados))
+        m_biblioteca->RemoveOPCItem(conexao, mygrouphandle, myitemhandle[size_t(indice)]);
+    m_biblioteca->RemoveOPCGroup(conexao, mygrouphandle);
+    m_biblioteca->DisconnectOPC(conexao);
+    m_indicesAdicionados.clear();
+    mynumselecteditems = 0;
+    myconnectionhandle = -1;
+}
+
+std::optional<QString> CanalAsuan::leTag(int indice)
+{
+    if (!m_biblioteca)
+        return std::nullopt;
+    QvTagValue valor{};
+    qint64 horario = 0;
+    const qint32 r = m_biblioteca->ReadOPCItem(myconnectionhandle, mygrouphandle, myitemhandle[size_t(indice)], valor,
+                                               horario, myquality);
+    m_biblioteca->ConvertFileTimeToVBDate(horario, mytimestamp);
+    if (r != 0 || myquality != QV_QUALITY_GOOD)
+        return std::nullopt;
+    switch (valor.type) {
+    case QV_TAG_INTEGER:
+        return QString::number(valor.integer);
+    case QV_TAG_STRING:
+        return QString::fromLatin1(valor.text, qsizetype(strnlen(valor.text, sizeof valor.text)));
+    default:
+        return QString();
+    }
+}
+
+void CanalAsuan::pausa(AmbienteLeitura &ambiente, int ms)
+{
+    m_caixa.waitPop(0, ambiente.terminatedFlag(), std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+}
 
 QString CanalAsuan::ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente)
 {
     dados.vERRO.clear();
-    m_caixa.waitUntil([](const QStringList &) { return false; }, ambiente.terminatedFlag());
-    return {};
+    // The flags of the last reading must be down before the identifier
+    // means anything again: a "1" still standing is that reading's.
+    quint64 confirmadas = m_caixa.version(0);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (confirmadas < m_leiturasTomadas && !ambiente.Terminated()) {
+        if (!m_caixa.waitWrite(0, confirmadas, ambiente.terminatedFlag(), limite))
+            break;
+    }
+    // A PLC that fails is asked again only after a while, so that its log
+    // rows do not flood the log.
+    if (std::exchange(m_pausaAposFalha, false))
+        pausa(ambiente, m_intervaloFalhaMs);
+
+    for (;;) {
+        if (ambiente.Terminated())
+            return {};
+        const std::optional<QString> identificador = leTag(indiceIdentificador);
+        if (!identificador) {
+            if (m_desconectadoPelaParada || ambiente.Terminated())
+                return {};
+            dados.vERRO = ERROR_9996;
+            m_pausaAposFalha = true;
+            return {};
+        }
+        if (*identificador == QLatin1String("1"))
+            break;
+        pausa(ambiente, m_intervaloLeituraMs);
+    }
+
+    ++m_leiturasTomadas;
+    QVariantList tags;
+    bool falhou = false;
+    for (int i = 0; i <= QtdeTagLeitura && !falhou; ++i) {
+        const std::optional<QString> tag = leTag(i);
+        bool numero = false;
+        const int codigo = tag ? tag->toInt(&numero) : 0;
+        if (!tag) {
+            falhou = true;
+            m_pausaAposFalha = true;
+        } else if (tag->isEmpty() || (numero && codigo == 0)) {
+            tags << QVariant();
+        } else if (!numero || codigo < 0 || codigo > 255) {
+            // Not a character code: the data tags cannot be trusted.
+            ambiente.Monitora(QStringLiteral("Tag %1[%2] = %3: não é o código de um caractere").arg(TagRead).arg(i).arg(*tag));
+            qCWarning(lcAsuan).noquote() << "PLC data tag" << i << "holds" << tag->left(20) << ", not a character code";
+            falhou = true;
+        } else {
+            tags << *tag;
+        }
+    }
+    if (falhou) {
+        if (m_desconectadoPelaParada || ambiente.Terminated())
+            return {};
+        dados.vERRO = ERROR_9997;
+        confirmaLeituraSemRetorno();
+        return {};
+    }
+    QString leitura = InterpretacaoLeitura::LeituraDasTags(tags);
+    if (leitura == dados.FStringAnterior)
+        leitura.clear();
+    if (leitura.isEmpty()) {
+        dados.vERRO = ERROR_0001;
+        confirmaLeituraSemRetorno();
+    }
+    return leitura;
 }

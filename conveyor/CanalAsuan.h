@@ -2,20 +2,97 @@
 
 #include "conveyor/CanalEsteira.h"
 
-// Asuan: the PLC's tags through the OPC client library and the flag
-// handshake. Until the tag client is wired in, the channel opens nothing and
-// ObtemLeitura only waits for the stop.
+#include <array>
+#include <atomic>
+#include <chrono>
+
+class BibliotecaTagClient;
+
+// Asuan: the PLC's tags through the tag client library and the flag
+// handshake. The workstation writes "1" to the write flag (98) when it waits
+// for a box; the PLC fills the 32 read tags (0 to 31, one character code
+// each) and sets the identifier flag (99) to "1"; the workstation reads them
+// and writes "0" to both flags.
+//
+// Threads: the session is set up (abre), flagged (Aguardando, Sincronizar,
+// Parando) and closed (DesconectarThread, fecha) in the main thread; the
+// reading thread polls the identifier and reads the tags (ObtemLeitura). The
+// handles are fixed before the reading thread starts; the tag client
+// serialises the calls of both threads.
 class CanalAsuan : public CanalEsteira
 {
     Q_OBJECT
 public:
-    CanalAsuan();
+    static constexpr int QtdeTagLeitura = 31;
+    static constexpr int indiceEscrita = 98;
+    static constexpr int indiceIdentificador = 99;
+    // The identifier is polled at this interval (setting plc/poll_ms) and,
+    // after a failed read, again only after plc/retry_ms.
+    static constexpr int intervaloLeituraPadraoMs = 5;
+    static constexpr int intervaloFalhaPadraoMs = 1000;
 
-    void abre(const ContextoLinha &) override {}
-    void fecha() override {}
+    CanalAsuan();
+    ~CanalAsuan() override;
+
+    // The OPC set-up: loads the library, reads the station's tag names,
+    // connects and adds the 34 items. Failures are log rows (9993, 9994,
+    // 9996) and the 9995 warning; it throws only when a log row cannot be
+    // written.
+    void abre(const ContextoLinha &contexto) override;
+    // Disconnects a session still open (the thread ended by itself).
+    void fecha() override;
+    // Removes every item added and the group, and disconnects.
+    void DesconectarThread() override;
+    // The stop's "0" to the write flag.
+    void Parando() override;
     QString ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente) override;
+    void Aguardando() override;
+    void Sincronizar() override;
+
     bool repeteLeitura() const override { return true; }
     bool contagemPecasObrigatoria() const override { return true; }
     QString textoAguardando() const override { return QStringLiteral("ERP Disponível - Aguardando Retorno..."); }
     QString textoSincronizar() const override { return QStringLiteral("Processando Retorno..."); }
+
+    bool conectado() const { return myconnectionhandle.load() != -1; }
+    int itensAdicionados() const { return mynumselecteditems; }
+
+    void ConectaServidorOPC(const QString &servidor);
+    void AdicionaItemOPC(const QString &item, int indice);
+    // Writes valor to the item of the tag index; false when the call failed.
+    bool EscreveItemOPC(int indice, const QString &valor);
+
+private:
+    // The text of the tag now ("" for an empty value), or nothing when the
+    // read failed or its quality is bad. Reading thread.
+    std::optional<QString> leTag(int indice);
+    // Waits ms or until the stop, whichever comes first. Reading thread.
+    void pausa(AmbienteLeitura &ambiente, int ms);
+    // Queues the "0" writes of a reading that was taken but gives the reading
+    // thread nothing to synchronise (its read failed or it was empty).
+    void confirmaLeituraSemRetorno();
+    void confirmaLeitura();
+    void desconecta();
+    void gravaFalhaInicio(const QString &mensagem, const QVariant &linha);
+
+    const BibliotecaTagClient *m_biblioteca = nullptr; // null: every call fails
+    QString TagServer, TagIdent, TagRead, TagWrite;
+    QByteArray mysvrname, mymachinename, mygroupname, myitemname;
+    bool myenablebuf = true;
+    qint32 myrate = 0;
+    float mydeadband = 0.0f;
+    std::atomic<qint32> myconnectionhandle{-1};
+    qint32 mygrouphandle = -1;
+    std::array<qint32, 100> myitemhandle{};
+    QList<int> m_indicesAdicionados;
+    int mynumselecteditems = 0;
+    double mytimestamp = 0;    // reading thread
+    qint32 myquality = 0;      // reading thread
+    std::atomic_bool m_desconectadoPelaParada{false};
+    int m_intervaloLeituraMs = intervaloLeituraPadraoMs;
+    int m_intervaloFalhaMs = intervaloFalhaPadraoMs;
+    // Reading thread: readings taken, and whether the last pass failed.
+    quint64 m_leiturasTomadas = 0;
+    bool m_pausaAposFalha = false;
+    QString m_linhaSelecionada;
 };

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,6 +38,9 @@ public:
     virtual void fecha() = 0;
     // The stop's disconnection, before the reading thread is asked to stop.
     virtual void DesconectarThread() { fecha(); }
+    // The stop's first step, also when the thread was asked to stop already
+    // (the PLC's write flag goes down). Main thread.
+    virtual void Parando() {}
 
     // The reading string of this cycle, or empty; sets dados.vERRO when the
     // reading itself failed. Returns empty at once when the thread is asked
@@ -63,6 +67,9 @@ public:
     // Main-thread hooks of the same moments (the PLC's flags).
     virtual void Aguardando() {}
     virtual void Sincronizar() {}
+    // Where the channel's own monitoring lines go (the line's monitoring
+    // log); set before abre. Any thread may call it.
+    void setMonitor(std::function<void(const QString &)> monitor) { m_monitor = std::move(monitor); }
 
     // Queues a framed message as a reading (main thread; also the tests'
     // way in). Returns false when the queue was full.
@@ -89,10 +96,17 @@ protected:
     // first use).
     ConsultaPreEtiqueta &preEtiqueta();
 
+    void monitora(const QString &texto) const
+    {
+        if (m_monitor)
+            m_monitor(texto);
+    }
+
     platform::Mailbox m_caixa;
     quint64 m_origemAtual = 0; // reading thread
 
 private:
     QString m_fornecedor;
     std::unique_ptr<ConsultaPreEtiqueta> m_consulta;
+    std::function<void(const QString &)> m_monitor;
 };

@@ -86,6 +86,7 @@ LinhaAutomatizada::~LinhaAutomatizada()
 void LinhaAutomatizada::cria(const ContextoLinha &contexto)
 {
     std::unique_ptr<CanalEsteira> canal = m_fabricaCanal(contexto.vEsteira);
+    canal->setMonitor([this](const QString &texto) { Monitoragem(texto); });
     canal->abre(contexto);
     ContextoLinha doCanal = contexto;
     doCanal.contagemPecasObrigatoria = canal->contagemPecasObrigatoria();
@@ -116,6 +117,7 @@ void LinhaAutomatizada::para()
     const auto execucao = m_execucoes.value(m_atual);
     if (!execucao)
         return;
+    execucao->canal().Parando();
     if (!execucao->thread->Terminated()) {
         execucao->canal().DesconectarThread();
         execucao->thread->Terminate();

@@ -112,6 +112,11 @@ INSERT INTO zarvo_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, e
 -- readers are set up.
 UPDATE zarvo_pcp.parametro_balanca SET string_fim_leitor = CHR(13) WHERE id_parametro_balanca = 1;
 
+-- The station's PLC tags, for a line switched to Asuan: a Modbus TCP PLC on
+-- port 1502 of this machine (quorvant-linesim asuan plays it), registers
+-- named by schema/demo-tagmap.txt.
+UPDATE zarvo_pcp.parametro_balanca SET plc_tag_server = '127.0.0.1:1502', plc_tag_identificador = 'ASUAN.IDENTIFICADOR', plc_tag_read_item1 = 'ASUAN.LEITURA', plc_tag_write_item1 = 'ASUAN.ESCRITA' WHERE id_parametro_balanca = 1;
+
 -- The default scale is on COM3; a spare bench scale on COM1 sorts first in
 -- the workstation's port list, so the default one is list entry 1.
 INSERT INTO zarvo_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, id_balanca, padrao, comunicacao, ip, ip_porta, detectar_porta_serial, porta, tamanho_buffer) VALUES (1, 1, 1, 1, 'S', NULL, NULL, 0, 'COM3', 0);

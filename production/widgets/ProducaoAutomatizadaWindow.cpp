@@ -327,7 +327,28 @@ void ProducaoAutomatizadaWindow::showEvent(QShowEvent *event)
     platform::ExceptionHandler::guarded([this] {
         m_estado->FormShow();
         carregaLinhas();
+        iniciaLinhaPedida();
     });
+}
+
+void ProducaoAutomatizadaWindow::iniciaLinhaPedida()
+{
+    // The host's --start-line: a demonstration or a kiosk opens on a running
+    // line. Unknown ids leave the window as the operator would find it.
+    bool ok = false;
+    const int id = qEnvironmentVariableIntValue("QUORVANT_START_LINE", &ok);
+    if (!ok)
+        return;
+    platform::Query &linhas = m_estado->Q_Empresa;
+    for (int row = 0; row < linhas.recordCount(); ++row) {
+        linhas.moveTo(row);
+        if (linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger() == id) {
+            m_estado->escolheLinha(row);
+            carregaLinhas();
+            m_estado->btnInicioClick();
+            return;
+        }
+    }
 }
 
 void ProducaoAutomatizadaWindow::closeEvent(QCloseEvent *event)

@@ -37,6 +37,7 @@ Q_SIGNALS:
     void tabelaErrosPedida();
 
 protected:
+    void iniciaLinhaPedida();
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,7 +1,7 @@
 // quorvant-host: stands in for the ERP host. Opens the database, hands its
 // session to the plug-in and opens the automated production window.
 //
-//   quorvant-host --database URI [--language N] [--nonmodal] [--plugin-library PATH]
+//   quorvant-host --database URI [--language N] [--nonmodal] [--start-line ID] [--plugin-library PATH]
 //
 // Exit status: 0 the window was closed (SIGINT or SIGTERM close it too; the
 // host then calls LibExit), 1 database failure, 2 usage error, 3 no display,
@@ -61,6 +61,8 @@ struct Options
     QCommandLineOption language{QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
                                 QStringLiteral("N"), QStringLiteral("1")};
     QCommandLineOption nonmodal{QStringLiteral("nonmodal"), QStringLiteral("Open the window non-modally.")};
+    QCommandLineOption startLine{QStringLiteral("start-line"),
+                                 QStringLiteral("Open the window on this line and start it."), QStringLiteral("ID")};
     QCommandLineOption plugin{QStringLiteral("plugin-library"),
                               QStringLiteral("The plug-in to load (default: the one beside this program)."),
                               QStringLiteral("PATH")};
@@ -72,7 +74,7 @@ struct Options
             "Exit status: 0 the window was closed, 1 database failure, 2 usage error, 3 no display,\n"
             "4 the plug-in is missing or is not a plug-in of this system."));
         parser.addHelpOption();
-        parser.addOptions({database, language, nonmodal, plugin});
+        parser.addOptions({database, language, nonmodal, startLine, plugin});
     }
 };
 
@@ -177,6 +179,9 @@ int main(int argc, char **argv)
         const platform::DatabaseHandle handle = host.handle();
         host.storeParameters();
         plugin.dbSync(0, static_cast<int32_t>(handle), 0);
+        // The window reads the line to start when it is first shown.
+        if (parser.isSet(options.startLine))
+            qputenv("QUORVANT_START_LINE", parser.value(options.startLine).toUtf8());
         qCInfo(lcHost) << "session handed to the plug-in";
         if (parser.isSet(options.nonmodal)) {
             plugin.open(0, 0);

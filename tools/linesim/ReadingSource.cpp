@@ -1,0 +1,90 @@
+#include "ReadingSource.h"
+
+#include "platform/Query.h"
+
+#include <cmath>
+
+ReadingSource::ReadingSource(double faultShare, quint32 seed) : m_faultShare(faultShare), m_random(seed) {}
+
+bool ReadingSource::load(int line, QString &error)
+{
+    platform::Query q;
+    q.setSql(QStringLiteral(
+        "select pe.id_pre_etiqueta, pe.id_alfa, pr.codigo_produto, pr.peso_bruto\n"
+        "  from zarvo_pcp.pre_etiqueta pe, zarvo_ven.produto pr\n"
+        " where pr.sequencial_produto = pe.sequencial_produto\n"
+        "   and pe.id_linha_producao = :linha\n"
+        "   and (pe.amostra is null or pe.amostra <> 'S' or pe.data_coleta_amostra is not null)\n"
+        "   and not exists (select 1 from zarvo_pcp.producao_automatica pa\n"
+        "                    where pa.id_pre_etiqueta = pe.id_pre_etiqueta and pa.id_lote_entrada is not null)\n"
+        " order by pe.id_pre_etiqueta"));
+    q.paramByName(QStringLiteral("linha")).setAsInteger(line);
+    q.open();
+    m_boxes.clear();
+    for (; !q.eof(); q.next()) {
+        Box b;
+        b.preLabel = qint64(q.fieldByName(QStringLiteral("ID_PRE_ETIQUETA")).asFloat());
+        b.idAlfa = q.fieldByName(QStringLiteral("ID_ALFA")).asString();
+        b.product = q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString();
+        // Just under the product's gross weight: inside the order's limits.
+        b.grams = int(std::lround(q.fieldByName(QStringLiteral("PESO_BRUTO")).asFloat() * 1000)) - 40;
+        m_boxes << b;
+    }
+    if (m_boxes.isEmpty()) {
+        error = QStringLiteral("line %1 has no fresh pre-labels").arg(line);
+        return false;
+    }
+    return true;
+}
+
+ReadingSource::Item ReadingSource::next()
+{
+    Item item;
+    item.box = m_boxes.at(m_next);
+    m_next = (m_next + 1) % m_boxes.size();
+    if (m_random.generateDouble() < m_faultShare)
+        item.fault = Fault(1 + m_random.bounded(5));
+    return item;
+}
+
+QString ReadingSource::faultName(Fault fault)
+{
+    switch (fault) {
+    case Fault::None: return QStringLiteral("good");
+    case Fault::Unreadable: return QStringLiteral("unreadable code");
+    case Fault::Report: return QStringLiteral("equipment error report");
+    case Fault::Weight: return QStringLiteral("wrong weight");
+    case Fault::Repeat: return QStringLiteral("repeated text");
+    case Fault::Garbage: return QStringLiteral("garbage bytes");
+    }
+    return {};
+}
+
+QByteArray ReadingSource::barCode(const Box &box)
+{
+    return box.product.rightJustified(9, QLatin1Char('0')).toLatin1() +
+           QByteArray::number(box.preLabel).rightJustified(10, '0') + "R1002%";
+}
+
+QByteArray ReadingSource::readingString(const Box &box, int grams)
+{
+    return barCode(box) + QByteArray::number(grams) + "g";
+}
+
+QByteArray ReadingSource::aplipackRecord(const Box &box, int grams)
+{
+    // 1-2 record type, 3-9 pre-label id, 11-16 product, 17-19 copied
+    // (unused + pieces), 21-25 kilograms with a decimal point.
+    const QByteArray kilos = QByteArray::number(grams / 1000.0, 'f', 2).rightJustified(5, '0').left(5);
+    return "01" + box.idAlfa.toLatin1().leftJustified(7, ' ', true) + " " +
+           box.product.toLatin1().rightJustified(6, '0', true) + "002 " + kilos;
+}
+
+QByteArray ReadingSource::garbage()
+{
+    QByteArray bytes(16 + int(m_random.bounded(48)), '\0');
+    for (char &c : bytes)
+        c = char(m_random.bounded(256));
+    bytes.replace('\r', '\x01').replace('\n', '\x02');
+    return bytes;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QRandomGenerator>
+#include <QString>
+
+// The boxes the simulator sends: the line's fresh pre-labels (not yet
+// recorded as a box, no sample pending) from the database on the calling
+// thread's connection, taken in turn and again from the first when they run
+// out (the line then refuses them as used). A share of the boxes carries a
+// fault instead of a good reading.
+class ReadingSource
+{
+public:
+    struct Box
+    {
+        qint64 preLabel = 0;
+        QString idAlfa;
+        QString product; // the product's code, digits
+        int grams = 0;   // a gross weight inside the product's limits
+    };
+    enum class Fault { None, Unreadable, Report, Weight, Repeat, Garbage };
+    struct Item
+    {
+        Box box;
+        Fault fault = Fault::None;
+    };
+
+    ReadingSource(double faultShare, quint32 seed);
+    // Loads the line's fresh pre-labels; false with the reason in error.
+    bool load(int line, QString &error);
+    qsizetype size() const { return m_boxes.size(); }
+    Item next();
+
+    static QString faultName(Fault fault);
+    // The whole reading string: product (9) + pre-label (10) + "R1002%" (two
+    // pieces, inside every demo order item's limits) +
+    // grams + "g".
+    static QByteArray readingString(const Box &box, int grams);
+    // The Aplipack server's positional record.
+    static QByteArray aplipackRecord(const Box &box, int grams);
+    // The printed bar code (first 25 characters of the reading string).
+    static QByteArray barCode(const Box &box);
+    QByteArray garbage();
+    QRandomGenerator &random() { return m_random; }
+
+private:
+    QList<Box> m_boxes;
+    qsizetype m_next = 0;
+    double m_faultShare;
+    QRandomGenerator m_random;
+};
