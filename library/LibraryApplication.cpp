@@ -4,7 +4,7 @@
 #include "dialogs/TF_PesquisaGlobal2.h"
 #include "dialogs/TF_PesquisaGlobal5.h"
 #include "dialogs/TF_PesquisaGlobal5Report.h"
-#include "errors/TF_Erro.h"
+#include "errors/widgets/TF_Erro.h"
 #include "library/Globals.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/ExceptionHandler.h"

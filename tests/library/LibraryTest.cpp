@@ -2,7 +2,7 @@
 #include "QtPrinters.h"
 
 #include "dialogs/TF_PesquisaGlobal.h"
-#include "errors/TF_Erro.h"
+#include "errors/widgets/TF_Erro.h"
 #include "library/Globals.h"
 #include "library/LibraryApplication.h"
 #include "platform/DatabaseError.h"

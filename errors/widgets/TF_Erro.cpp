@@ -1,4 +1,4 @@
-#include "errors/TF_Erro.h"
+#include "errors/widgets/TF_Erro.h"
 
 #include "platform/OperatorUi.h"
 #include "platform/Query.h"
