@@ -59,6 +59,8 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
     Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { color: navy; background: white; }"));
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     Memo1->setGeometry(136, 62, 305, 90);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     SpeedButton1 = new QPushButton(tr("&OK"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
