@@ -1,17 +1,39 @@
 #include "errors/widgets/TF_Erro.h"
 
-#include "platform/OperatorUi.h"
+#include "errors/widgets/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/Query.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QLinearGradient>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QStyle>
 
 using platform::Query;
+
+namespace {
+
+// The window's artwork: white with a navy band on the left and a thin frame.
+QPixmap fundo(const QSize &tamanho)
+{
+    QPixmap pixmap(tamanho);
+    pixmap.fill(Qt::white);
+    QPainter p(&pixmap);
+    QLinearGradient faixa(0, 0, 0, tamanho.height());
+    faixa.setColorAt(0, QColor(0x1F, 0x3A, 0x7A));
+    faixa.setColorAt(1, QColor(0x0A, 0x1A, 0x40));
+    p.fillRect(0, 0, 110, tamanho.height(), faixa);
+    p.setPen(QColor(0x0A, 0x1A, 0x40));
+    p.drawRect(0, 0, tamanho.width() - 1, tamanho.height() - 1);
+    return pixmap;
+}
+
+} // namespace
 
 TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
 {
@@ -19,22 +41,39 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
     setWindowTitle(tr("Mensagem"));
     setFixedSize(479, 208);
     setStyleSheet(QStringLiteral("TF_Erro { background: white; }"));
-    auto *layout = new QVBoxLayout(this);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(rect());
+    Image1->setPixmap(fundo(size()));
+
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(136, 24, 32, 32);
+    Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
+
     Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setStyleSheet(QStringLiteral("color: navy;"));
+    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { color: navy; background: white; }"));
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(Memo1);
-    auto *ok = new QPushButton(tr("&OK"), this);
-    ok->setFlat(true);
-    ok->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
-    layout->addWidget(ok, 0, Qt::AlignRight);
-    connect(ok, &QPushButton::clicked, this, &TF_Erro::SpeedButton1Click);
+    Memo1->setGeometry(136, 62, 305, 90);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    SpeedButton1 = new QPushButton(tr("&OK"), this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setFlat(true);
+    SpeedButton1->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    SpeedButton1->setGeometry(371, 164, 80, 28);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TF_Erro::SpeedButton1Click);
 
     PopupMenu1 = new QMenu(this);
     QAction *copy = PopupMenu1->addAction(tr("Copiar informações técnicas"));
+    copy->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
     QAction *close = PopupMenu1->addAction(tr("Fechar"));
+    close->setObjectName(QStringLiteral("Fechar1"));
     close->setShortcut(Qt::Key_Return);
     addAction(close);
     connect(copy, &QAction::triggered, this, &TF_Erro::Copiarinformaestcnicas1Click);
@@ -56,12 +95,7 @@ void TF_Erro::Translate(const std::exception &e)
     q.paramByName(QStringLiteral("1")).setAsString(message);
     q.open();
     Memo1->setPlainText(q.fieldByName(QStringLiteral("mensagem")).asString());
-    if (QApplication::platformName() == QLatin1String("offscreen")) {
-        // Nobody can press OK offscreen: tell the operator service instead.
-        platform::OperatorUi::instance().tell(platform::OperatorUi::Icon::Error, windowTitle(),
-                                              Memo1->toPlainText());
-        return;
-    }
+    Memo1->setFocus();
     exec();
 }
 
@@ -79,18 +113,11 @@ void TF_Erro::translateAccounting()
         z.execSql();
     };
     try {
-        Query inconsistencias;
-        inconsistencias.setSql(QStringLiteral(
-            "select i.*, substr(i.descricao_erro, 1, 250) descricao from zarvo_fis.inconsistencia_contabilizacao i "
-            "order by data, especie"));
-        inconsistencias.open();
-        if (!inconsistencias.isEmpty()) {
-            QStringList lines;
-            for (; !inconsistencias.eof(); inconsistencias.next())
-                lines << inconsistencias.fieldByName(QStringLiteral("DESCRICAO")).asString();
-            platform::OperatorUi::instance().tell(platform::OperatorUi::Icon::Warning,
-                                                  tr("Inconsistências Contábeis"), lines.join(QLatin1Char('\n')));
-        }
+        TF_ProcessarContabilizacaoInconsistencia janela(parentWidget());
+        janela.FormCreate();
+        janela.Reabre();
+        if (janela.temLinhas())
+            janela.exec();
     } catch (...) {
         clear();
         throw;

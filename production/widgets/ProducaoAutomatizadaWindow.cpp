@@ -1,6 +1,8 @@
 #include "production/widgets/ProducaoAutomatizadaWindow.h"
 
 #include "errors/CatalogoErros.h"
+#include "errors/widgets/RelatorioTabelaErros.h"
+#include "errors/widgets/TF_Preview.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/Query.h"
 #include "production/TF_ProducaoAutomatizada.h"
@@ -75,6 +77,8 @@ ProducaoAutomatizadaWindow::ProducaoAutomatizadaWindow(QWidget *parent)
     connect(btnatualizar, &QToolButton::clicked, this,
             [estado] { platform::ExceptionHandler::guarded([&] { estado->btnatualizarClick(); }); });
     connect(btnTabelaErros, &QToolButton::clicked, this, &ProducaoAutomatizadaWindow::tabelaErrosPedida);
+    connect(btnTabelaErros, &QToolButton::clicked, this,
+            [this] { platform::ExceptionHandler::guarded([this] { btnTabelaErrosClick(); }); });
     connect(cbMonitorar, &QCheckBox::toggled, this,
             [estado](bool marcado) { platform::ExceptionHandler::guarded([&] { estado->cbMonitorarClick(marcado); }); });
     connect(cbReiniciaThread, &QCheckBox::toggled, this, [estado](bool marcado) { estado->setCbReiniciaThread(marcado); });
@@ -84,6 +88,17 @@ ProducaoAutomatizadaWindow::ProducaoAutomatizadaWindow(QWidget *parent)
 }
 
 ProducaoAutomatizadaWindow::~ProducaoAutomatizadaWindow() = default;
+
+void ProducaoAutomatizadaWindow::btnTabelaErrosClick()
+{
+    platform::Query &Q_ListError = m_estado->Q_ListError;
+    Q_ListError.close();
+    Q_ListError.open();
+    if (!m_ppRListError)
+        m_ppRListError = std::make_unique<RelatorioTabelaErros>(Q_ListError);
+    TF_Preview preview(this);
+    preview.Execute(*m_ppRListError);
+}
 
 void ProducaoAutomatizadaWindow::montaTela()
 {

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class RelatorioTabelaErros;
 class TF_ProducaoAutomatizada;
 
 // The automated production window: shows a TF_ProducaoAutomatizada it owns
@@ -50,9 +51,13 @@ private:
     void carregaLinhas();
     void mostraStatus(const QString &texto);
     void atualizaBordas();
+    // Shows the error table in a preview of its own; the report (and the
+    // logo it read once) lives as long as the window.
+    void btnTabelaErrosClick();
 
     std::unique_ptr<TF_ProducaoAutomatizada> m_estado;
     bool m_mostrada = false;
+    std::unique_ptr<RelatorioTabelaErros> m_ppRListError;
 
     QLabel *lblLinha = nullptr;
     QLabel *lblData = nullptr;

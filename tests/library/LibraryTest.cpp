@@ -6,6 +6,7 @@
 #include "library/Globals.h"
 #include "library/LibraryApplication.h"
 #include "platform/DatabaseError.h"
+#include "platform/ExceptionHandler.h"
 #include "platform/HeadlessOperatorUi.h"
 #include "platform/Query.h"
 #include "production/widgets/ProducaoAutomatizadaWindow.h"
@@ -182,7 +183,15 @@ TEST_F(Library, ErrorWindowShowsTheServersTextAndKeepsTheRawOne)
     Host host;
     LibraryApplication app;
     app.DBSync(0, host.handle(), 0);
-    F_Erro->Translate(std::runtime_error("ORA-00001: unique constraint (ZARVO.PK) violated"));
+    // DBSync installed the window as the handler of errors escaping a window.
+    bool mostrada = false;
+    QTimer::singleShot(0, [&] {
+        mostrada = QApplication::activeModalWidget() == F_Erro;
+        F_Erro->close();
+    });
+    platform::ExceptionHandler::guarded(
+        [] { throw platform::DatabaseError(QStringLiteral("ORA-00001: unique constraint (ZARVO.PK) violated")); });
+    EXPECT_TRUE(mostrada);
     EXPECT_EQ(F_Erro->Memo1->toPlainText(), QStringLiteral("unique constraint (ZARVO.PK) violated"));
     EXPECT_EQ(F_Erro->informacoesTecnicas(),
               QStringLiteral("****** Mensagem Exibida ******\nunique constraint (ZARVO.PK) violated\n\n"

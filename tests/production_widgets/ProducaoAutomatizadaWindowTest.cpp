@@ -7,6 +7,8 @@
 #include "production/widgets/EditorDataLimpavel.h"
 #include "production/widgets/ModeloMainTable.h"
 #include "production/widgets/ProducaoAutomatizadaWindow.h"
+#include "errors/widgets/TF_Preview.h"
+#include "errors/widgets/VisualizadorRelatorio.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QTimer>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -329,6 +332,20 @@ TEST_F(JanelaProducao, CaptionsFollowTheLanguage)
     QCoreApplication::removeTranslator(&marcador);
     QApplication::processEvents();
     EXPECT_EQ(textos(), fonte);
+}
+
+TEST_F(JanelaProducao, ErrorTableButtonOpensThePreview)
+{
+    int paginas = 0;
+    QTimer::singleShot(0, [&] {
+        if (F_Preview && QApplication::activeModalWidget() == F_Preview) {
+            paginas = F_Preview->ppViewer1->paginas();
+            F_Preview->close();
+        }
+    });
+    filho<QToolButton>("btnTabelaErros")->click();
+    EXPECT_GE(paginas, 2) << "the catalogue in the preview";
+    EXPECT_EQ(F_Preview, nullptr) << "released when closed";
 }
 
 TEST_F(JanelaProducao, ScreenshotOfTheWindow)

@@ -1,0 +1,4 @@
+#pragma once
+
+// Whether a lookup dialog shows its search panel.
+enum class pgStyle { pgSingle, pgWordSearch };
