@@ -8,6 +8,7 @@
 #include "platform/DatabaseError.h"
 #include "platform/HeadlessOperatorUi.h"
 #include "platform/Query.h"
+#include "conveyor/CanalServidorEsteira.h"
 #include "platform/ExceptionHandler.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "production/TThreadLeitura.h"
@@ -292,6 +293,33 @@ TEST_F(Janela, HostileErrorReportsAreLoggedAndAnsweredWithoutStoppingTheLine)
     EXPECT_EQ(countLog(QStringLiteral("string_plc like 'ERRO1xxx%'")), 1) << "the text is cut to its column";
     peer.envia("GRAVA-1\r");
     EXPECT_TRUE(peer.espera(QStringLiteral("200: Transação OK"))) << "the line goes on";
+    janela.FormClose();
+}
+
+TEST_F(Janela, PeersThatConnectAndDropLeaveNothingBehind)
+{
+    janela.escolheLinha(rowOfLine(janela, 10));
+    ASSERT_TRUE(janela.btnInicioClick());
+    for (int i = 0; i < 100; ++i) {
+        PeerEsteira passageiro;
+        ASSERT_TRUE(passageiro.conecta(porta));
+        if (i % 2)
+            passageiro.envia("REJEITA"); // half a message, then gone
+        passageiro.socket.abort();
+        QCoreApplication::processEvents(); // the server accepts as it goes
+    }
+    ASSERT_TRUE(peer.conecta(porta));
+    peer.envia("GRAVA-1\r");
+    EXPECT_TRUE(peer.espera(QStringLiteral("200: Transação OK")));
+    ASSERT_NE(janela.linha().canalAtual(), nullptr);
+    auto *servidor = qobject_cast<CanalServidorEsteira *>(janela.linha().canalAtual());
+    ASSERT_NE(servidor, nullptr);
+    // The drops arrive as socket events; a ticking timer lets the wait
+    // look again after each batch of them.
+    QTimer tique;
+    tique.start(10);
+    EXPECT_TRUE(waitUntil(&tique, &QTimer::timeout, [&] { return servidor->conexoes() <= 1; }, 5000))
+        << servidor->conexoes() << " connections still held";
     janela.FormClose();
 }
 
