@@ -47,8 +47,8 @@ QString PortaImpressora::caminho(const QString &porta)
     }
     if (QDir::isAbsolutePath(nome))
         return nome;
-    const QString dados = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return QDir(dados.isEmpty() ? QDir::currentPath() : dados).filePath(nome);
+    const QString dados = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(dados.isEmpty() ? QDir::currentPath() : dados + QStringLiteral("/quorvant")).filePath(nome);
 }
 
 PortaImpressora::PortaImpressora(const QString &porta) : m_porta(porta)
@@ -82,6 +82,9 @@ void PortaImpressora::abre()
         m_dispositivo = std::move(socket);
         return;
     }
+    // The data folder may not exist yet on a fresh machine.
+    if (QDir::isRelativePath(m_porta.trimmed()) && !m_porta.trimmed().contains(QRegularExpression(QStringLiteral("^(COM|LPT)[0-9]+$"), QRegularExpression::CaseInsensitiveOption)))
+        QDir().mkpath(QFileInfo(m_caminho).absolutePath());
     auto arquivo = std::make_unique<QFile>(m_caminho);
     if (!arquivo->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw FalhaPorta(FalhaPorta::Etapa::Abrir, texto(m_caminho + QStringLiteral(": ") + arquivo->errorString()));

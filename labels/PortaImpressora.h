@@ -17,7 +17,8 @@ class QIODevice;
 //   COMn, LPTn        the entry of that name in the device folder (DeviceMap);
 //                     without one COMn is /dev/ttyS(n-1), LPTn /dev/usb/lp(n-1);
 //   anything else     a device or file path; a relative one is taken in the
-//                     data folder (QStandardPaths::AppDataLocation).
+//                     data folder ($XDG_DATA_HOME/quorvant, usually
+//                     ~/.local/share/quorvant).
 // A file is replaced by each label. Each step throws FalhaPorta naming it.
 // Used in one thread.
 class PortaImpressora
