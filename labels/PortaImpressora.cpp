@@ -83,10 +83,14 @@ void PortaImpressora::abre()
         return;
     }
     // The data folder may not exist yet on a fresh machine.
-    if (QDir::isRelativePath(m_porta.trimmed()) && !m_porta.trimmed().contains(QRegularExpression(QStringLiteral("^(COM|LPT)[0-9]+$"), QRegularExpression::CaseInsensitiveOption)))
+    if (!m_caminho.startsWith(QLatin1String("/dev/")) && QDir::isRelativePath(m_porta.trimmed()))
         QDir().mkpath(QFileInfo(m_caminho).absolutePath());
     auto arquivo = std::make_unique<QFile>(m_caminho);
-    if (!arquivo->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    // A device that is not plugged in must not become a file of that name.
+    QIODevice::OpenMode modo = QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered;
+    if (m_caminho.startsWith(QLatin1String("/dev/")))
+        modo |= QIODevice::ExistingOnly;
+    if (!arquivo->open(modo))
         throw FalhaPorta(FalhaPorta::Etapa::Abrir, texto(m_caminho + QStringLiteral(": ") + arquivo->errorString()));
     m_dispositivo = std::move(arquivo);
 }
