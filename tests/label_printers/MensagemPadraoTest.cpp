@@ -3,6 +3,7 @@
 #include "platform/HeadlessOperatorUi.h"
 #include "platform/widgets/WidgetOperatorUi.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>

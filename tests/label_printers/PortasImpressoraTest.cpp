@@ -47,7 +47,7 @@ TEST_F(Portas, PortNamesResolveThroughTheDeviceFolderOrTheDataFolder)
 {
     QDir().mkpath(pasta.filePath(QStringLiteral("dev")));
     QFile::link(QStringLiteral("/dev/null"), pasta.filePath(QStringLiteral("dev/LPT1")));
-    QFile::link(QStringLiteral("/dev/ttyUSB7"), pasta.filePath(QStringLiteral("dev/COM3")));
+    QFile::link(QStringLiteral("/dev/zero"), pasta.filePath(QStringLiteral("dev/COM3")));
     const struct
     {
         const char *porta;
@@ -56,7 +56,7 @@ TEST_F(Portas, PortNamesResolveThroughTheDeviceFolderOrTheDataFolder)
         {"LPT1", QStringLiteral("/dev/null")},
         {"lpt1", QStringLiteral("/dev/null")},
         {"LPT2", QStringLiteral("/dev/usb/lp1")},
-        {"COM3", QStringLiteral("/dev/ttyUSB7")},
+        {"COM3", QStringLiteral("/dev/zero")},
         {"COM2", QStringLiteral("/dev/ttyS1")},
         {"/var/spool/etiqueta.txt", QStringLiteral("/var/spool/etiqueta.txt")},
         {"etiquetas.txt", pasta.filePath(QStringLiteral("dados/quorvant/etiquetas.txt"))},
