@@ -235,9 +235,13 @@ TEST_F(Job, AStopEndsAJobWaitingOnTheOperator)
 class Esteira : public Etiquetas
 {
 protected:
+    // The workstation's printer when the window opens.
+    virtual QString portaDaImpressora() const { return impressora.url(); }
+
     void SetUp() override
     {
         Etiquetas::SetUp();
+        portaDaEsteira(portaDaImpressora());
         executa(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10")
                     .arg(porta));
         janela.FormShow();
@@ -299,15 +303,21 @@ TEST_F(Esteira, ARejectedReadingGetsItsErrorLabelNumberedByItsLogRow)
     EXPECT_TRUE(QString::fromUtf8(etiquetas[0]).contains(peer.recebido.mid(5))) << "the error text";
 }
 
-TEST_F(Esteira, AnAbsentPrinterIsToldAndTheBoxStaysRecordedAndAnswered)
+class EsteiraSemImpressora : public Esteira
 {
-    quint16 recusa = 0;
+protected:
+    QString portaDaImpressora() const override { return ausente; }
+
+    static QString portaRecusada()
     {
         SinkTcp fechada;
-        recusa = fechada.porta();
+        return fechada.url();
     }
-    const QString ausente = QStringLiteral("tcp://127.0.0.1:%1").arg(recusa);
-    portaDaEsteira(ausente);
+    const QString ausente = portaRecusada();
+};
+
+TEST_F(EsteiraSemImpressora, AnAbsentPrinterIsToldAndTheBoxStaysRecordedAndAnswered)
+{
     inicia();
     peer.envia(leitura("100101", "1000000002", "12", "20760").toLatin1() + "\r");
     ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK")));

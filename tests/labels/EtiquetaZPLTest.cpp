@@ -124,6 +124,7 @@ TEST_F(Zpl, TheWorkstationsResolutionPicksTheTemplate)
     layout(QStringLiteral("select 'A' X from zarvo_fis.empresa"), QStringLiteral("203:<<X>>"), QStringLiteral("300:<<X>>"),
            QStringLiteral("600:<<X>>"));
     ScopedEnvironment estacao{"ClientName", "DEMO-STATION"};
+    exec(QStringLiteral("BEGIN ZARVO.PKG_ZARVO.SET_EMPRESA(1); END;"));
     const QVariant empresa = EmpresaAtual();
     ASSERT_TRUE(empresa.isValid());
     exec(QStringLiteral("update zarvo_pcp.parametro_balanca set resolucao_impressora_zebra = '3', codigo_empresa = %1")
