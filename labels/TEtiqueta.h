@@ -17,7 +17,7 @@
 // is needed. Weights in kilograms; an invalid date-time is no date.
 struct TEtiqueta
 {
-    // The caller's screen objects; none by default. Not owned.
+    // The caller's screen objects, shared with the job; none by default.
     std::shared_ptr<TelaEtiqueta> tela;
 
     int iteracaoEtiquetas = 0;
