@@ -5,9 +5,16 @@
 //
 //   build-release/bin/recording_bench [N]     (default 1000 boxes per run)
 //
+// "labelled" is the pipeline with the line's box label: a label job per box
+// printing the demo's ZPL layout to a network printer on the loopback; the
+// difference to "pipeline" is what the label step adds per box.
+//
 // PostgreSQL runs when QUORVANT_BENCH_PG names a server's maintenance
 // database (postgresql://user@host/postgres); it creates qv_bench_recording.
+#include "SinkLoopback.h"
+
 #include "errors/LogProducaoAutomatica.h"
+#include "labels/EtiquetaProducaoLinha.h"
 #include "platform/ConnectionUri.h"
 #include "platform/Database.h"
 #include "platform/Query.h"
@@ -34,6 +41,8 @@ using namespace platform;
 namespace {
 
 const qint64 PRIMEIRA = 1100000000;
+// Pre-labels per run: the pipeline, the labelled pipeline, the replay.
+const int RODADAS = 3;
 
 void exec(const QString &sql)
 {
@@ -57,7 +66,7 @@ std::unique_ptr<Database> planta(const ConnectionUri &uri, int n)
     Query q;
     q.setSql(QStringLiteral("insert into zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, "
                             "sequencial_produto, amostra) values (:id, 10, 1001, 'N')"));
-    for (int i = 0; i < 2 * n; ++i) {
+    for (int i = 0; i < RODADAS * n; ++i) {
         q.paramByName(QStringLiteral("id")).setAsInteger(PRIMEIRA + i);
         q.execSql();
     }
@@ -232,8 +241,21 @@ void roda(const char *backend, const ConnectionUri &uri, int n)
         if (!pipeline.ProcessaLeitura(dados).gravada)
             throw std::runtime_error(dados.vERRO.toStdString());
     });
+    SinkLoopback impressora;
+    ContextoLinha comEtiqueta = c;
+    comEtiqueta.parametrosProducao.insert(QStringLiteral("PORTA_IMPRESSORA_1"), impressora.url());
+    PipelineGravacao etiquetada(comEtiqueta, {}, std::make_shared<EtiquetaProducaoLinha>(comEtiqueta, nullptr));
+    mede(backend, "labelled", n, [&](int i) {
+        dados.LimpaDadosLeitura();
+        dados.FRetorno = InterpretacaoLeitura::CompletaZeros(QStringLiteral("100101"), 9) +
+                         QString::number(PRIMEIRA + n + i) + QStringLiteral("R1012%20760g");
+        if (!etiquetada.ProcessaLeitura(dados).gravada || !dados.vERRO.isEmpty())
+            throw std::runtime_error(dados.vERRO.toStdString());
+    });
+    if (impressora.etiquetas() > n)
+        throw std::runtime_error("more labels than boxes");
     ReplayCaixa replay;
-    mede(backend, "raw", n, [&](int i) { replay.grava(PRIMEIRA + n + i, 10000000 + i); });
+    mede(backend, "raw", n, [&](int i) { replay.grava(PRIMEIRA + 2 * n + i, 10000000 + i); });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "dialogs/TF_PesquisaGlobal5.h"
 #include "dialogs/TF_PesquisaGlobal5Report.h"
 #include "errors/widgets/TF_Erro.h"
+#include "labels/widgets/TF_MensagemPadrao.h"
 #include "library/Globals.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/ExceptionHandler.h"
@@ -55,6 +56,10 @@ LibraryApplication::LibraryApplication()
     // recording operator service.
     if (QApplication::platformName() != QLatin1String("offscreen")) {
         m_operatorUi = std::make_unique<platform::WidgetOperatorUi>();
+        m_operatorUi->setStandardWindow([](const platform::OperatorUi::Request &pedido) -> std::unique_ptr<QDialog> {
+            return std::make_unique<TF_MensagemPadrao>(pedido.text, pedido.fontPoints, pedido.errorSound,
+                                                       QApplication::activeWindow());
+        });
         platform::OperatorUi::install(m_operatorUi.get());
     }
     create(m_pesquisaGlobal, F_PesquisaGlobal);

@@ -8,7 +8,24 @@ namespace platform {
 
 int HeadlessOperatorUi::ask(Icon icon, const QString &caption, const QString &text, int buttons)
 {
+    Request request;
+    request.icon = icon;
+    request.caption = caption;
+    request.text = text;
+    request.buttons = buttons;
+    return show(request);
+}
+
+void HeadlessOperatorUi::setObserver(Observer observer)
+{
     std::lock_guard lock(m_mutex);
+    m_observer = std::move(observer);
+}
+
+int HeadlessOperatorUi::show(const Request &request, std::stop_token stop)
+{
+    std::unique_lock lock(m_mutex);
+    const int buttons = request.buttons;
     int answer = 0;
     if (!m_answers.empty()) {
         answer = m_answers.front();
@@ -21,8 +38,16 @@ int HeadlessOperatorUi::ask(Icon icon, const QString &caption, const QString &te
             }
         }
     }
-    m_messages.push_back({icon, caption, text, buttons, answer});
-    qCInfo(lcOperator).noquote() << caption << "|" << text;
+    if (stop.stop_requested())
+        answer = Cancel;
+    const Message message{request.icon, request.caption, request.text, buttons, answer,
+                          request.style, request.fontPoints, request.errorSound};
+    m_messages.push_back(message);
+    qCInfo(lcOperator).noquote() << request.caption << "|" << request.text;
+    const Observer observer = m_observer;
+    lock.unlock();
+    if (observer)
+        observer(message);
     return answer;
 }
 

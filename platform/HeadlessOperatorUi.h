@@ -9,7 +9,14 @@ namespace platform {
 class HeadlessOperatorUi : public OperatorUi
 {
 public:
+    using Observer = std::function<void(const Message &)>;
+
     int ask(Icon icon, const QString &caption, const QString &text, int buttons) override;
+    int show(const Request &request, std::stop_token stop = {}) override;
+
+    // Called with every message once answered, in the asking thread (a
+    // headless runner prints them). Set before messages arrive.
+    void setObserver(Observer observer);
 
     void queueAnswer(int button);
     std::vector<Message> messages() const;
@@ -19,6 +26,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Message> m_messages;
     std::vector<int> m_answers;
+    Observer m_observer;
 };
 
 } // namespace platform

@@ -20,6 +20,13 @@ OperatorUi &OperatorUi::instance()
     return ui ? *ui : headless;
 }
 
+int OperatorUi::show(const Request &request, std::stop_token stop)
+{
+    if (stop.stop_requested())
+        return Cancel;
+    return ask(request.icon, request.caption, request.text, request.buttons);
+}
+
 void OperatorUi::install(OperatorUi *ui)
 {
     installed.store(ui);

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <vector>
 
 namespace platform {
@@ -13,13 +14,28 @@ namespace platform {
 // message boxes; headless runs and tests use the default one, which records
 // every message, logs it, and answers with a scripted or default button.
 //
-// Thread: ask() may be called from any thread; the widget implementation
-// runs the box in the main thread and blocks the caller until it closes.
+// Thread: ask() and show() may be called from any thread; the widget
+// implementation runs the window in the main thread and blocks the caller
+// until it closes.
 class OperatorUi
 {
 public:
     enum class Icon { None, Information, Warning, Error, Question };
     enum Button { Ok = 1, Cancel = 2, Yes = 4, No = 8, Abort = 16, Retry = 32, Ignore = 64 };
+    // Box: a message box. Standard: the labels' message window, large text
+    // in the given point size, an OK button, the error sound when asked.
+    enum class Style { Box, Standard };
+
+    struct Request
+    {
+        Style style = Style::Box;
+        Icon icon = Icon::None;
+        QString caption;
+        QString text;
+        int buttons = Ok;
+        int fontPoints = 0;     // Standard: the text's size; 0 = the window's own
+        bool errorSound = false; // Standard: play the error sound
+    };
 
     struct Message
     {
@@ -28,12 +44,21 @@ public:
         QString text;
         int buttons;   // Button flags offered
         int answer;    // the Button chosen
+        Style style = Style::Box;
+        int fontPoints = 0;
+        bool errorSound = false;
     };
 
     virtual ~OperatorUi() = default;
 
     // Shows a message and returns the chosen button.
     virtual int ask(Icon icon, const QString &caption, const QString &text, int buttons) = 0;
+
+    // Shows request and returns the chosen button. A stop requested on stop
+    // before the answer dismisses the window and returns Cancel at once, so a
+    // thread that waits for the asking thread (a line's stop) never waits on
+    // an operator who is not there. The default shows a box through ask().
+    virtual int show(const Request &request, std::stop_token stop = {});
 
     // Convenience: a box with one OK button.
     void tell(Icon icon, const QString &caption, const QString &text) { ask(icon, caption, text, Ok); }

@@ -1,15 +1,27 @@
 #include "production/ProcessadorLeitura.h"
 
+#include "labels/EtiquetaErro.h"
+#include "labels/EtiquetaProducaoLinha.h"
+
 namespace {
 
 class ProcessadorPipeline : public ProcessadorLeitura
 {
 public:
-    ProcessadorPipeline(const ContextoLinha &contexto, Monitor monitora) : m_pipeline(contexto, std::move(monitora)) {}
+    ProcessadorPipeline(const ContextoLinha &contexto, Monitor monitora)
+        : m_pipeline(contexto, monitora, std::make_shared<EtiquetaProducaoLinha>(contexto, monitora)),
+          m_etiquetaErro(contexto)
+    {
+    }
     PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &dados) override { return m_pipeline.ProcessaLeitura(dados); }
+    void ImpressaoErro(DadosLeitura &dados, int qtd, double idioma, const QString &NumeroCaixa) override
+    {
+        m_etiquetaErro.ImpressaoErro(dados, qtd, idioma, NumeroCaixa);
+    }
 
 private:
     PipelineGravacao m_pipeline;
+    EtiquetaErro m_etiquetaErro;
 };
 
 } // namespace

@@ -25,6 +25,7 @@ public:
         (void)dados, (void)qtd, (void)idioma, (void)NumeroCaixa;
     }
 
-    // The recording pipeline, without labels until they are plugged in.
+    // The recording pipeline with the line's box labels, and its error
+    // labels.
     static std::unique_ptr<ProcessadorLeitura> padrao(const ContextoLinha &contexto, Monitor monitora);
 };

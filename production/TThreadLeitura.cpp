@@ -13,6 +13,7 @@ TThreadLeitura::TThreadLeitura(AcessoLinha &linha, ContextoLinha contexto, Proce
     : m_linha(linha), m_contexto(std::move(contexto)), m_fabrica(std::move(fabrica))
 {
     setObjectName(QStringLiteral("TThreadLeitura"));
+    m_contexto.parada = m_parada.get_token();
     dados.FRetorno.clear();
     dados.vImprimiEtiquetaErro = m_contexto.valorLinha(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).toInt();
 }
@@ -26,6 +27,7 @@ TThreadLeitura::~TThreadLeitura()
 void TThreadLeitura::Terminate()
 {
     m_terminated = true;
+    m_parada.request_stop();
     m_linha.acorda();
 }
 

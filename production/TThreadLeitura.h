@@ -9,6 +9,7 @@
 #include <QThread>
 #include <atomic>
 #include <memory>
+#include <stop_token>
 
 class AcessoLinha;
 class LogProducaoAutomatica;
@@ -58,6 +59,8 @@ private:
     ContextoLinha m_contexto;
     ProcessadorLeitura::Fabrica m_fabrica;
     std::atomic_bool m_terminated{false};
+    // Stopped by Terminate: ends what the thread's label jobs wait for.
+    std::stop_source m_parada;
     std::unique_ptr<platform::Query> Q_Aux;
     std::unique_ptr<platform::Query> Q_InsereProducao_Automatica;
     std::unique_ptr<LogProducaoAutomatica> m_log;

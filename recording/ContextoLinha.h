@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
+#include <stop_token>
 
 // What the reading thread knows of the window when the thread is made: the
 // chosen line's row, the selected process, the workstation and the station's
@@ -33,6 +34,10 @@ struct ContextoLinha
     // parametros() and linhaProducao()).
     QString sqlParametros;
     QString sqlLinhaProducao;
+
+    // Requested when the line stops the reading thread: waits of the
+    // thread's label jobs on the operator end, and so do the jobs.
+    std::stop_token parada;
 
     QVariant valorLinha(const QString &coluna) const { return linha.value(coluna.toUpper()); }
     QVariant valorProcesso(const QString &coluna) const { return processo.value(coluna.toUpper()); }

@@ -96,7 +96,7 @@ TEST_F(ParametrizacaoPerifericoTest, LoadsItemsWithTheirFallbacks)
              EXPECT_EQ(p.CaracterFim, 13);
              EXPECT_EQ(p.PortaComunicacaoLeitor, QStringLiteral("COM4"));
              EXPECT_EQ(p.balancaComunicacao, QStringLiteral("S"));
-             EXPECT_EQ(p.portaImpressora1, QStringLiteral("/tmp/quorvant-demo-etiquetas.zpl"));
+             EXPECT_EQ(p.portaImpressora1, QStringLiteral("etiquetas-linha20.txt"));
              EXPECT_EQ(p.id_parametro_balanca_item, QVariant(1.0));
              EXPECT_EQ(p.id_parametro_balanca, QVariant(1.0));
          }},

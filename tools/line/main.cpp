@@ -12,6 +12,7 @@
 
 #include "platform/DatabaseError.h"
 #include "platform/ExceptionHandler.h"
+#include "platform/HeadlessOperatorUi.h"
 #include "platform/SignalWatcher.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "session/TDataModule_Library.h"
@@ -19,6 +20,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
+#include <QTime>
+#include <memory>
 #include <QTextStream>
 #include <memory>
 
@@ -73,6 +76,20 @@ int main(int argc, char **argv)
     if (parser.isSet(station))
         qputenv("ClientName", parser.value(station).toUtf8());
 
+    // Nobody is there to answer: each operator message is printed and
+    // answered with its default button.
+    platform::HeadlessOperatorUi operador;
+    operador.setObserver([&out](const platform::OperatorUi::Message &m) {
+        QString texto = m.text;
+        texto.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&out, caption = m.caption, texto] {
+            out << QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) << " message: " << caption << " | "
+                << texto << Qt::endl;
+        });
+    });
+    platform::OperatorUi::install(&operador);
+    const std::unique_ptr<platform::HeadlessOperatorUi, void (*)(platform::HeadlessOperatorUi *)> desinstala(
+        &operador, [](platform::HeadlessOperatorUi *) { platform::OperatorUi::install(nullptr); });
     // Until the runner exists an escaped error is only printed; then it
     // also stops the line, which starts again later.
     LineRunner *corredor = nullptr;

@@ -1,0 +1,90 @@
+// Box labels per second on the label path alone: the demo's 203 dpi box
+// layout (layout 1) filled from its statement and sent to a network printer
+// on the loopback, three ways:
+//   fill+send   ImprimirEtiquetaZPL: resolution, layout, statement, fill, send, use date
+//   send        EnviarParaPorta of a filled label (connect, write, close)
+//   job         a whole label job (own thread and connection, lock, layout row)
+//
+//   build-release/bin/label_bench [N]     (default 1000 labels per run, SQLite)
+#include "SinkLoopback.h"
+
+#include "labels/CatalogoParametrosEtiqueta.h"
+#include "labels/EtiquetaZPL.h"
+#include "labels/TGeraEtiquetaTesteira.h"
+#include "platform/ConnectionUri.h"
+#include "platform/Database.h"
+#include "platform/Query.h"
+#include "platform/SchemaInstaller.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+void mede(const char *modo, int n, const std::function<void()> &etiqueta)
+{
+    std::vector<double> ms;
+    ms.reserve(size_t(n));
+    QElapsedTimer total;
+    total.start();
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        etiqueta();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const double segundos = double(total.nsecsElapsed()) / 1e9;
+    std::sort(ms.begin(), ms.end());
+    const auto p = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
+    std::printf("%-10s %6d labels %9.1f labels/s   p50 %7.3f ms   p99 %7.3f ms\n", modo, n, double(n) / segundos,
+                p(0.50), p(0.99));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int n = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 1000;
+    try {
+        QTemporaryDir pasta;
+        const ConnectionUri uri = ConnectionUri::parse(QStringLiteral("sqlite:") + pasta.filePath(QStringLiteral("b.sqlite")));
+        SchemaInstaller::Options options;
+        options.demo = true;
+        SchemaInstaller::install(uri, options);
+        Database db(QStringLiteral("Data_Base"));
+        db.setParams({QStringLiteral("SERVER NAME=") + uri.toString()});
+        SinkLoopback impressora;
+
+        TEtiqueta caixa;
+        caixa.imprimeTesteira = true;
+        caixa.qtdEtiquetas = 1;
+        caixa.numeroCaixa = QStringLiteral("00000001001");
+        caixa.idLinhaProducao = 10;
+        caixa.idLayoutImpressao = 1;
+        caixa.portaImpressora = impressora.url();
+        TParametrosEtiquetaList params;
+        for (TParametrosEtiqueta &p : CatalogoParametrosEtiqueta::Parametros(
+                 caixa, CatalogoParametrosEtiqueta::Modo::ZPL, {QStringLiteral("NUMERO_CAIXA")}))
+            params.Add(std::move(p));
+
+        mede("fill+send", n, [&] { EtiquetaZPL::ImprimirEtiquetaZPL(params, impressora.url(), QString(), QString(), 1); });
+        const QString pronta = QStringLiteral("^XA^CI28^PW812^LL1218^FO40,40^A0N,36,36^FDFRIGORIFICO SERRA DO CAPIM "
+                                              "LTDA^FS^FO80,570^BY3^BCN,160,Y,N,N^FD00000001001^FS^XZ");
+        mede("send", n, [&] { EtiquetaZPL::EnviarParaPorta(pronta, impressora.url(), false); });
+        mede("job", n, [&] { TGeraEtiquetaTesteira::CriarEtq(caixa, false).wait(); });
+        std::printf("printer got %d labels\n", impressora.etiquetas());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "label_bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

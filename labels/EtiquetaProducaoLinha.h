@@ -1,0 +1,33 @@
+#pragma once
+
+#include "recording/ContextoLinha.h"
+#include "recording/EtiquetaProducao.h"
+
+#include <functional>
+
+// The box label of the automated line: fills the label request of a recorded
+// box, runs a label job for it and waits for the job's end. Made and used in
+// the reading thread; the job's messages go to the operator, and a stop of
+// the line (contexto.parada) dismisses them and ends the wait.
+class EtiquetaProducaoLinha : public EtiquetaProducao
+{
+public:
+    using Monitor = std::function<void(const QString &)>;
+
+    EtiquetaProducaoLinha(const ContextoLinha &contexto, Monitor monitora);
+
+    // Sets dados.vERRO to ERROR_9992 when the job could not be built or
+    // started; how printing went is the job's to tell the operator.
+    void MontaEtiquetaProducao(DadosLeitura &dados) override;
+
+    // The layout of the reading's box: the order item's (its reprocessing
+    // layout for an "RP" lot when the plant asks for it), else the product
+    // material's; 0 when that one is inactive.
+    double BuscaLayoutEtiqueta(const DadosLeitura &dados) const;
+
+private:
+    void monitora(const QString &texto) const;
+
+    ContextoLinha m_contexto;
+    Monitor m_monitora;
+};

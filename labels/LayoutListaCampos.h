@@ -1,0 +1,44 @@
+#pragma once
+
+#include "labels/TEtiqueta.h"
+
+#include <QString>
+
+// A field-list layout (zarvo_ven.LAYOUT_EXP with NOVO_LAYOUT other than 1):
+// records of constant or database fields, one output line per record and
+// data row. The database formats and pads every value: the layout's fields
+// become the select list of one statement over the layout's own statement.
+// Runs in the label job's thread on the database named by the caller.
+class LayoutListaCampos
+{
+public:
+    enum class Resultado {
+        Arquivo, // the label file is written
+        Direto,  // a layout with Unicode fields: the text went to the port; the file is left empty
+        DiretoFalhou, // the same, but the port failed (not printed, nothing said)
+        Vazio    // no data row: nothing printed (mensagemVazio() says why)
+    };
+
+    LayoutListaCampos(const QString &databaseName, double idLayout, const QString &sqlLayout);
+    Q_DISABLE_COPY_MOVE(LayoutListaCampos)
+
+    // Produces the label of etiqueta into arquivo (replaced), or sends it to
+    // etiqueta.portaImpressora in direct mode. Throws on a database error, a
+    // field naming no column of the data or a file error.
+    Resultado Gera(const TEtiqueta &etiqueta, const QString &arquivo);
+
+    // The operator's message of an empty result, with the data's parameters.
+    QString mensagemVazio() const { return m_mensagemVazio; }
+
+    // One select-list item of a field (empty when the field gives none);
+    // kind is 'N' number, 'D' date, 'T' text, 'C' constant, or 0 for a
+    // column of another kind.
+    static QString MontarCampoLayout(bool fixo, char kind, bool eliminaEspaco, const QString &conteudo,
+                                     const QString &formato, int tamanho, int ordemRegistro, bool unicode);
+
+private:
+    QString m_databaseName;
+    double m_idLayout;
+    QString m_sqlLayout;
+    QString m_mensagemVazio;
+};

@@ -1,0 +1,7 @@
+#include "labels/TFixCriticalSection.h"
+
+TFixCriticalSection &TFixCriticalSection::instancia()
+{
+    static TFixCriticalSection trava;
+    return trava;
+}

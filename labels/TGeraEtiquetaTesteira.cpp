@@ -1,0 +1,490 @@
+#include "labels/TGeraEtiquetaTesteira.h"
+
+#include "labels/CatalogoParametrosEtiqueta.h"
+#include "labels/EtiquetaZPL.h"
+#include "labels/ExecucaoPrincipal.h"
+#include "labels/LayoutListaCampos.h"
+#include "labels/MensagemPadrao.h"
+#include "labels/PortaImpressora.h"
+#include "labels/SpoolerCups.h"
+#include "labels/TFixCriticalSection.h"
+#include "peripherals/Rotinas.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/Database.h"
+#include "platform/FloatToStr.h"
+#include "platform/Query.h"
+#include "platform/Variants.h"
+#include "recording/ConsultasGravacao.h"
+#include "recording/RegistroCaixa.h"
+#include "session/CommonRoutines.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QThread>
+#include <cmath>
+#include <thread>
+
+Q_LOGGING_CATEGORY(lcJob, "quorvant.labels.job", QtInfoMsg)
+
+namespace {
+
+// Where field-list label files pass: private to the user, like every local
+// file of the plug-in.
+QString pastaEtiquetas()
+{
+    const QString pasta = DiretorioTemporario() + QStringLiteral("ZARVO/");
+    if (!QDir().mkpath(pasta))
+        throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta).toStdString());
+    return pasta;
+}
+
+QString textoId(double id)
+{
+    return platform::floatToStr(id);
+}
+
+} // namespace
+
+std::shared_future<void> TGeraEtiquetaTesteira::CriarEtq(TEtiqueta etq, bool etqInterna, std::stop_token parada)
+{
+    std::unique_ptr<TGeraEtiquetaTesteira> job(new TGeraEtiquetaTesteira(std::move(etq), etqInterna, parada));
+    std::shared_future<void> terminado = job->m_terminado.get_future().share();
+    // The thread owns the job from here on and frees it when Execute ends.
+    std::thread([job = std::move(job)]() mutable {
+        job->Execute();
+        job.reset();
+    }).detach();
+    return terminado;
+}
+
+TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(TEtiqueta etq, bool etqInterna, std::stop_token parada)
+    : etiqueta(std::move(etq)), m_parada(std::move(parada))
+{
+    if (etqInterna) {
+        etiqueta.etiquetaInterna = true;
+        quantidadeEtiquetasInternas = etiqueta.qtdEtiquetas;
+        etiqueta.qtdEtiquetas = 1;
+    } else {
+        etiqueta.Q_ParametrosAdicionais.clear();
+        etiqueta.atualizarQuantidadeEtiquetasInternasImpressas = false;
+        etiqueta.etiquetaInterna = false;
+    }
+    dataBaseNameThread = etiqueta.dataBaseName.trimmed();
+    if (dataBaseNameThread.isEmpty())
+        dataBaseNameThread = QStringLiteral("data_base");
+}
+
+TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira() = default;
+
+void TGeraEtiquetaTesteira::Execute()
+{
+    QThread::currentThread()->setObjectName(QStringLiteral("TGeraEtiquetaTesteira"));
+    std::unique_lock<TFixCriticalSection> trava(TFixCriticalSection::instancia(), std::defer_lock);
+    if (!etiqueta.usaSpoolImpressora)
+        trava.lock();
+    try {
+        PrepararExecucao();
+        for (int i = 0; i < etiqueta.qtdEtiquetas; ++i) {
+            if (m_parada.stop_requested())
+                break;
+            ++etiqueta.iteracaoEtiquetas;
+            if (etiqueta.numeroCaixa.toUpper() != QLatin1String("ISENTO") &&
+                (etiqueta.numeroCaixa.isEmpty() || etiqueta.iteracaoEtiquetas > 1))
+                etiqueta.numeroCaixa = NovoNumeroCaixa();
+            validouEtq = true;
+            if (etiqueta.validaTesteira) {
+                ValidarEtiqueta();
+                if (etiqueta.etiquetaRetornoMateriaPrima) {
+                    etiqueta.pesoRetornoMateriaPrima -= etiqueta.pesoLiquido;
+                    etiqueta.qtdeEtiquetaRetorno -= 1;
+                    if (!validouEtq)
+                        break;
+                }
+            }
+            if (validouEtq && etiqueta.geraLoteEntrada) {
+                etiqueta.producao = 1;
+                GerarLoteEntrada();
+            }
+            if (etiqueta.atualizaLoteAbate == 1)
+                GravarLoteAbate();
+            if (validouEtq && etiqueta.atualizaPrateleira)
+                AlocarPrateleira();
+            bool impressa = true;
+            if (validouEtq && etiqueta.imprimeTesteira) {
+                if (etiqueta.seta2ViaImpressa)
+                    MarcaSegundaVia(1);
+                impressa = ImprimirEtiqueta(false) && ImprimirEtiqueta(true);
+                if (!impressa && etiqueta.seta2ViaImpressa)
+                    MarcaSegundaVia(0);
+            }
+            if (etiqueta.tela) {
+                const auto tela = etiqueta.tela;
+                const QString status = QStringLiteral("Etiquetas Impressas: %1 de %2")
+                                           .arg(etiqueta.iteracaoEtiquetas)
+                                           .arg(etiqueta.qtdEtiquetas);
+                ExecucaoPrincipal::executa([tela, status] {
+                    tela->AvancarBarraProgressao();
+                    tela->AtualizarStatusImpressas(status);
+                    tela->AtualizarRastreabilidade();
+                    tela->AtualizarResumo();
+                }, m_parada);
+                bool pallet = true;
+                ExecucaoPrincipal::executa([tela, &pallet] { pallet = tela->AtualizarPallet(); }, m_parada);
+                if (!pallet)
+                    MostrarMensagem(QStringLiteral("Problemas com a impressão da Etiqueta Pallet!"), 20);
+                naTela(&TelaEtiqueta::AtualizarSaldoProducao);
+                if (validouEtq && impressa && tela->temConfirmaPesagem()) {
+                    naTela(&TelaEtiqueta::MostrarConfirmaPesagem);
+                    QThread::msleep(800);
+                    naTela(&TelaEtiqueta::OcultarConfirmaPesagem);
+                }
+            }
+            etiqueta.retornoValidacaoTesteira = validouEtq && impressa;
+        }
+    } catch (const Interrompe &) {
+    } catch (const std::exception &e) {
+        // What a step raised ends the job; the operator was told where the
+        // step had something to say.
+        qCWarning(lcJob) << "label job of box" << etiqueta.numeroCaixa << "ended on:" << e.what();
+    }
+    // The connection goes before the end is reported: the creator may drop
+    // the database as soon as it sees the job end.
+    if (platform::Database *db = platform::Database::find(dataBaseNameThread))
+        db->close();
+    if (trava.owns_lock())
+        trava.unlock();
+    m_terminado.set_value();
+}
+
+void TGeraEtiquetaTesteira::PrepararExecucao()
+{
+    etiqueta.iteracaoEtiquetas = 0;
+    if (etiqueta.tela) {
+        const auto tela = etiqueta.tela;
+        const QString status = QStringLiteral("Etiquetas : 1 de %1").arg(etiqueta.qtdEtiquetas);
+        ExecucaoPrincipal::executa([tela, status] { tela->IniciarStatus(status); }, m_parada);
+    }
+    if (etiqueta.qtdEtiquetas <= 0)
+        etiqueta.qtdEtiquetas = 1;
+    if (etiqueta.tela) {
+        const auto tela = etiqueta.tela;
+        const int maximo = etiqueta.qtdEtiquetas;
+        ExecucaoPrincipal::executa([tela, maximo] { tela->IniciarBarraProgressao(maximo); }, m_parada);
+    }
+}
+
+void TGeraEtiquetaTesteira::naTela(void (TelaEtiqueta::*passo)())
+{
+    const auto tela = etiqueta.tela;
+    ExecucaoPrincipal::executa([tela, passo] { (tela.get()->*passo)(); }, m_parada);
+}
+
+QString TGeraEtiquetaTesteira::NovoNumeroCaixa()
+{
+    try {
+        platform::Query fabrica(dataBaseNameThread);
+        fabrica.setSql(ConsultasGravacao::codigoFabrica());
+        fabrica.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(etiqueta.idLinhaProducao);
+        fabrica.open();
+        if (!fabrica.eof())
+            etiqueta.codigoFabricaCodBar = fabrica.field(0).asString();
+    } catch (const std::exception &e) {
+        qCWarning(lcJob) << "factory code of line" << etiqueta.idLinhaProducao << e.what();
+    }
+    try {
+        const QVariant empresa =
+            BuscaValorCampo(QStringLiteral("zarvo_pcp.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
+                            QStringLiteral("ID_LINHA_PRODUCAO"), QString(), etiqueta.idLinhaProducao);
+        platform::Query numeracao(dataBaseNameThread);
+        numeracao.setSql(ConsultasGravacao::numeracaoEtiqueta());
+        numeracao.paramByName(QStringLiteral("codigo_empresa")).setValue(empresa);
+        numeracao.open();
+        QString formato;
+        bool imprimeEmpresa = false;
+        if (!numeracao.eof()) {
+            formato = numeracao.fieldByName(QStringLiteral("FORMATO_NUMERO_CAIXA")).asString();
+            imprimeEmpresa = numeracao.fieldByName(QStringLiteral("IMPRIME_EMPRESA")).asFloat() == 1;
+        }
+        const double n = ProximoValorSequencia(QStringLiteral("ZARVO_PCP.SQ_NUMERO_CAIXA"));
+        return RegistroCaixa::FormataNumeroCaixa(n, formato, imprimeEmpresa, etiqueta.codigoFabricaCodBar);
+    } catch (const std::exception &e) {
+        qCWarning(lcJob) << "box number of line" << etiqueta.idLinhaProducao << e.what();
+        return {};
+    }
+}
+
+// The validation chain and the production entry steps belong to creators
+// that switch them on; none in this system does yet. Their call sites stay
+// where the job's order puts them.
+void TGeraEtiquetaTesteira::ValidarEtiqueta() {}
+void TGeraEtiquetaTesteira::GerarLoteEntrada() {}
+void TGeraEtiquetaTesteira::GravarLoteAbate()
+{
+    etiqueta.listaLoteAbate.clear();
+}
+bool TGeraEtiquetaTesteira::AlocarPrateleira()
+{
+    return true;
+}
+void TGeraEtiquetaTesteira::AtualizarRegistroAbate() {}
+
+void TGeraEtiquetaTesteira::CancelarLoteEntrada(const QString &motivo)
+{
+    // Only an entry this job recorded is undone; without one (the job
+    // records no entry) nothing is written.
+    if (!etiqueta.geraLoteEntrada && !etiqueta.atualizaPrateleira && etiqueta.reprocessamento != 1)
+        return;
+    qCWarning(lcJob) << "entry of box" << etiqueta.numeroCaixa << "not cancelled:" << motivo;
+}
+
+void TGeraEtiquetaTesteira::MarcaSegundaVia(int valor)
+{
+    platform::Query q(dataBaseNameThread);
+    q.addLine(QStringLiteral(" update /*PRG #8214*/ zarvo_pcp.lote_entrada "));
+    q.addLine(QStringLiteral("    set segunda_via = %1 ").arg(valor));
+    q.addLine(QStringLiteral("  where numero_caixa = :numero_caixa "));
+    q.paramByName(QStringLiteral("numero_caixa")).setAsString(etiqueta.numeroCaixa);
+    q.execSql();
+    if (valor != 1)
+        return;
+    platform::Query via(dataBaseNameThread);
+    via.setSql(QStringLiteral("insert into zarvo_pcp.SEGUNDA_VIA (ID_LOTE_ENTRADA, ID_MOTIVO_SEGUNDA_VIA, ESTACAO)\n"
+                              "values (:ID_LOTE_ENTRADA, :ID_MOTIVO_SEGUNDA_VIA, :ESTACAO)"));
+    via.paramByName(QStringLiteral("ID_LOTE_ENTRADA")).setAsFloat(platform::varToFloat(etiqueta.idLoteEntrada));
+    via.paramByName(QStringLiteral("ID_MOTIVO_SEGUNDA_VIA")).setAsFloat(platform::varToFloat(etiqueta.idMotivoSegundaVia));
+    via.paramByName(QStringLiteral("ESTACAO")).setAsString(etiqueta.nomeTerminal);
+    via.execSql();
+}
+
+void TGeraEtiquetaTesteira::MostrarMensagem(const QString &texto, int tamanho)
+{
+    MostrarMensagemPadrao(texto, tamanho, true, m_parada);
+}
+
+bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool Secundaria)
+{
+    double id = etiqueta.idLayoutImpressao;
+    if (Secundaria) {
+        if (std::trunc(etiqueta.idLayoutImpressaoSecundaria) <= 0)
+            return true;
+        id = etiqueta.idLayoutImpressaoSecundaria;
+    }
+    platform::Query layout(dataBaseNameThread);
+    layout.setSql(QStringLiteral("select L.ID_LAYOUT_EXP, L.DESCRICAO, L.PREFIXO, L.EXTENSAO, L.TIPO, L.ID_IDIOMA,\n"
+                                 "       L.SQL, L.ATIVO, NVL(L.NOVO_LAYOUT, 0) NOVO_LAYOUT\n"
+                                 "  from zarvo_ven.LAYOUT_EXP L\n"
+                                 " where L.ID_LAYOUT_EXP = :ID_LAYOUT"));
+    layout.paramByName(QStringLiteral("ID_LAYOUT")).setAsFloat(id);
+    layout.open();
+    if (layout.eof()) {
+        MostrarMensagem(QStringLiteral("Verifique a existência do Layout Informado(%1)!").arg(textoId(id)), 20);
+        throw Interrompe{};
+    }
+    const QString sql = layout.fieldByName(QStringLiteral("SQL")).asString();
+    const QString descricao = layout.fieldByName(QStringLiteral("DESCRICAO")).asString();
+    const bool ativo = layout.fieldByName(QStringLiteral("ATIVO")).isNull() ||
+                       layout.fieldByName(QStringLiteral("ATIVO")).asFloat() != 0;
+    if (layout.fieldByName(QStringLiteral("NOVO_LAYOUT")).asFloat() != 1)
+        return ImprimirEtiquetaListaCampos(layout.fieldByName(QStringLiteral("ID_LAYOUT_EXP")).asFloat(), descricao, sql,
+                                           ativo);
+
+    bool resultado = false;
+    try {
+        platform::Query nomes(dataBaseNameThread);
+        nomes.setSql(sql);
+        QStringList usados;
+        for (int i = 0; i < nomes.paramCount(); ++i)
+            usados << nomes.param(i).name().toUpper();
+        TParametrosEtiquetaList lista;
+        for (TParametrosEtiqueta &p : CatalogoParametrosEtiqueta::Parametros(
+                 etiqueta, CatalogoParametrosEtiqueta::Modo::ZPL, usados, quantidadeEtiquetasInternas))
+            lista.Add(std::move(p));
+        resultado = EtiquetaZPL::ImprimirEtiquetaZPL(lista, etiqueta.portaImpressora, etiqueta.sqlFixaImpressao,
+                                                     QString(), id);
+    } catch (const std::exception &e) {
+        MostrarMensagem(QString::fromUtf8(e.what()), 20);
+        resultado = false;
+    }
+    etiquetaImpressa = resultado;
+    return resultado;
+}
+
+bool TGeraEtiquetaTesteira::ImprimirEtiquetaListaCampos(double idLayout, const QString &descricao, const QString &sql,
+                                                        bool ativo)
+{
+    QString arquivo;
+    bool produzida = false;
+    bool vazia = false;
+    try {
+        const QString pasta = pastaEtiquetas();
+        const QString base = pasta + QStringLiteral("etiqueta_") + etiqueta.numeroCaixa;
+        arquivo = base;
+        for (int tentativa = 0; QFile::exists(arquivo); ++tentativa) {
+            if (tentativa == 11)
+                throw std::runtime_error(
+                    QStringLiteral("Não foi possível criar o arquivo de impressão \"%1\"!").arg(base).toStdString());
+            arquivo = base + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyy_HH_mm_ss"));
+        }
+        if (!ativo) {
+            const QString inativo =
+                QStringLiteral("O Layout Informado(%1) encontra-se inativo! Por favor, verifique!").arg(textoId(idLayout));
+            MostrarMensagem(inativo, 20);
+            throw std::runtime_error(inativo.toStdString());
+        }
+        LayoutListaCampos campos(dataBaseNameThread, idLayout, sql);
+        switch (campos.Gera(etiqueta, arquivo)) {
+        case LayoutListaCampos::Resultado::Arquivo:
+            produzida = true;
+            break;
+        case LayoutListaCampos::Resultado::Direto:
+            Impressaodll = true;
+            produzida = true;
+            break;
+        case LayoutListaCampos::Resultado::DiretoFalhou:
+            Impressaodll = true;
+            break;
+        case LayoutListaCampos::Resultado::Vazio:
+            vazia = true;
+            CancelarLoteEntrada(QStringLiteral("02-") + campos.mensagemVazio());
+            MostrarMensagem(campos.mensagemVazio(), 20);
+            break;
+        }
+    } catch (const std::exception &e) {
+        const QString mensagem = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r") +
+                                 textoId(idLayout) + QStringLiteral(" - ") + descricao + QStringLiteral("!\r\r") +
+                                 QString::fromUtf8(e.what());
+        MostrarMensagem(mensagem, 9);
+        CancelarLoteEntrada(QStringLiteral("03-") + mensagem);
+    }
+    if (idLayout != 0)
+        SetarDataUtilizacaoLayout(dataBaseNameThread, idLayout);
+    if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !etiqueta.cracha.trimmed().isEmpty())
+        AtualizarRegistroAbate();
+    bool enviada = produzida;
+    if (!Impressaodll) {
+        const bool falhou = etiqueta.usaSpoolImpressora ? ImprimirArquivoSpool(arquivo, QString()) != 0
+                                                        : ImprimirArquivoPorta(arquivo, etiqueta.portaImpressora);
+        if (falhou) {
+            CancelarLoteEntrada(QStringLiteral("04-Falha na impressão"));
+            enviada = false;
+        }
+        if (!arquivo.isEmpty() && QFile::exists(arquivo))
+            QFile::remove(arquivo);
+    }
+    Impressaodll = false;
+    if (vazia)
+        return false;
+    etiquetaImpressa = enviada;
+    return enviada;
+}
+
+bool TGeraEtiquetaTesteira::ImprimirArquivoPorta(const QString &Arquivo, const QString &Porta)
+{
+    if (Arquivo.isEmpty() || !QFile::exists(Arquivo))
+        return true;
+    bool falhou = false;
+    QString texto;
+    {
+        QFile arquivo(Arquivo);
+        if (!arquivo.open(QIODevice::ReadOnly)) {
+            MostrarMensagem(QStringLiteral("Problemas ao ler o arquivo de impressão \"%1\"!").arg(Arquivo), 20);
+            falhou = true;
+        } else {
+            const QByteArray conteudo = arquivo.readAll();
+            if (arquivo.error() != QFileDevice::NoError) {
+                MostrarMensagem(QStringLiteral("Problemas ao ler o arquivo de impressão \"%1\"!").arg(Arquivo), 20);
+                falhou = true;
+            }
+            // Lines joined without their breaks.
+            texto = platform::AnsiCodePage::toUnicode(conteudo);
+            texto.remove(QLatin1Char('\r'));
+            texto.remove(QLatin1Char('\n'));
+        }
+    }
+    if (texto.isEmpty())
+        return falhou;
+    if (Porta.toUpper() == QLatin1String("GENERIC")) {
+        if (!EtiquetaZPL::ImprimirSpoolRaw(Porta, texto)) {
+            MostrarMensagem(QStringLiteral("Problemas ao enviar dados para a impressora !"), 20);
+            return true;
+        }
+        return falhou;
+    }
+    if (Porta == QLatin1String("TSPRN") || Porta == QLatin1String("PRN")) {
+        if (!SpoolerCups::ImprimeTexto(QString(), texto.toUtf8() + '\n', QStringLiteral("Spooler Document Name")).ok()) {
+            MostrarMensagem(QStringLiteral("Problemas ao enviar dados para a impressora !"), 20);
+            return true;
+        }
+        return falhou;
+    }
+    try {
+        PortaImpressora porta(Porta);
+        porta.abre();
+        try {
+            porta.escreve(platform::AnsiCodePage::fromUnicode(texto) + QByteArrayLiteral("\r\n"));
+        } catch (const FalhaPorta &e) {
+            qCWarning(lcJob) << "printer port" << Porta << e.what();
+            MostrarMensagem(QStringLiteral("Problemas ao enviar dados para a impressora !"), 20);
+            falhou = true;
+        }
+        porta.fecha();
+    } catch (const FalhaPorta &e) {
+        qCWarning(lcJob) << "printer port" << Porta << e.what();
+        switch (e.etapa()) {
+        case FalhaPorta::Etapa::Atribuir:
+            MostrarMensagem(QStringLiteral("Problemas ao abrir conexão com a porta %1 da impressora !").arg(Porta), 20);
+            break;
+        case FalhaPorta::Etapa::Abrir:
+            MostrarMensagem(QStringLiteral("Problemas ao abrir a porta %1 da impressora !").arg(Porta), 20);
+            break;
+        case FalhaPorta::Etapa::Enviar:
+            MostrarMensagem(QStringLiteral("Problemas ao enviar dados para a impressora !"), 20);
+            break;
+        case FalhaPorta::Etapa::Fechar:
+            MostrarMensagem(QStringLiteral("Problemas ao fechar a conexão com a impressora !"), 20);
+            break;
+        }
+        falhou = true;
+    }
+    return falhou;
+}
+
+unsigned TGeraEtiquetaTesteira::ImprimirArquivoSpool(const QString &Arquivo, const QString &Impressora)
+{
+    QFile arquivo(Arquivo);
+    QByteArray dados;
+    SpoolerCups::Resultado r;
+    if (Arquivo.isEmpty() || !arquivo.open(QIODevice::ReadOnly)) {
+        r.etapa = SpoolerCups::Etapa::Transferir;
+        r.codigo = 2; // the file is missing
+    } else {
+        dados = arquivo.readAll();
+        r = SpoolerCups::ImprimeRaw(Impressora, dados, QFileInfo(Arquivo).fileName());
+    }
+    const QString codigo = QString::number(r.codigo);
+    switch (r.etapa) {
+    case SpoolerCups::Etapa::Nenhuma:
+        return 0;
+    case SpoolerCups::Etapa::Abrir:
+        MostrarMensagem(QStringLiteral("Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma "
+                                       "ou use impressão diretamente para porta da Impressora selecionando por exemplo "
+                                       "a porta \"LPT1\"!"),
+                        9);
+        break;
+    case SpoolerCups::Etapa::Adicionar:
+        MostrarMensagem(QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!\r\rCódigo Técnico do "
+                                       "Erro => ") + codigo, 9);
+        break;
+    case SpoolerCups::Etapa::Transferir:
+        MostrarMensagem(QStringLiteral("Problemas ao transferir dados da impressão para fila de Impressão!\r\rCódigo "
+                                       "Técnico do Erro => ") + codigo, 9);
+        break;
+    case SpoolerCups::Etapa::Escalonar:
+        MostrarMensagem(QStringLiteral("Problemas ao escalonar impressão na fila de Impressão!\r\rCódigo Técnico do "
+                                       "Erro => ") + codigo, 9);
+        break;
+    }
+    return r.codigo == 0 ? 1u : unsigned(r.codigo);
+}

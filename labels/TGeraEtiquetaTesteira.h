@@ -1,0 +1,65 @@
+#pragma once
+
+#include "labels/TEtiqueta.h"
+
+#include <QString>
+#include <future>
+#include <memory>
+#include <stop_token>
+
+// A label job: produces the labels of one request on a thread of its own
+// (numbering, optional validation and production entry, printing, second-copy
+// marks, screen refreshes) and frees itself when done. Everything it has to
+// say goes to the operator through the standard message window; its creator
+// learns only that it ended.
+//
+// Threads: the job's database work runs on its thread's own connection to
+// its alias, closed before the job reports its end. Jobs that print to a
+// port hold the process-wide label lock (TFixCriticalSection) from their
+// first label to their last. A stop requested on the creator's parada ends
+// the job before its next label and dismisses a message it is waiting on.
+class TGeraEtiquetaTesteira
+{
+public:
+    // Copies etq, starts the job and returns its completion: ready once the
+    // job's Execute has ended, whatever the outcome; it stays valid after the
+    // job has freed itself. Throws std::system_error when no thread can be
+    // started (nothing runs then).
+    static std::shared_future<void> CriarEtq(TEtiqueta etq, bool etqInterna, std::stop_token parada = {});
+
+    ~TGeraEtiquetaTesteira();
+    Q_DISABLE_COPY_MOVE(TGeraEtiquetaTesteira)
+
+private:
+    // Ends the job at once (a missing layout, a failed entry).
+    struct Interrompe
+    {
+    };
+
+    TGeraEtiquetaTesteira(TEtiqueta etq, bool etqInterna, std::stop_token parada);
+    void Execute();
+    void PrepararExecucao();
+    QString NovoNumeroCaixa();
+    void ValidarEtiqueta();
+    void GerarLoteEntrada();
+    void GravarLoteAbate();
+    bool AlocarPrateleira();
+    void AtualizarRegistroAbate();
+    void CancelarLoteEntrada(const QString &motivo);
+    bool ImprimirEtiqueta(bool Secundaria);
+    bool ImprimirEtiquetaListaCampos(double idLayout, const QString &descricao, const QString &sql, bool ativo);
+    bool ImprimirArquivoPorta(const QString &Arquivo, const QString &Porta);
+    unsigned ImprimirArquivoSpool(const QString &Arquivo, const QString &Impressora);
+    void MarcaSegundaVia(int valor);
+    void MostrarMensagem(const QString &texto, int tamanho);
+    void naTela(void (TelaEtiqueta::*passo)());
+
+    bool validouEtq = true;
+    bool etiquetaImpressa = false;
+    bool Impressaodll = false;
+    int quantidadeEtiquetasInternas = 0;
+    TEtiqueta etiqueta;
+    QString dataBaseNameThread;
+    std::stop_token m_parada;
+    std::promise<void> m_terminado;
+};
