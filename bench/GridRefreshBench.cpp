@@ -55,9 +55,10 @@ void fill(int rows)
 // A demo plant with a day's log of rows rows, registered as "Data_Base".
 std::unique_ptr<Database> planta(const QTemporaryDir &folder, const QString &postgresName, int rows)
 {
-    const ConnectionUri uri = databaseUri.isEmpty()
-                                  ? ConnectionUri::parse(QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("b.sqlite")))
-                                  : ConnectionUri::parse(databaseUri).withDatabase(postgresName);
+    const ConnectionUri uri =
+        databaseUri.isEmpty()
+            ? ConnectionUri::parse(QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("b.sqlite")))
+            : ConnectionUri::parse(databaseUri).withDatabase(postgresName);
     SchemaInstaller::Options options;
     options.demo = true;
     options.force = true;

@@ -56,7 +56,8 @@ int main(int argc, char **argv)
     const int n = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 1000;
     try {
         QTemporaryDir pasta;
-        const ConnectionUri uri = ConnectionUri::parse(QStringLiteral("sqlite:") + pasta.filePath(QStringLiteral("b.sqlite")));
+        const ConnectionUri uri =
+            ConnectionUri::parse(QStringLiteral("sqlite:") + pasta.filePath(QStringLiteral("b.sqlite")));
         SchemaInstaller::Options options;
         options.demo = true;
         SchemaInstaller::install(uri, options);
@@ -76,7 +77,8 @@ int main(int argc, char **argv)
                  caixa, CatalogoParametrosEtiqueta::Modo::ZPL, {QStringLiteral("NUMERO_CAIXA")}))
             params.Add(std::move(p));
 
-        mede("fill+send", n, [&] { EtiquetaZPL::ImprimirEtiquetaZPL(params, impressora.url(), QString(), QString(), 1); });
+        mede("fill+send", n,
+             [&] { EtiquetaZPL::ImprimirEtiquetaZPL(params, impressora.url(), QString(), QString(), 1); });
         const QString pronta = QStringLiteral("^XA^CI28^PW812^LL1218^FO40,40^A0N,36,36^FDFRIGORIFICO SERRA DO CAPIM "
                                               "LTDA^FS^FO80,570^BY3^BCN,160,Y,N,N^FD00000001001^FS^XZ");
         mede("send", n, [&] { EtiquetaZPL::EnviarParaPorta(pronta, impressora.url(), false); });

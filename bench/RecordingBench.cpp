@@ -20,12 +20,12 @@
 #include "platform/Query.h"
 #include "platform/SchemaInstaller.h"
 #include "platform/Transaction.h"
-#include "session/ConsultasJanela.h"
 #include "recording/ConsultasGravacao.h"
 #include "recording/InterpretacaoLeitura.h"
 #include "recording/PipelineGravacao.h"
 #include "recording/ValoresLinha.h"
 #include "session/CommonRoutines.h"
+#include "session/ConsultasJanela.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -109,26 +109,32 @@ public:
         add(ConsultasGravacao::sifEmpresa(), {{"codigo_empresa", 1}});
         add(ConsultasJanela::parametros(), {{"codigo_empresa", 1}});
         add(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
-        add(ConsultasGravacao::ordemProducaoDefault(),
-            {{"codigo_empresa", 1}, {"codigo_produto", QStringLiteral("100101")}, {"id_linha_producao", 10},
-             {"id_processo", 2}, {"data", QDate::currentDate().startOfDay()}});
+        add(ConsultasGravacao::ordemProducaoDefault(), {{"codigo_empresa", 1},
+                                                        {"codigo_produto", QStringLiteral("100101")},
+                                                        {"id_linha_producao", 10},
+                                                        {"id_processo", 2},
+                                                        {"data", QDate::currentDate().startOfDay()}});
         add(ConsultasGravacao::prioridadeOP(),
             {{"codigo_produto", QStringLiteral("100101")}, {"id_linha_producao", 10}, {"id_processo", 2}});
         add(QStringLiteral("DELETE ZARVO.CLAUSULA_IN WHERE CHAVE = :Chave"), {{"Chave", 9}}, false);
         add(QStringLiteral("INSERT INTO ZARVO.CLAUSULA_IN ( CHAVE, NUMERO ) VALUES (:Chave, :Valor)"),
             {{"Chave", 9}, {"Valor", 500}}, false);
-        add(ConsultasGravacao::ordemProducao(), {{"codigo_produto", QStringLiteral("100101")}, {"id_linha_producao", 10}});
+        add(ConsultasGravacao::ordemProducao(),
+            {{"codigo_produto", QStringLiteral("100101")}, {"id_linha_producao", 10}});
         add(QStringLiteral("DELETE ZARVO.CLAUSULA_IN WHERE CHAVE = :Chave"), {{"Chave", 9}}, false);
-        add(ConsultasGravacao::detalhesProduto(), {{"ordem_producao", 500}, {"id_item_tabela_pcp", 5001},
-                                                   {"codigo_produto", QStringLiteral("100101")}, {"origem", QStringLiteral("P")}});
+        add(ConsultasGravacao::detalhesProduto(), {{"ordem_producao", 500},
+                                                   {"id_item_tabela_pcp", 5001},
+                                                   {"codigo_produto", QStringLiteral("100101")},
+                                                   {"origem", QStringLiteral("P")}});
         add(ConsultasGravacao::situacaoItem(), {{"id_item_tabela_pcp", 5001}});
         add(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
-        add(ConsultasGravacao::tara(), {{"p_qtd_pc", 12}, {"codigo_produto", QStringLiteral("100101")},
-                                        {"ID_ITEM_TABELA_PCP", 5001}});
+        add(ConsultasGravacao::tara(),
+            {{"p_qtd_pc", 12}, {"codigo_produto", QStringLiteral("100101")}, {"ID_ITEM_TABELA_PCP", 5001}});
         add(ConsultasGravacao::controlePecaDestino(), {{"id_ordem_venda", QVariant()}});
         add(ConsultasGravacao::destinoOP(), {{"id_tabela_pcp", 500}, {"sequencial_produto", 1001}});
         add(QStringLiteral(" select zarvo_pcp.sq_lote_entrada.nextval id_lote_entrada from dual"));
-        add(QStringLiteral("SELECT CODIGO_ESPECIE FROM ZARVO_MAT.TIPO_MOVIMENTACAO WHERE CODIGO_TIPO_MOVIMENTACAO = :1"),
+        add(QStringLiteral(
+                "SELECT CODIGO_ESPECIE FROM ZARVO_MAT.TIPO_MOVIMENTACAO WHERE CODIGO_TIPO_MOVIMENTACAO = :1"),
             {{"1", QStringLiteral("10")}});
         add(ConsultasGravacao::codigoFabrica(), {{"id_linha_producao", 10}});
         add(QStringLiteral("SELECT CODIGO_EMPRESA FROM ZARVO_PCP.LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = :1"),
@@ -138,7 +144,8 @@ public:
         add(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
         m_insereCaixa = add(ConsultasGravacao::insereLoteEntrada(), {}, false);
         add(ConsultasGravacao::bloqueiaItem(), {{"id_item_tabela_pcp", 5001}});
-        add(ConsultasGravacao::quantidadeProduzida(), {{"id_item_tabela_pcp", 5001}, {"codigo_produto", QStringLiteral("100101")}});
+        add(ConsultasGravacao::quantidadeProduzida(),
+            {{"id_item_tabela_pcp", 5001}, {"codigo_produto", QStringLiteral("100101")}});
         add(QStringLiteral("select zarvo_pcp.sq_producao_automatica.nextval id_producao_automatica from dual"));
         m_insereLog = add(LogProducaoAutomatica::insertSql(), {}, false);
     }
@@ -174,7 +181,8 @@ private:
         bool abre;
     };
 
-    Query *add(const QString &sql, std::initializer_list<std::pair<const char *, QVariant>> valores = {}, bool abre = true)
+    Query *add(const QString &sql, std::initializer_list<std::pair<const char *, QVariant>> valores = {},
+               bool abre = true)
     {
         auto q = std::make_unique<Query>();
         q->setSql(sql);
@@ -189,16 +197,35 @@ private:
     {
         const QDateTime agora = QDateTime::currentDateTime();
         const std::pair<const char *, QVariant> valores[] = {
-            {"id_lote_entrada", double(id)}, {"numero_caixa", QStringLiteral("%1001").arg(id, 8, 10, QLatin1Char('0'))},
-            {"data_producao", agora.date().startOfDay()}, {"sequencial_produto", 1001.0}, {"peso", 19.96},
-            {"tipo_movimento", 10}, {"especie_movimento", QStringLiteral("PRD")}, {"data_validade", agora.addDays(60)},
-            {"quantidade", 12}, {"tipo_embalagem", QStringLiteral("1")}, {"tara_total", 0.8}, {"reprocessamento", 0},
-            {"reimpressao", 0}, {"codigo_almoxarifado", 31.0}, {"tara_embalagem", 0.8}, {"tara_caixa", 0.8},
-            {"data_etiqueta", agora}, {"id_idioma", 1.0}, {"data_impressa", agora.date().startOfDay()},
-            {"origem", QStringLiteral("P")}, {"nome_terminal", QStringLiteral("BENCH")}, {"id_tabela_pcp", 500.0},
-            {"id_item_tabela_pcp", 5001.0}, {"id_parametro_lote", 1.0}, {"id_linha_producao", 10},
-            {"codigo_sif", QStringLiteral("1234")}, {"data_abate", agora.date().startOfDay()},
-            {"peso_padrao_real", 0.0}, {"id_processo", 2.0}};
+            {"id_lote_entrada", double(id)},
+            {"numero_caixa", QStringLiteral("%1001").arg(id, 8, 10, QLatin1Char('0'))},
+            {"data_producao", agora.date().startOfDay()},
+            {"sequencial_produto", 1001.0},
+            {"peso", 19.96},
+            {"tipo_movimento", 10},
+            {"especie_movimento", QStringLiteral("PRD")},
+            {"data_validade", agora.addDays(60)},
+            {"quantidade", 12},
+            {"tipo_embalagem", QStringLiteral("1")},
+            {"tara_total", 0.8},
+            {"reprocessamento", 0},
+            {"reimpressao", 0},
+            {"codigo_almoxarifado", 31.0},
+            {"tara_embalagem", 0.8},
+            {"tara_caixa", 0.8},
+            {"data_etiqueta", agora},
+            {"id_idioma", 1.0},
+            {"data_impressa", agora.date().startOfDay()},
+            {"origem", QStringLiteral("P")},
+            {"nome_terminal", QStringLiteral("BENCH")},
+            {"id_tabela_pcp", 500.0},
+            {"id_item_tabela_pcp", 5001.0},
+            {"id_parametro_lote", 1.0},
+            {"id_linha_producao", 10},
+            {"codigo_sif", QStringLiteral("1234")},
+            {"data_abate", agora.date().startOfDay()},
+            {"peso_padrao_real", 0.0},
+            {"id_processo", 2.0}};
         for (const auto &[nome, valor] : valores)
             q.paramByName(QString::fromLatin1(nome)).setValue(valor);
     }
@@ -266,7 +293,8 @@ int main(int argc, char **argv)
     const int n = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 1000;
     try {
         QTemporaryDir pasta;
-        roda("sqlite", ConnectionUri::parse(QStringLiteral("sqlite:") + pasta.filePath(QStringLiteral("bench.sqlite"))), n);
+        roda("sqlite", ConnectionUri::parse(QStringLiteral("sqlite:") + pasta.filePath(QStringLiteral("bench.sqlite"))),
+             n);
         const QString pg = qEnvironmentVariable("QUORVANT_BENCH_PG");
         if (pg.isEmpty())
             std::printf("postgresql skipped: QUORVANT_BENCH_PG is not set\n");

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QString>
 #include <arpa/inet.h>
 #include <atomic>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
-#include <QString>
 
 // A network label printer on the loopback that reads and drops everything,
 // on its own thread, counting the labels (connections) it got.

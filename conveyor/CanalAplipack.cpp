@@ -39,9 +39,9 @@ void CanalAplipack::abre(const ContextoLinha &contexto)
     const auto [host, porta] = enderecoAutomatizacao(contexto);
     cliente->connectToHost(host, porta);
     if (cliente->state() == QAbstractSocket::UnconnectedState) {
-        platform::OperatorUi::instance().tell(platform::OperatorUi::Icon::Warning, QStringLiteral(".:: Advertência ::."),
-                                              QStringLiteral("Não foi possível abrir a porta de comunicação \"") +
-                                                  cliente->errorString());
+        platform::OperatorUi::instance().tell(
+            platform::OperatorUi::Icon::Warning, QStringLiteral(".:: Advertência ::."),
+            QStringLiteral("Não foi possível abrir a porta de comunicação \"") + cliente->errorString());
     }
     VerificarConexaoSocket(cliente);
 }

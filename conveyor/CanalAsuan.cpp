@@ -100,8 +100,8 @@ void CanalAsuan::ConectaServidorOPC(const QString &servidor)
     }
     if (myconnectionhandle == -1) {
         qCWarning(lcAsuan).noquote() << "no connection to the PLC" << servidor.left(100);
-        platform::OperatorUi::instance().tell(platform::OperatorUi::Icon::Warning, QStringLiteral(".:: Advertência ::."),
-                                              ERROR_9995);
+        platform::OperatorUi::instance().tell(platform::OperatorUi::Icon::Warning,
+                                              QStringLiteral(".:: Advertência ::."), ERROR_9995);
     }
 }
 
@@ -151,7 +151,8 @@ void CanalAsuan::confirmaLeitura()
 
 void CanalAsuan::confirmaLeituraSemRetorno()
 {
-    QMetaObject::invokeMethod(this, [this] { confirmaLeitura(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { confirmaLeitura(); }, Qt::QueuedConnection);
 }
 
 void CanalAsuan::Parando()
@@ -258,7 +259,8 @@ QString CanalAsuan::ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente)
             tags << QVariant();
         } else if (!numero || codigo < 0 || codigo > 255) {
             // Not a character code: the data tags cannot be trusted.
-            ambiente.Monitora(QStringLiteral("Tag %1[%2] = %3: não é o código de um caractere").arg(TagRead).arg(i).arg(*tag));
+            ambiente.Monitora(
+                QStringLiteral("Tag %1[%2] = %3: não é o código de um caractere").arg(TagRead).arg(i).arg(*tag));
             qCWarning(lcAsuan).noquote() << "PLC data tag" << i << "holds" << tag->left(20) << ", not a character code";
             falhou = true;
         } else {

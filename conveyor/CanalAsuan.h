@@ -86,8 +86,8 @@ private:
     std::array<qint32, 100> myitemhandle{};
     QList<int> m_indicesAdicionados;
     int mynumselecteditems = 0;
-    double mytimestamp = 0;    // reading thread
-    qint32 myquality = 0;      // reading thread
+    double mytimestamp = 0; // reading thread
+    qint32 myquality = 0;   // reading thread
     std::atomic_bool m_desconectadoPelaParada{false};
     int m_intervaloLeituraMs = intervaloLeituraPadraoMs;
     int m_intervaloFalhaMs = intervaloFalhaPadraoMs;

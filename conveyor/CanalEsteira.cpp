@@ -19,13 +19,11 @@ std::optional<QString> CanalEsteira::resposta(DesfechoLeitura, const QString &, 
 
 void CanalEsteira::Responde(const QString &texto)
 {
-    QMetaObject::invokeMethod(this, [this, origem = m_origemAtual, texto] { enviaResposta(origem, texto); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, origem = m_origemAtual, texto] { enviaResposta(origem, texto); }, Qt::QueuedConnection);
 }
 
-void CanalEsteira::enviaResposta(quint64, const QString &)
-{
-}
+void CanalEsteira::enviaResposta(quint64, const QString &) {}
 
 bool CanalEsteira::entrega(const QString &texto, quint64 origem)
 {

@@ -79,8 +79,9 @@ void CanalSerial::VerificarPerifericos(const ContextoLinha &contexto)
     ComPortBalancaAvulsa = std::make_unique<platform::SerialPort>();
     ComPortBalanca = ComPortBalancaAvulsa.get();
     DataPacketBalanca = std::make_unique<platform::PacketSplitter>();
-    connect(DataPacketBalanca.get(), &platform::PacketSplitter::packetReceived, this,
-            [this](const QByteArray &pacote) { m_caixa.setValue(RetornoComPortBalanca, TextoRecebidoBalanca(pacote)); });
+    connect(DataPacketBalanca.get(), &platform::PacketSplitter::packetReceived, this, [this](const QByteArray &pacote) {
+        m_caixa.setValue(RetornoComPortBalanca, TextoRecebidoBalanca(pacote));
+    });
     ssClientBalanca = std::make_unique<platform::ClientSocket>();
     connect(ssClientBalanca.get(), &QIODevice::readyRead, this, [this, s = ssClientBalanca.get()] {
         m_caixa.setValue(RetornossClientBalanca, TextoRecebidoSocketBalanca(s->readAll()));
@@ -157,10 +158,11 @@ void CanalSerial::SetarConfiguracaoLeitor()
     // line end or a quiet gap ends each code instead.
     if (DataPacketLeitor->stopString().isEmpty()) {
         m_framerLeitor = std::make_unique<platform::MessageFramer>(silencioLeitor(ComPortLeitor->baudRate()));
-        connect(m_framerLeitor.get(), &platform::MessageFramer::messageReceived, this, [this](const QByteArray &codigo) {
-            if (!entrega(TextoRecebidoLeitor(codigo)))
-                qCWarning(lcSerial) << "bar-code queue full; code dropped";
-        });
+        connect(m_framerLeitor.get(), &platform::MessageFramer::messageReceived, this,
+                [this](const QByteArray &codigo) {
+                    if (!entrega(TextoRecebidoLeitor(codigo)))
+                        qCWarning(lcSerial) << "bar-code queue full; code dropped";
+                });
     }
 }
 
@@ -189,7 +191,8 @@ void CanalSerial::SetarConfiguracaoBalanca()
         auto *porta = qobject_cast<platform::SerialPort *>(
             ObterBalancaLista(int(balanca.fieldByName(QStringLiteral("INDICE")).asInteger())));
         if (!porta)
-            throw std::runtime_error("A balança padrão da estação é serial, mas sua porta na lista de balanças é TCP/IP.");
+            throw std::runtime_error(
+                "A balança padrão da estação é serial, mas sua porta na lista de balanças é TCP/IP.");
         ComPortBalanca = porta;
         DataPacketBalanca->setDevice(ComPortBalanca);
         DataPacketBalanca->setStartString(caracter(parametroPeriferico.CaracterInicio));
@@ -314,12 +317,15 @@ QString CanalSerial::pesa(DadosLeitura &dados, AmbienteLeitura &ambiente, const 
 void CanalSerial::limpaBuffersSeriais()
 {
     // The ports live in the main thread: clear them there.
-    QMetaObject::invokeMethod(this, [this] {
-        for (platform::SerialPort *porta : {ComPortLeitor.get(), ComPortBalanca}) {
-            if (porta && porta->isOpen())
-                porta->clear();
-        }
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (platform::SerialPort *porta : {ComPortLeitor.get(), ComPortBalanca}) {
+                if (porta && porta->isOpen())
+                    porta->clear();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void CanalSerial::fecha()

@@ -67,5 +67,5 @@ private:
 
     TParametrizacaoPeriferico parametroPeriferico;
     std::unique_ptr<platform::MessageFramer> m_framerLeitor; // a reader without an end string
-    std::unique_ptr<platform::Query> m_balanca;             // Q_Balanca of the start, main thread
+    std::unique_ptr<platform::Query> m_balanca;              // Q_Balanca of the start, main thread
 };

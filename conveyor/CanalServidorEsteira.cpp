@@ -48,13 +48,12 @@ void CanalServidorEsteira::abre(const ContextoLinha &contexto)
     m_servidor = std::make_unique<QTcpServer>();
     connect(m_servidor.get(), &QTcpServer::newConnection, this, &CanalServidorEsteira::aceita);
     const quint16 porta = enderecoAutomatizacao(contexto).porta;
-    const QHostAddress endereco(platform::Settings::value(QStringLiteral("conveyor/listen_address"),
-                                                          QStringLiteral("0.0.0.0"))
-                                    .toString());
+    const QHostAddress endereco(
+        platform::Settings::value(QStringLiteral("conveyor/listen_address"), QStringLiteral("0.0.0.0")).toString());
     if (!m_servidor->listen(endereco.isNull() ? QHostAddress(QHostAddress::Any) : endereco, porta)) {
-        platform::OperatorUi::instance().tell(platform::OperatorUi::Icon::Warning, QStringLiteral(".:: Advertência ::."),
-                                              QStringLiteral("Não foi possível abrir a porta de comunicação \"") +
-                                                  m_servidor->errorString());
+        platform::OperatorUi::instance().tell(
+            platform::OperatorUi::Icon::Warning, QStringLiteral(".:: Advertência ::."),
+            QStringLiteral("Não foi possível abrir a porta de comunicação \"") + m_servidor->errorString());
         return;
     }
     qCInfo(lcServidorEsteira) << "listening for the conveyor on port" << m_servidor->serverPort();

@@ -50,7 +50,8 @@ bool ConsultaPreEtiqueta::linha(DadosLeitura &dados)
     if (Q_LinhaProducao.eof())
         return false;
     dados.vLimite = qint32(Q_LinhaProducao.fieldByName(QStringLiteral("TIMEOUT_PESAGEM")).asInteger());
-    dados.vImprimiEtiquetaErro = qint32(Q_LinhaProducao.fieldByName(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).asInteger());
+    dados.vImprimiEtiquetaErro =
+        qint32(Q_LinhaProducao.fieldByName(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).asInteger());
     dados.vEtiquetaOP = qint32(Q_LinhaProducao.fieldByName(QStringLiteral("PRE_ETIQUETA_ID_TABELA_PCP")).asInteger());
     return true;
 }

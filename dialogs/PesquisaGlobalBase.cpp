@@ -172,8 +172,8 @@ QString PesquisaGlobalBase::Predicado(const QString &operador, const QString &va
         m_valorPesquisa = TextoPesquisa::padraoLike(v, true, false);
         return like;
     }
-    static const QStringList comparacoes{QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral("<="),
-                                         QStringLiteral(">"),  QStringLiteral(">="), QStringLiteral("<>")};
+    static const QStringList comparacoes{QStringLiteral("="), QStringLiteral("<"),  QStringLiteral("<="),
+                                         QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
     if (!comparacoes.contains(operador))
         throw std::invalid_argument("unknown search operator: " + operador.toStdString());
     m_valorPesquisa = v;
@@ -281,8 +281,8 @@ bool PesquisaGlobalBase::Pesquisa()
                       operador == QLatin1String("Finalizado");
     if (comparacao < 0)
         throw std::invalid_argument("unknown search operator: " + operador.toStdString());
-    const QString condicao = QStringLiteral("WHERE ") + expressaoColuna(coluna, like) + QLatin1Char(' ') +
-                             Predicado(operador, texto);
+    const QString condicao =
+        QStringLiteral("WHERE ") + expressaoColuna(coluna, like) + QLatin1Char(' ') + Predicado(operador, texto);
     QStringList linhas = Q_Pesquisa.sqlLines();
     const int where = int(linhas.indexOf(marcadorWhere));
     linhas.insert(where + 1, condicao);

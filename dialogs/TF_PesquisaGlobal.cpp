@@ -160,8 +160,8 @@ void TF_PesquisaGlobal::ordenaPor(int coluna)
     if (coluna < 0 || coluna >= nomes.size())
         return;
     const QString anterior = Query.sql();
-    const QString nome = QLatin1Char('"') + QString(nomes[coluna]).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                         QLatin1Char('"');
+    const QString nome =
+        QLatin1Char('"') + QString(nomes[coluna]).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     const qsizetype where = anterior.indexOf(QLatin1String("where"), 0, Qt::CaseInsensitive);
     static const QRegularExpression orderBy(QStringLiteral("order\\s+by"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch ordem = orderBy.match(anterior);

@@ -4,8 +4,7 @@
 #include <QLineEdit>
 #include <QTableView>
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
-    : PesquisaGlobalBase(parent, operadores(), tr("&Pesquisar"))
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent) : PesquisaGlobalBase(parent, operadores(), tr("&Pesquisar"))
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     setWindowTitle(tr("Pesquisa"));

@@ -31,8 +31,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField_, int Defa
     montaConsulta(linhas);
     if (!OrderField.trimmed().isEmpty()) {
         Q_Pesquisa.addLine(QStringLiteral("ORDER BY \"") +
-                           OrderField.trimmed().replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                           QLatin1Char('"'));
+                           OrderField.trimmed().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
     }
     abre({QStringLiteral("ROWID")});
     const int rowid = modelo().indiceColuna(QStringLiteral("ROWID"));

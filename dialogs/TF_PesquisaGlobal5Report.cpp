@@ -113,7 +113,8 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::executa()
     CheckInativos->setVisible(!p.EscondeCheckAtivoInativo);
     if (multipla) {
         modelo().setColunaMarca(0);
-        if (ComboCampos->count() > 0 && ComboCampos->itemText(0).compare(QLatin1String("SEL"), Qt::CaseInsensitive) == 0)
+        if (ComboCampos->count() > 0 &&
+            ComboCampos->itemText(0).compare(QLatin1String("SEL"), Qt::CaseInsensitive) == 0)
             ComboCampos->removeItem(0);
         cxGrid->setColumnHidden(0, false);
     } else {
@@ -121,7 +122,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::executa()
     }
     modelo().setColunaSituacao(m_campoAtivo.isEmpty() ? -1 : modelo().indiceColuna(m_campoAtivo));
     cxGrid->horizontalHeader()->setSectionResizeMode(ComboCampos->count() > 3 ? QHeaderView::ResizeToContents
-                                                                               : QHeaderView::Stretch);
+                                                                              : QHeaderView::Stretch);
     selecionaPadroes(p.DefaultField.toInt(), p.DefaultOperator.toInt());
     PanelPesquisa->setVisible(p.Style == pgStyle::pgWordSearch);
     exec();

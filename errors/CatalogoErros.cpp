@@ -77,9 +77,9 @@ QString MensagemErro0019(const QString &codigoBarras)
 
 QString MensagemErro0022(const QString &idOrdem, double kgRestantes)
 {
-    return QStringLiteral("ERROR_0022: Operação não permitida! A O.P ( ") + idOrdem + QStringLiteral(" ), falta pesar ")
-           + platform::formatFloat(QStringLiteral("#,##0.00"), kgRestantes)
-           + QStringLiteral(" Kg, é necessário concluir a mesma!");
+    return QStringLiteral("ERROR_0022: Operação não permitida! A O.P ( ") + idOrdem +
+           QStringLiteral(" ), falta pesar ") + platform::formatFloat(QStringLiteral("#,##0.00"), kgRestantes) +
+           QStringLiteral(" Kg, é necessário concluir a mesma!");
 }
 
 namespace {
@@ -105,11 +105,9 @@ const std::vector<LinhaTabelaErros> &TabelaErros()
             QString label1;
             QString label2;
         } fontes[] = {
-            {ERROR_0001, descricao(ERROR_0001),
-             QStringLiteral("CB1_Balanza = 0000000000000000000000 Peso = 12345g"),
+            {ERROR_0001, descricao(ERROR_0001), QStringLiteral("CB1_Balanza = 0000000000000000000000 Peso = 12345g"),
              QStringLiteral("0000000000000000000000%12345g")},
-            {ERROR_0002, descricao(ERROR_0002),
-             QStringLiteral("CB1_Balanza = CCCCCCCCCSSSSSSSSSSTPP Peso = 00000g"),
+            {ERROR_0002, descricao(ERROR_0002), QStringLiteral("CB1_Balanza = CCCCCCCCCSSSSSSSSSSTPP Peso = 00000g"),
              QStringLiteral("CCCCCCCCCSSSSSSSSSSTPP%00000g")},
             {ERROR_0003, descricao(ERROR_0003), asuanCompleta, codigoCompleto},
             {ERROR_0004, descricao(ERROR_0004), asuanCompleta, codigoCompleto},

@@ -48,9 +48,9 @@ std::vector<TParametrosEtiqueta> Parametros(const TEtiqueta &e, Modo modo, const
     oferece("NUMERO_CAIXA", ftString, [&] { return QVariant(e.numeroCaixa); });
     oferece("ID_IDIOMA", ftFloat, [&] { return e.idIdioma; });
     oferece("MAQUINA", ftString, [&] {
-        const QVariant v = BuscaValorCampo(QStringLiteral("zarvo_pcp.PARAMETRO_BALANCA"),
-                                           QStringLiteral("ID_PARAMETRO_BALANCA"), QStringLiteral("upper(ESTACAO)"),
-                                           QString(), NomeEstacao().toUpper());
+        const QVariant v =
+            BuscaValorCampo(QStringLiteral("zarvo_pcp.PARAMETRO_BALANCA"), QStringLiteral("ID_PARAMETRO_BALANCA"),
+                            QStringLiteral("upper(ESTACAO)"), QString(), NomeEstacao().toUpper());
         return zpl ? v : texto(v);
     });
     oferece("DATA_IMPRESSA", ftDateTime, [&] { return data(e.dataImpressa); });

@@ -12,8 +12,8 @@
 namespace CatalogoParametrosEtiqueta {
 
 enum class Modo {
-    ZPL,         // ImprimirEtiquetaZPL's list
-    ListaCampos  // bound directly on a field-list layout's statement
+    ZPL,        // ImprimirEtiquetaZPL's list
+    ListaCampos // bound directly on a field-list layout's statement
 };
 
 // The catalogue's entries, in its order, whose names are in usados

@@ -48,9 +48,10 @@ double EtiquetaProducaoLinha::BuscaLayoutEtiqueta(const DadosLeitura &dados) con
             "    on l.id_layout_exp = decode(:layout_reprocesso,'S', i.id_layout_exp_reprocesso, i.id_layout_exp)\n"
             " where p.codigo_produto = :codigo_produto\n"
             "   and i.id_tabela_pcp = :id_tabela_pcp"));
-        const bool reprocesso = numero(dados.parametros, "INFORMAR_LAYOUT_REPROCESSO") == 1 &&
-                                dados.Operacao == QLatin1String("RP");
-        ordem.paramByName(QStringLiteral("layout_reprocesso")).setAsString(reprocesso ? QStringLiteral("S") : QStringLiteral("N"));
+        const bool reprocesso =
+            numero(dados.parametros, "INFORMAR_LAYOUT_REPROCESSO") == 1 && dados.Operacao == QLatin1String("RP");
+        ordem.paramByName(QStringLiteral("layout_reprocesso"))
+            .setAsString(reprocesso ? QStringLiteral("S") : QStringLiteral("N"));
         ordem.paramByName(QStringLiteral("codigo_produto")).setValue(valor(produto, "CODIGO_PRODUTO"));
         ordem.paramByName(QStringLiteral("id_tabela_pcp")).setValue(valor(produto, "ID_TABELA_PCP"));
         ordem.open();
@@ -126,9 +127,10 @@ void EtiquetaProducaoLinha::MontaEtiquetaProducao(DadosLeitura &dados)
             if (!nulo(dados.parametros, "RECLASSIFICACAO"))
                 etq.tipoMovimento = numero(dados.parametros, "RECLASSIFICACAO");
         }
-        etq.tara = tres(tres(tres(tres(tres(dados.p_tara) - tres(dados.p_pesoCarretilha)) - tres(dados.p_pesoGancheira)) -
-                             tres(dados.peso_embalagem_agregado)) +
-                        tres(dados.taraAgregada));
+        etq.tara =
+            tres(tres(tres(tres(tres(dados.p_tara) - tres(dados.p_pesoCarretilha)) - tres(dados.p_pesoGancheira)) -
+                      tres(dados.peso_embalagem_agregado)) +
+                 tres(dados.taraAgregada));
         etq.taraEmbalagem = dados.tara_embalagem;
         etq.taraCaixa = dados.peso_embalagem_externa;
         etq.idLinhaProducao = dados.vLinhaProducao;
@@ -153,7 +155,8 @@ void EtiquetaProducaoLinha::MontaEtiquetaProducao(DadosLeitura &dados)
         etq.utilizaProcessoProducao = numero(m_contexto.processo, "POSSUI_PROCESSO_IRMAO") > 1;
 
         monitora(QStringLiteral("Inicio TGeraEtiquetaTesteira.CriarEtq(etq)"));
-        const std::shared_future<void> terminado = TGeraEtiquetaTesteira::CriarEtq(std::move(etq), false, m_contexto.parada);
+        const std::shared_future<void> terminado =
+            TGeraEtiquetaTesteira::CriarEtq(std::move(etq), false, m_contexto.parada);
         monitora(QStringLiteral("Fim TGeraEtiquetaTesteira.CriarEtq(etq)"));
         terminado.wait();
     } catch (const std::exception &e) {

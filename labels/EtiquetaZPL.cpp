@@ -113,8 +113,10 @@ bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList &Params, const QString &P
         falha(QStringLiteral("O campo Comando SQL do Layout Etiqueta (%1) está vazio. Por favor verifique.").arg(id));
     static const char *const dpi[] = {"203", "300", "600"};
     QString modelo;
-    const int indice = resolucao == QLatin1String("1") ? 0 : resolucao == QLatin1String("2") ? 1
-                                                        : resolucao == QLatin1String("3") ? 2 : -1;
+    const int indice = resolucao == QLatin1String("1")   ? 0
+                       : resolucao == QLatin1String("2") ? 1
+                       : resolucao == QLatin1String("3") ? 2
+                                                         : -1;
     if (indice >= 0) {
         modelo = layout.field(1 + indice).asString();
         if (modelo.trimmed().isEmpty())
@@ -159,8 +161,8 @@ void EnviarParaPorta(const QString &Texto, const QString &Porta, bool Unicode)
     (void)Unicode;
     if (Texto.trimmed().isEmpty())
         return;
-    const QString mensagem = QStringLiteral("Problemas ao abrir conexão com a porta ") + Porta +
-                             QStringLiteral(" da impressora !");
+    const QString mensagem =
+        QStringLiteral("Problemas ao abrir conexão com a porta ") + Porta + QStringLiteral(" da impressora !");
     if (Porta.toUpper() == QLatin1String("GENERIC")) {
         // A spooler failure is a label that did not print: said, not swallowed.
         if (!ImprimirSpoolRaw(QStringLiteral("Generic"), Texto))

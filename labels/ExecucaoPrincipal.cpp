@@ -39,13 +39,16 @@ void executa(const std::function<void()> &passo, std::stop_token parada)
         return;
     }
     auto espera = std::make_shared<Espera>();
-    QMetaObject::invokeMethod(app, [espera, passo, parada] {
-        if (!parada.stop_requested())
-            protegido(passo);
-        std::lock_guard lock(espera->mutex);
-        espera->pronto = true;
-        espera->feito.notify_all();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app,
+        [espera, passo, parada] {
+            if (!parada.stop_requested())
+                protegido(passo);
+            std::lock_guard lock(espera->mutex);
+            espera->pronto = true;
+            espera->feito.notify_all();
+        },
+        Qt::QueuedConnection);
     std::unique_lock lock(espera->mutex);
     espera->feito.wait(lock, parada, [&] { return espera->pronto; });
 }

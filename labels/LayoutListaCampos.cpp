@@ -64,8 +64,8 @@ LayoutListaCampos::LayoutListaCampos(const QString &databaseName, double idLayou
 {
 }
 
-QString LayoutListaCampos::MontarCampoLayout(bool fixo, char kind, bool elimina, const QString &c, const QString &formato,
-                                             int t, int ordemRegistro, bool unicode)
+QString LayoutListaCampos::MontarCampoLayout(bool fixo, char kind, bool elimina, const QString &c,
+                                             const QString &formato, int t, int ordemRegistro, bool unicode)
 {
     if (kind == 0)
         return {};
@@ -76,9 +76,11 @@ QString LayoutListaCampos::MontarCampoLayout(bool fixo, char kind, bool elimina,
     const QString nls = QStringLiteral(", 'NLS_NUMERIC_CHARACTERS='',.''')");
     const QString as = QStringLiteral(" AS X") + n;
     if (kind == 'C')
-        return fixo ? (elimina ? QStringLiteral(" TRIM(") + literal(c) + QStringLiteral(")") + as
-                               : QStringLiteral(" RPAD(") + literal(c) + QStringLiteral(", ") + T + QStringLiteral(")") + as)
-                    : (elimina ? QStringLiteral(" TRIM(") + literal(c) + QStringLiteral(")") + as : literal(c) + as);
+        return fixo
+                   ? (elimina
+                          ? QStringLiteral(" TRIM(") + literal(c) + QStringLiteral(")") + as
+                          : QStringLiteral(" RPAD(") + literal(c) + QStringLiteral(", ") + T + QStringLiteral(")") + as)
+                   : (elimina ? QStringLiteral(" TRIM(") + literal(c) + QStringLiteral(")") + as : literal(c) + as);
     const QString col = coluna(c);
     QString valor;
     switch (kind) {
@@ -86,19 +88,23 @@ QString LayoutListaCampos::MontarCampoLayout(bool fixo, char kind, bool elimina,
         valor = QStringLiteral("TO_CHAR(") + col + QStringLiteral(", ") + f + nls;
         if (fixo)
             return elimina ? QStringLiteral(" TRIM(") + valor + QStringLiteral(")") + as + s
-                           : QStringLiteral(" RPAD(TRIM(") + valor + QStringLiteral("), ") + T + QStringLiteral(")") + as + s;
-        return elimina ? QStringLiteral(" TRIM( ") + valor + QStringLiteral(")") + as + s : QStringLiteral(" ") + valor + as + s;
+                           : QStringLiteral(" RPAD(TRIM(") + valor + QStringLiteral("), ") + T + QStringLiteral(")") +
+                                 as + s;
+        return elimina ? QStringLiteral(" TRIM( ") + valor + QStringLiteral(")") + as + s
+                       : QStringLiteral(" ") + valor + as + s;
     case 'D':
         valor = QStringLiteral("TO_CHAR(") + col + QStringLiteral(" , ") + f + QStringLiteral(")");
         if (fixo)
             return elimina ? QStringLiteral(" TRIM(") + valor + QStringLiteral(")") + as + s
                            : QStringLiteral(" RPAD(") + valor + QStringLiteral(", ") + T + QStringLiteral(")") + as + s;
-        return elimina ? QStringLiteral(" TRIM( ") + valor + QStringLiteral(")") + as + s : QStringLiteral(" ") + valor + as + s;
+        return elimina ? QStringLiteral(" TRIM( ") + valor + QStringLiteral(")") + as + s
+                       : QStringLiteral(" ") + valor + as + s;
     default: // text
         if (fixo)
             return elimina ? QStringLiteral(" TRIM(") + col + QStringLiteral(")") + as + s
                            : QStringLiteral(" RPAD(") + col + QStringLiteral(", ") + T + QStringLiteral(")") + as + s;
-        return elimina ? QStringLiteral(" TRIM(") + col + QStringLiteral(")") + as + s : QStringLiteral(" ") + col + as + s;
+        return elimina ? QStringLiteral(" TRIM(") + col + QStringLiteral(")") + as + s
+                       : QStringLiteral(" ") + col + as + s;
     }
 }
 
@@ -112,13 +118,13 @@ LayoutListaCampos::Resultado LayoutListaCampos::Gera(const TEtiqueta &etiqueta, 
     dados.open();
 
     platform::Query campos(m_databaseName);
-    campos.setSql(QStringLiteral(
-        "SELECT /*PRG #8214*/ r.ordem ordem_registro, c.ID_LAYOUT_EXP_CAMPO, c.ID_LAYOUT_EXP_REGISTRO, c.ORDEM, c.TIPO,\n"
-        "       c.FORMATO, c.TAMANHO, c.CONTEUDO, c.NOME, c.ELIMINA_ESPACO_VAZIO, r.FIXO\n"
-        "  FROM zarvo_ven.layout_exp_registro r, zarvo_ven.layout_exp_campo c\n"
-        " WHERE r.id_layout_exp = :id_layout_exp\n"
-        "   AND c.id_layout_exp_registro = r.id_layout_exp_registro\n"
-        " ORDER BY r.ordem, c.ordem"));
+    campos.setSql(QStringLiteral("SELECT /*PRG #8214*/ r.ordem ordem_registro, c.ID_LAYOUT_EXP_CAMPO, "
+                                 "c.ID_LAYOUT_EXP_REGISTRO, c.ORDEM, c.TIPO,\n"
+                                 "       c.FORMATO, c.TAMANHO, c.CONTEUDO, c.NOME, c.ELIMINA_ESPACO_VAZIO, r.FIXO\n"
+                                 "  FROM zarvo_ven.layout_exp_registro r, zarvo_ven.layout_exp_campo c\n"
+                                 " WHERE r.id_layout_exp = :id_layout_exp\n"
+                                 "   AND c.id_layout_exp_registro = r.id_layout_exp_registro\n"
+                                 " ORDER BY r.ordem, c.ordem"));
     campos.paramByName(QStringLiteral("id_layout_exp")).setAsFloat(m_idLayout);
     campos.open();
     QStringList itens;
@@ -150,20 +156,20 @@ LayoutListaCampos::Resultado LayoutListaCampos::Gera(const TEtiqueta &etiqueta, 
                 kind = 0;
             }
         }
-        const QString item = MontarCampoLayout(
-            campos.fieldByName(QStringLiteral("FIXO")).asFloat() == 1, kind,
-            campos.fieldByName(QStringLiteral("ELIMINA_ESPACO_VAZIO")).asFloat() == 1, conteudo,
-            campos.fieldByName(QStringLiteral("FORMATO")).asString(),
-            int(campos.fieldByName(QStringLiteral("TAMANHO")).asInteger()),
-            int(campos.fieldByName(QStringLiteral("ORDEM_REGISTRO")).asInteger()), unicode);
+        const QString item =
+            MontarCampoLayout(campos.fieldByName(QStringLiteral("FIXO")).asFloat() == 1, kind,
+                              campos.fieldByName(QStringLiteral("ELIMINA_ESPACO_VAZIO")).asFloat() == 1, conteudo,
+                              campos.fieldByName(QStringLiteral("FORMATO")).asString(),
+                              int(campos.fieldByName(QStringLiteral("TAMANHO")).asInteger()),
+                              int(campos.fieldByName(QStringLiteral("ORDEM_REGISTRO")).asInteger()), unicode);
         if (!item.isEmpty())
             itens << item;
     }
     // The subquery's alias is required by PostgreSQL and harmless elsewhere.
-    const QString composto = itens.isEmpty()
-                                 ? QStringLiteral("SELECT NULL LINHA FROM (") + sqlDados + QStringLiteral(") DADOS_LAYOUT")
-                                 : QStringLiteral("SELECT ") + itens.join(QStringLiteral(", \r")) +
-                                       QStringLiteral("   FROM (") + sqlDados + QStringLiteral(") DADOS_LAYOUT");
+    const QString composto =
+        itens.isEmpty() ? QStringLiteral("SELECT NULL LINHA FROM (") + sqlDados + QStringLiteral(") DADOS_LAYOUT")
+                        : QStringLiteral("SELECT ") + itens.join(QStringLiteral(", \r")) + QStringLiteral("   FROM (") +
+                              sqlDados + QStringLiteral(") DADOS_LAYOUT");
     platform::Query etiquetaQ(m_databaseName);
     etiquetaQ.setSql(composto);
     for (int i = 0; i < dados.paramCount(); ++i) {
@@ -185,9 +191,8 @@ LayoutListaCampos::Resultado LayoutListaCampos::Gera(const TEtiqueta &etiqueta, 
 
     QFile arquivoEtiqueta(arquivo);
     if (!arquivoEtiqueta.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
-                                     .arg(arquivo, arquivoEtiqueta.errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(arquivo, arquivoEtiqueta.errorString()).toStdString());
     const QStringList nomes = etiquetaQ.fieldNames();
     const auto linhaDe = [](const QString &nome) { return nome.section(QLatin1Char('_'), 0, 0); };
     if (direto) {

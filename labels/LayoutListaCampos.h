@@ -13,10 +13,10 @@ class LayoutListaCampos
 {
 public:
     enum class Resultado {
-        Arquivo, // the label file is written
-        Direto,  // a layout with Unicode fields: the text went to the port; the file is left empty
+        Arquivo,      // the label file is written
+        Direto,       // a layout with Unicode fields: the text went to the port; the file is left empty
         DiretoFalhou, // the same, but the port failed (not printed, nothing said)
-        Vazio    // no data row: nothing printed (mensagemVazio() says why)
+        Vazio         // no data row: nothing printed (mensagemVazio() says why)
     };
 
     LayoutListaCampos(const QString &databaseName, double idLayout, const QString &sqlLayout);

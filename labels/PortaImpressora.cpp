@@ -34,7 +34,8 @@ std::string texto(const QString &s)
 QString PortaImpressora::caminho(const QString &porta)
 {
     static const QRegularExpression com(QStringLiteral("^COM[1-9][0-9]*$"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression lpt(QStringLiteral("^LPT([1-9][0-9]*)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lpt(QStringLiteral("^LPT([1-9][0-9]*)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
     const QString nome = porta.trimmed();
     if (com.match(nome).hasMatch())
         return platform::DeviceMap::resolve(nome.toUpper());
@@ -58,7 +59,8 @@ PortaImpressora::PortaImpressora(const QString &porta) : m_porta(porta)
     if (porta.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive)) {
         const QUrl url(porta.trimmed());
         if (!url.isValid() || url.host().isEmpty() || url.port() <= 0)
-            throw FalhaPorta(FalhaPorta::Etapa::Atribuir, texto(QStringLiteral("not a tcp://HOST:PORT name: ") + porta));
+            throw FalhaPorta(FalhaPorta::Etapa::Atribuir,
+                             texto(QStringLiteral("not a tcp://HOST:PORT name: ") + porta));
         m_host = url.host();
         m_portaTcp = quint16(url.port());
     } else {
@@ -107,8 +109,8 @@ void PortaImpressora::escreve(const QByteArray &dados)
         QDeadlineTimer limite(tempoLimite("labels/write_timeout_ms", 10000));
         while (socket->bytesToWrite() > 0) {
             if (limite.hasExpired() || !socket->waitForBytesWritten(int(limite.remainingTime()))) {
-                qCWarning(lcPorta) << "printer" << m_porta << "took" << (dados.size() - socket->bytesToWrite())
-                                   << "of" << dados.size() << "bytes";
+                qCWarning(lcPorta) << "printer" << m_porta << "took" << (dados.size() - socket->bytesToWrite()) << "of"
+                                   << dados.size() << "bytes";
                 throw FalhaPorta(FalhaPorta::Etapa::Enviar,
                                  texto(QStringLiteral("writing to %1 timed out").arg(m_porta)));
             }

@@ -139,7 +139,8 @@ SpoolerCups::Resultado SpoolerCups::Imprime(const QString &impressora, const QBy
     return {};
 }
 
-SpoolerCups::Resultado SpoolerCups::ImprimeRaw(const QString &impressora, const QByteArray &dados, const QString &titulo)
+SpoolerCups::Resultado SpoolerCups::ImprimeRaw(const QString &impressora, const QByteArray &dados,
+                                               const QString &titulo)
 {
     return Imprime(impressora, dados, titulo, CUPS_FORMAT_RAW);
 }

@@ -114,7 +114,7 @@ struct TEtiqueta
     double idRecipienteIndustrial = 0;
     double taraTotalVara = 0;
     double pesoRecipiente = 0;
-    QList<QVariant> Q_EtiquetaInterna;                     // ids of internal labels to link
+    QList<QVariant> Q_EtiquetaInterna; // ids of internal labels to link
     QString rastreabilidade;
     QList<QPair<QString, QString>> Q_ParametrosAdicionais; // (parametro, valor) of internal labels
     bool etiquetaInterna = false;

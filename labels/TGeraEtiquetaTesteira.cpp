@@ -124,12 +124,14 @@ void TGeraEtiquetaTesteira::Execute()
                 const QString status = QStringLiteral("Etiquetas Impressas: %1 de %2")
                                            .arg(etiqueta.iteracaoEtiquetas)
                                            .arg(etiqueta.qtdEtiquetas);
-                ExecucaoPrincipal::executa([tela, status] {
-                    tela->AvancarBarraProgressao();
-                    tela->AtualizarStatusImpressas(status);
-                    tela->AtualizarRastreabilidade();
-                    tela->AtualizarResumo();
-                }, m_parada);
+                ExecucaoPrincipal::executa(
+                    [tela, status] {
+                        tela->AvancarBarraProgressao();
+                        tela->AtualizarStatusImpressas(status);
+                        tela->AtualizarRastreabilidade();
+                        tela->AtualizarResumo();
+                    },
+                    m_parada);
                 bool pallet = true;
                 ExecucaoPrincipal::executa([tela, &pallet] { pallet = tela->AtualizarPallet(); }, m_parada);
                 if (!pallet)
@@ -253,7 +255,8 @@ void TGeraEtiquetaTesteira::MarcaSegundaVia(int valor)
     via.setSql(QStringLiteral("insert into zarvo_pcp.SEGUNDA_VIA (ID_LOTE_ENTRADA, ID_MOTIVO_SEGUNDA_VIA, ESTACAO)\n"
                               "values (:ID_LOTE_ENTRADA, :ID_MOTIVO_SEGUNDA_VIA, :ESTACAO)"));
     via.paramByName(QStringLiteral("ID_LOTE_ENTRADA")).setAsFloat(platform::varToFloat(etiqueta.idLoteEntrada));
-    via.paramByName(QStringLiteral("ID_MOTIVO_SEGUNDA_VIA")).setAsFloat(platform::varToFloat(etiqueta.idMotivoSegundaVia));
+    via.paramByName(QStringLiteral("ID_MOTIVO_SEGUNDA_VIA"))
+        .setAsFloat(platform::varToFloat(etiqueta.idMotivoSegundaVia));
     via.paramByName(QStringLiteral("ESTACAO")).setAsString(etiqueta.nomeTerminal);
     via.execSql();
 }
@@ -287,8 +290,8 @@ bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool Secundaria)
     const bool ativo = layout.fieldByName(QStringLiteral("ATIVO")).isNull() ||
                        layout.fieldByName(QStringLiteral("ATIVO")).asFloat() != 0;
     if (layout.fieldByName(QStringLiteral("NOVO_LAYOUT")).asFloat() != 1)
-        return ImprimirEtiquetaListaCampos(layout.fieldByName(QStringLiteral("ID_LAYOUT_EXP")).asFloat(), descricao, sql,
-                                           ativo);
+        return ImprimirEtiquetaListaCampos(layout.fieldByName(QStringLiteral("ID_LAYOUT_EXP")).asFloat(), descricao,
+                                           sql, ativo);
 
     bool resultado = false;
     try {
@@ -301,8 +304,8 @@ bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool Secundaria)
         for (TParametrosEtiqueta &p : CatalogoParametrosEtiqueta::Parametros(
                  etiqueta, CatalogoParametrosEtiqueta::Modo::ZPL, usados, quantidadeEtiquetasInternas))
             lista.Add(std::move(p));
-        resultado = EtiquetaZPL::ImprimirEtiquetaZPL(lista, etiqueta.portaImpressora, etiqueta.sqlFixaImpressao,
-                                                     QString(), id);
+        resultado =
+            EtiquetaZPL::ImprimirEtiquetaZPL(lista, etiqueta.portaImpressora, etiqueta.sqlFixaImpressao, QString(), id);
     } catch (const std::exception &e) {
         MostrarMensagem(QString::fromUtf8(e.what()), 20);
         resultado = false;
@@ -328,8 +331,8 @@ bool TGeraEtiquetaTesteira::ImprimirEtiquetaListaCampos(double idLayout, const Q
             arquivo = base + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyy_HH_mm_ss"));
         }
         if (!ativo) {
-            const QString inativo =
-                QStringLiteral("O Layout Informado(%1) encontra-se inativo! Por favor, verifique!").arg(textoId(idLayout));
+            const QString inativo = QStringLiteral("O Layout Informado(%1) encontra-se inativo! Por favor, verifique!")
+                                        .arg(textoId(idLayout));
             MostrarMensagem(inativo, 20);
             throw std::runtime_error(inativo.toStdString());
         }
@@ -413,7 +416,8 @@ bool TGeraEtiquetaTesteira::ImprimirArquivoPorta(const QString &Arquivo, const Q
         return falhou;
     }
     if (Porta == QLatin1String("TSPRN") || Porta == QLatin1String("PRN")) {
-        if (!SpoolerCups::ImprimeTexto(QString(), texto.toUtf8() + '\n', QStringLiteral("Spooler Document Name")).ok()) {
+        if (!SpoolerCups::ImprimeTexto(QString(), texto.toUtf8() + '\n', QStringLiteral("Spooler Document Name"))
+                 .ok()) {
             MostrarMensagem(QStringLiteral("Problemas ao enviar dados para a impressora !"), 20);
             return true;
         }
@@ -468,22 +472,29 @@ unsigned TGeraEtiquetaTesteira::ImprimirArquivoSpool(const QString &Arquivo, con
     case SpoolerCups::Etapa::Nenhuma:
         return 0;
     case SpoolerCups::Etapa::Abrir:
-        MostrarMensagem(QStringLiteral("Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma "
-                                       "ou use impressão diretamente para porta da Impressora selecionando por exemplo "
-                                       "a porta \"LPT1\"!"),
-                        9);
+        MostrarMensagem(
+            QStringLiteral("Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma "
+                           "ou use impressão diretamente para porta da Impressora selecionando por exemplo "
+                           "a porta \"LPT1\"!"),
+            9);
         break;
     case SpoolerCups::Etapa::Adicionar:
         MostrarMensagem(QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!\r\rCódigo Técnico do "
-                                       "Erro => ") + codigo, 9);
+                                       "Erro => ") +
+                            codigo,
+                        9);
         break;
     case SpoolerCups::Etapa::Transferir:
         MostrarMensagem(QStringLiteral("Problemas ao transferir dados da impressão para fila de Impressão!\r\rCódigo "
-                                       "Técnico do Erro => ") + codigo, 9);
+                                       "Técnico do Erro => ") +
+                            codigo,
+                        9);
         break;
     case SpoolerCups::Etapa::Escalonar:
         MostrarMensagem(QStringLiteral("Problemas ao escalonar impressão na fila de Impressão!\r\rCódigo Técnico do "
-                                       "Erro => ") + codigo, 9);
+                                       "Erro => ") +
+                            codigo,
+                        9);
         break;
     }
     return r.codigo == 0 ? 1u : unsigned(r.codigo);

@@ -33,16 +33,14 @@ ProducaoAutomatizadaWindow *F_ProducaoAutomatizada = nullptr;
 
 namespace {
 
-template <typename T>
-T *create(std::unique_ptr<T> &owner, T *&global)
+template <typename T> T *create(std::unique_ptr<T> &owner, T *&global)
 {
     owner = std::make_unique<T>();
     global = owner.get();
     return global;
 }
 
-template <typename T>
-void release(std::unique_ptr<T> &owner, T *&global)
+template <typename T> void release(std::unique_ptr<T> &owner, T *&global)
 {
     global = nullptr;
     owner.reset();

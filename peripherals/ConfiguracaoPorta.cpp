@@ -13,9 +13,8 @@ using platform::SerialPort;
 namespace {
 
 // Rates PORT.INI names; any other is written as "Custom".
-constexpr std::array<qint32, 15> taxasNomeadas{110,   300,   600,    1200,   2400,
-                                               4800,  9600,  14400,  19200,  38400,
-                                               56000, 57600, 115200, 128000, 256000};
+constexpr std::array<qint32, 15> taxasNomeadas{110,   300,   600,   1200,  2400,   4800,   9600,  14400,
+                                               19200, 38400, 56000, 57600, 115200, 128000, 256000};
 
 const QString chavePorta = QStringLiteral("Port");
 const QString chaveTaxa = QStringLiteral("BaudRate");
@@ -137,9 +136,8 @@ void CarregarConfiguracaoPorta(SerialPort &porta, const QString &caminho)
     });
     ler(chaveBitsDados, [&](const QString &v) {
         const int bits = v.toInt();
-        porta.setDataBits(bits >= 5 && bits <= 7 && v == QString::number(bits)
-                              ? QSerialPort::DataBits(bits)
-                              : QSerialPort::Data8);
+        porta.setDataBits(bits >= 5 && bits <= 7 && v == QString::number(bits) ? QSerialPort::DataBits(bits)
+                                                                               : QSerialPort::Data8);
     });
     ler(chaveParidade, [&](const QString &v) {
         porta.setParity(igual(v, "Odd")     ? QSerialPort::OddParity

@@ -99,8 +99,7 @@ TControleFluxo ControleFluxoPorTexto(const QString &texto)
     return cfNenhum;
 }
 
-TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(qint32 CodigoEmpresa,
-                                                           const QString &NomeEstacao,
+TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(qint32 CodigoEmpresa, const QString &NomeEstacao,
                                                            qint32 ItemBalanca)
 {
     TParametrizacaoPeriferico r;
@@ -110,8 +109,7 @@ TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(qint32 CodigoEmpresa,
     if (ItemBalanca != 0)
         q.addLine(QStringLiteral("   AND PBI.ID_PARAMETRO_BALANCA_ITEM = :ITEM_BALANCA"));
     else
-        q.addLine(
-            QStringLiteral("   AND NVL(PBI.PADRAO, 1) = 1 AND :ITEM_BALANCA = :ITEM_BALANCA"));
+        q.addLine(QStringLiteral("   AND NVL(PBI.PADRAO, 1) = 1 AND :ITEM_BALANCA = :ITEM_BALANCA"));
     q.paramByName(QStringLiteral("NOME_ESTACAO")).setAsString(NomeEstacao);
     q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(CodigoEmpresa);
     q.paramByName(QStringLiteral("ITEM_BALANCA")).setAsInteger(ItemBalanca);
@@ -119,13 +117,9 @@ TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(qint32 CodigoEmpresa,
     if (q.eof())
         return r;
 
-    auto texto = [&q](const char *coluna) {
-        return q.fieldByName(QLatin1String(coluna)).asString();
-    };
+    auto texto = [&q](const char *coluna) { return q.fieldByName(QLatin1String(coluna)).asString(); };
     auto maiusculo = [&texto](const char *coluna) { return texto(coluna).toUpper(); };
-    auto inteiro = [&q](const char *coluna) {
-        return qint32(q.fieldByName(QLatin1String(coluna)).asInteger());
-    };
+    auto inteiro = [&q](const char *coluna) { return qint32(q.fieldByName(QLatin1String(coluna)).asInteger()); };
     auto curto = [&inteiro](const char *coluna) { return qint16(inteiro(coluna)); };
     auto real = [&q](const char *coluna) { return q.fieldByName(QLatin1String(coluna)).asFloat(); };
     auto paridade = [&texto](const char *coluna) { return ParidadePorTexto(texto(coluna)); };
@@ -253,7 +247,9 @@ namespace {
 // (not a link) of this user with no rights for group or others.
 bool pastaPrivada(const QString &caminho)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::lstat(QFile::encodeName(caminho).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
            info.st_uid == ::getuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
@@ -271,15 +267,13 @@ QString pastaDeExecucao()
 // created 0700; one that exists must already be private to this user.
 QString pastaTemporariaDoUsuario()
 {
-    const QString pasta =
-        QDir::cleanPath(QDir::tempPath() + QStringLiteral("/quorvant-%1").arg(::getuid()));
+    const QString pasta = QDir::cleanPath(QDir::tempPath() + QStringLiteral("/quorvant-%1").arg(::getuid()));
     if (::mkdir(QFile::encodeName(pasta).constData(), S_IRWXU) != 0 && errno != EEXIST)
         throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta %1: %2")
                                      .arg(pasta, QString::fromLocal8Bit(std::strerror(errno)))
                                      .toStdString());
     if (!pastaPrivada(pasta))
-        throw std::runtime_error(
-            QStringLiteral("A pasta %1 não é exclusiva do usuário").arg(pasta).toStdString());
+        throw std::runtime_error(QStringLiteral("A pasta %1 não é exclusiva do usuário").arg(pasta).toStdString());
     return pasta;
 }
 
@@ -292,7 +286,6 @@ QString DiretorioTemporario()
         base = pastaTemporariaDoUsuario();
     const QString pasta = base + QStringLiteral("/QUORVANT/");
     if (!QDir().mkpath(pasta))
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível criar a pasta %1").arg(pasta).toStdString());
+        throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta).toStdString());
     return pasta;
 }

@@ -29,8 +29,7 @@ class SerialPort;
 // row and the model's. No row: Parametrizado false and initial values.
 // Runs on the calling thread's connection to "Data_Base"; throws
 // platform::DatabaseError.
-TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(qint32 CodigoEmpresa,
-                                                           const QString &NomeEstacao,
+TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(qint32 CodigoEmpresa, const QString &NomeEstacao,
                                                            qint32 ItemBalanca);
 
 // The decimal digits 0-9 of texto, in order.
@@ -78,8 +77,7 @@ bool AbrirPortaBalanca(QObject *porta, TParametrizacaoPeriferico parametros);
 
 // Opens the reader's serial port with its packet splitter bound to it and
 // framed by StringInicioLeitor / StringFimLeitor; true when open.
-bool AbrirPortaLeitor(QObject *porta, platform::PacketSplitter *pacote,
-                      TParametrizacaoPeriferico parametros);
+bool AbrirPortaLeitor(QObject *porta, platform::PacketSplitter *pacote, TParametrizacaoPeriferico parametros);
 
 // Closes any channel. An open serial port first saves PORT.INI; sockets and
 // servers drop their connections. Closed or unknown channels: nothing.
@@ -115,11 +113,8 @@ void GravarPortaSerialBalanca(const TParametrizacaoPeriferico &parametros, const
 // text of the workstation's code page; "trimmed" drops spaces and control
 // characters at both ends.
 
-QString TextoRecebidoLeitor(const QByteArray &pacote);       // DataPacketLeitorPacket, trimmed
-QString TextoRecebidoBalanca(const QByteArray &pacote);      // DataPacketBalancaPacket, trimmed
-QString TextoRecebidoSocketBalanca(const QByteArray &dados); // ssClientBalancaRead, as received
-QString
-TextoRecebidoSocketAutomatizacao(const QByteArray &dados); // ssClientAutomatizacaoRead, trimmed
-QString TextoRecebidoServidorAutomatizacao(
-    const QByteArray &dados); // ssServerAutomatizacaoClientRead, as received
-
+QString TextoRecebidoLeitor(const QByteArray &pacote);               // DataPacketLeitorPacket, trimmed
+QString TextoRecebidoBalanca(const QByteArray &pacote);              // DataPacketBalancaPacket, trimmed
+QString TextoRecebidoSocketBalanca(const QByteArray &dados);         // ssClientBalancaRead, as received
+QString TextoRecebidoSocketAutomatizacao(const QByteArray &dados);   // ssClientAutomatizacaoRead, trimmed
+QString TextoRecebidoServidorAutomatizacao(const QByteArray &dados); // ssServerAutomatizacaoClientRead, as received

@@ -132,9 +132,8 @@ bool AbrirPortaBalanca(QObject *porta, TParametrizacaoPeriferico parametros)
 
     if (auto *serial = qobject_cast<SerialPort *>(porta)) {
         if (parametros.Parametrizado) {
-            aplicar(*serial, {parametros.PortaComunicacao, parametros.BitsSegundos, taxasBalanca,
-                              parametros.BitsDados, parametros.BitsParada, parametros.Paridade,
-                              parametros.ControleFluxo});
+            aplicar(*serial, {parametros.PortaComunicacao, parametros.BitsSegundos, taxasBalanca, parametros.BitsDados,
+                              parametros.BitsParada, parametros.Paridade, parametros.ControleFluxo});
         } else {
             CarregarConfiguracaoPorta(*serial, CaminhoConfiguracaoPorta());
         }
@@ -145,8 +144,7 @@ bool AbrirPortaBalanca(QObject *porta, TParametrizacaoPeriferico parametros)
             if (PortaSerialExiste(nome)) {
                 if (abrirLimpando(*serial))
                     return true;
-                qCWarning(lcPeripheralPorts).noquote()
-                    << "scale port not opened:" << serial->errorText();
+                qCWarning(lcPeripheralPorts).noquote() << "scale port not opened:" << serial->errorText();
                 return false;
             }
             advertir(QStringLiteral("Porta de Comunicação parametrizada ") + entreAspas(nome) +
@@ -168,9 +166,8 @@ bool AbrirPortaBalanca(QObject *porta, TParametrizacaoPeriferico parametros)
         // later failures show in VerificarConexaoSocket.
         if (socket->state() == QAbstractSocket::UnconnectedState &&
             socket->error() != QAbstractSocket::UnknownSocketError) {
-            advertir(QStringLiteral("Não foi possível abrir a porta de comunicação \"") +
-                     parametros.balancaIP + QLatin1Char(':') + QString::number(portaIp) +
-                     QLatin1Char('\r') + socket->errorString());
+            advertir(QStringLiteral("Não foi possível abrir a porta de comunicação \"") + parametros.balancaIP +
+                     QLatin1Char(':') + QString::number(portaIp) + QLatin1Char('\r') + socket->errorString());
         }
         return false;
     }
@@ -179,8 +176,7 @@ bool AbrirPortaBalanca(QObject *porta, TParametrizacaoPeriferico parametros)
     return false;
 }
 
-bool AbrirPortaLeitor(QObject *porta, platform::PacketSplitter *pacote,
-                      TParametrizacaoPeriferico parametros)
+bool AbrirPortaLeitor(QObject *porta, platform::PacketSplitter *pacote, TParametrizacaoPeriferico parametros)
 {
     FecharPorta(porta);
 
@@ -195,21 +191,19 @@ bool AbrirPortaLeitor(QObject *porta, platform::PacketSplitter *pacote,
     }
     // The reader is tested before its settings are applied (the scale after).
     if (!PortaSerialExiste(parametros.PortaComunicacaoLeitor)) {
-        advertir(QStringLiteral("Leitor Serial parametrizado ") +
-                 entreAspas(parametros.PortaComunicacaoLeitor) +
+        advertir(QStringLiteral("Leitor Serial parametrizado ") + entreAspas(parametros.PortaComunicacaoLeitor) +
                  QStringLiteral(" não existe ou está indisponível."));
         return false;
     }
     if (parametros.Parametrizado) {
-        aplicar(*serial, {parametros.PortaComunicacaoLeitor, parametros.BitsSegundosLeitor,
-                          taxasLeitor, parametros.BitsDadosLeitor, parametros.BitsParadaLeitor,
-                          parametros.ParidadeLeitor, parametros.ControleFluxoLeitor});
+        aplicar(*serial, {parametros.PortaComunicacaoLeitor, parametros.BitsSegundosLeitor, taxasLeitor,
+                          parametros.BitsDadosLeitor, parametros.BitsParadaLeitor, parametros.ParidadeLeitor,
+                          parametros.ControleFluxoLeitor});
     }
     try {
         if (pacote) {
             pacote->setDevice(serial);
-            pacote->setStartString(
-                platform::AnsiCodePage::fromUnicode(parametros.StringInicioLeitor));
+            pacote->setStartString(platform::AnsiCodePage::fromUnicode(parametros.StringInicioLeitor));
             pacote->setStopString(platform::AnsiCodePage::fromUnicode(parametros.StringFimLeitor));
         }
         if (abrirLimpando(*serial))
@@ -266,8 +260,7 @@ bool VerificarConexaoSocket(ClientSocket *socket)
 {
     if (!socket)
         return false;
-    if (socket->state() == QAbstractSocket::HostLookupState ||
-        socket->state() == QAbstractSocket::ConnectingState)
+    if (socket->state() == QAbstractSocket::HostLookupState || socket->state() == QAbstractSocket::ConnectingState)
         socket->waitForConnected(esperaConexaoMs);
     if (socket->isActive())
         return true;
@@ -309,11 +302,10 @@ void DetectarPortaSerialBalanca(TParametrizacaoPeriferico parametros, SerialPort
             GravarPortaSerialBalanca(parametros, nome);
         return;
     }
-    OperatorUi::instance().ask(
-        OperatorUi::Icon::Warning, QStringLiteral("Aviso"),
-        QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está "
-                       "ligada e conectada na Estação de Trabalho!!"),
-        OperatorUi::Ok);
+    OperatorUi::instance().ask(OperatorUi::Icon::Warning, QStringLiteral("Aviso"),
+                               QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está "
+                                              "ligada e conectada na Estação de Trabalho!!"),
+                               OperatorUi::Ok);
 }
 
 void GravarPortaSerialBalanca(const TParametrizacaoPeriferico &parametros, const QString &nome)
@@ -353,4 +345,3 @@ QString TextoRecebidoServidorAutomatizacao(const QByteArray &dados)
 {
     return platform::AnsiCodePage::toUnicode(dados);
 }
-

@@ -56,8 +56,7 @@ bool paraExtended(const QString &texto, long double &valor)
         normal.remove(0, 1);
     const QByteArray ascii = normal.toLatin1();
     long double lido = 0;
-    const auto [fim, erro] =
-        std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), lido);
+    const auto [fim, erro] = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), lido);
     if (erro != std::errc() || fim != ascii.constData() + ascii.size())
         return false;
     valor = lido;
@@ -102,9 +101,8 @@ long double TBalanca::FatorDecimais() const
 
 long double TBalanca::ExtrairPeso(const QString &s) const
 {
-    const QString campo = semPrimeiro(
-        semPrimeiro(copia(limpa(s), FPosicaoInicioPeso, FTamanhoPeso), QLatin1Char(',')),
-        QLatin1Char('.'));
+    const QString campo =
+        semPrimeiro(semPrimeiro(copia(limpa(s), FPosicaoInicioPeso, FTamanhoPeso), QLatin1Char(',')), QLatin1Char('.'));
     long double valor = 0;
     if (numeroLimpo(campo) && paraExtended(campo, valor))
         return valor / FatorDecimais();
@@ -118,8 +116,7 @@ long double TBalanca::ExtrairSequenciaPesagem(const QString &s)
     FTamanhoIndicadorPesagem = qint16(resto.indexOf(QLatin1Char(' ')) + 1);
     FPosicaoInicioPeso = qint16(FPosicaoInicioIndicadorPesagem + FTamanhoIndicadorPesagem);
     const QString campo =
-        semPrimeiro(semPrimeiro(copia(t, FPosicaoInicioIndicadorPesagem, FTamanhoIndicadorPesagem),
-                                QLatin1Char(',')),
+        semPrimeiro(semPrimeiro(copia(t, FPosicaoInicioIndicadorPesagem, FTamanhoIndicadorPesagem), QLatin1Char(',')),
                     QLatin1Char('.'));
     long double indicador = 0;
     if (numeroLimpo(campo) && paraExtended(campo, indicador))
@@ -144,9 +141,8 @@ long double TBalanca::ExtrairPesoProtocolo2(const QString &s)
 {
     QString t = semPrimeiro(semPrimeiro(limpa(s), QLatin1Char('[')), QLatin1Char(']'));
     t.replace(QLatin1Char('.'), platform::NumberFormat::workstation().decimalSeparator);
-    FPesoEstavel =
-        !t.isEmpty() && (t.front() == QLatin1Char('-') ||
-                         (t.front() >= QLatin1Char('0') && t.front() <= QLatin1Char('9')));
+    FPesoEstavel = !t.isEmpty() &&
+                   (t.front() == QLatin1Char('-') || (t.front() >= QLatin1Char('0') && t.front() <= QLatin1Char('9')));
     if (t.startsWith(QLatin1Char('U')))
         t.remove(0, 1);
     long double valor = 0;
@@ -156,8 +152,7 @@ long double TBalanca::ExtrairPesoProtocolo2(const QString &s)
         ++QuantidadeVezesPesoVerificado;
     else
         QuantidadeVezesPesoVerificado = 0;
-    if (FUtilizaEstabilizacaoBalanca == 0 &&
-        QuantidadeVezesPesoVerificado < FQuantidadeVerificacoesPeso)
+    if (FUtilizaEstabilizacaoBalanca == 0 && QuantidadeVezesPesoVerificado < FQuantidadeVerificacoesPeso)
         FPesoEstavel = false;
     if (FQuantidadeVerificacoesPeso == 0 && FUtilizaEstabilizacaoBalanca == 0)
         FPesoEstavel = false;

@@ -30,8 +30,7 @@ template <typename Converter> Converter converterFor(const QString &name)
 
 QString AnsiCodePage::name()
 {
-    return Settings::value(QStringLiteral("locale/codepage"), QString::fromLatin1(fallbackName))
-        .toString();
+    return Settings::value(QStringLiteral("locale/codepage"), QString::fromLatin1(fallbackName)).toString();
 }
 
 QString AnsiCodePage::toUnicode(const QByteArray &bytes)

@@ -2,8 +2,7 @@
 
 namespace platform {
 
-void ClientSocket::connectToHost(const QString &hostName, quint16 port, OpenMode mode,
-                                 NetworkLayerProtocol protocol)
+void ClientSocket::connectToHost(const QString &hostName, quint16 port, OpenMode mode, NetworkLayerProtocol protocol)
 {
     m_host = hostName;
     m_port = port;

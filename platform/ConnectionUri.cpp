@@ -40,15 +40,15 @@ ConnectionUri ConnectionUri::parse(const QString &text)
         QString userInfo = authority.left(at);
         authority = authority.mid(at + 1);
         if (userInfo.contains(QLatin1Char(':')))
-            throw DatabaseError(QStringLiteral(
-                "A password in the database URI is not accepted: use PGPASSWORD or the settings file"));
+            throw DatabaseError(
+                QStringLiteral("A password in the database URI is not accepted: use PGPASSWORD or the settings file"));
         uri.m_user = QUrl::fromPercentEncoding(userInfo.toUtf8());
     }
     // No message below may repeat a password.
     const QUrlQuery params(query);
     if (params.hasQueryItem(QStringLiteral("password")))
-        throw DatabaseError(QStringLiteral(
-            "A password in the database URI is not accepted: use PGPASSWORD or the settings file"));
+        throw DatabaseError(
+            QStringLiteral("A password in the database URI is not accepted: use PGPASSWORD or the settings file"));
     if (path.contains(QLatin1Char('/')) && !authority.isEmpty())
         throw DatabaseError(QStringLiteral("A database name cannot hold '/': ") + path);
     if (path.contains(QLatin1Char('/'))) {

@@ -19,9 +19,9 @@ public:
     static ConnectionUri parse(const QString &uri);
 
     Dialect::Backend backend() const { return m_backend; }
-    QString path() const { return m_path; }         // SQLite file
-    QString host() const { return m_host; }         // PostgreSQL host or socket folder
-    int port() const { return m_port; }             // 0: libpq's default
+    QString path() const { return m_path; } // SQLite file
+    QString host() const { return m_host; } // PostgreSQL host or socket folder
+    int port() const { return m_port; }     // 0: libpq's default
     QString user() const { return m_user; }
     QString databaseName() const { return m_database; }
 

@@ -313,8 +313,8 @@ QSqlDatabase Database::connection()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(dialect.driverName(), name);
         if (uri.backend() == Dialect::Backend::Sqlite) {
-            const bool create = paramValue(params, QStringLiteral("CREATE")).compare(
-                                    QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+            const bool create =
+                paramValue(params, QStringLiteral("CREATE")).compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
             if (!create && !QFileInfo::exists(uri.path())) {
                 db = QSqlDatabase();
                 QSqlDatabase::removeDatabase(name);
@@ -357,8 +357,7 @@ QSqlDatabase Database::connection()
         std::lock_guard lock(d->mutex);
         d->connections[self] = State::Connection{name, false, 0, &dialect};
     }
-    std::erase_if(threadConnections.opened,
-                  [](const auto &entry) { return !QSqlDatabase::contains(entry.second); });
+    std::erase_if(threadConnections.opened, [](const auto &entry) { return !QSqlDatabase::contains(entry.second); });
     threadConnections.opened.emplace_back(d, name);
 
     if (hook) {

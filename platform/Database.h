@@ -54,9 +54,9 @@ public:
     // An exception from it closes that connection and propagates.
     void setAfterConnect(AfterConnect hook);
 
-    void open();                 // the calling thread's connection
-    void close();                // closes it (or detaches a handle); idempotent
-    bool isConnected() const;    // in the calling thread
+    void open();              // the calling thread's connection
+    void close();             // closes it (or detaches a handle); idempotent
+    bool isConnected() const; // in the calling thread
 
     // The handle of the calling thread's connection (opening it if needed).
     DatabaseHandle handle();

@@ -13,10 +13,7 @@ namespace platform {
 class PLATFORM_EXPORT DatabaseError : public std::runtime_error
 {
 public:
-    explicit DatabaseError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+    explicit DatabaseError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     QString message() const { return m_message; }
 
 private:

@@ -17,16 +17,14 @@ const QString longTimeFormat = QStringLiteral("hh:nn:ss");
 const QString longDateFormat = QStringLiteral("dddd, d 'de' mmmm 'de' yyyy");
 
 // Index 0 is Sunday, as Qt's dayOfWeek() % 7.
-const std::array<const char16_t *, 7> shortDayNames{u"dom", u"seg", u"ter", u"qua",
-                                                    u"qui", u"sex", u"sáb"};
-const std::array<const char16_t *, 7> longDayNames{
-    u"domingo",      u"segunda-feira", u"terça-feira", u"quarta-feira",
-    u"quinta-feira", u"sexta-feira",   u"sábado"};
-const std::array<const char16_t *, 12> shortMonthNames{
-    u"jan", u"fev", u"mar", u"abr", u"mai", u"jun", u"jul", u"ago", u"set", u"out", u"nov", u"dez"};
-const std::array<const char16_t *, 12> longMonthNames{
-    u"janeiro", u"fevereiro", u"março",    u"abril",   u"maio",     u"junho",
-    u"julho",   u"agosto",    u"setembro", u"outubro", u"novembro", u"dezembro"};
+const std::array<const char16_t *, 7> shortDayNames{u"dom", u"seg", u"ter", u"qua", u"qui", u"sex", u"sáb"};
+const std::array<const char16_t *, 7> longDayNames{u"domingo",      u"segunda-feira", u"terça-feira", u"quarta-feira",
+                                                   u"quinta-feira", u"sexta-feira",   u"sábado"};
+const std::array<const char16_t *, 12> shortMonthNames{u"jan", u"fev", u"mar", u"abr", u"mai", u"jun",
+                                                       u"jul", u"ago", u"set", u"out", u"nov", u"dez"};
+const std::array<const char16_t *, 12> longMonthNames{u"janeiro",  u"fevereiro", u"março",    u"abril",
+                                                      u"maio",     u"junho",     u"julho",    u"agosto",
+                                                      u"setembro", u"outubro",   u"novembro", u"dezembro"};
 
 char upperAscii(QChar c)
 {

@@ -13,9 +13,7 @@ QString DeviceMap::folder()
     const QString fromEnvironment = qEnvironmentVariable("QUORVANT_DEVICE_DIR");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return Settings::value(QStringLiteral("devices/folder"),
-                           QStringLiteral("/etc/quorvant/devices"))
-        .toString();
+    return Settings::value(QStringLiteral("devices/folder"), QStringLiteral("/etc/quorvant/devices")).toString();
 }
 
 QString DeviceMap::resolve(const QString &name)

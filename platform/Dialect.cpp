@@ -11,8 +11,7 @@
 namespace platform {
 
 // SQLite binds every value apart from the text already.
-int Dialect::executeBound(QSqlDatabase &db, const SqlStatement &statement,
-                          const QVariantList &values) const
+int Dialect::executeBound(QSqlDatabase &db, const SqlStatement &statement, const QVariantList &values) const
 {
     QSqlQuery query(db);
     execute(query, statement, values);
@@ -206,16 +205,17 @@ private:
         const size_t close = matchingParen(open, end);
         const size_t prev = prevSolid(open, 0);
         const size_t first = nextSolid(open + 1, close);
-        const bool subquery = prev != SIZE_MAX && (t[prev].isWord("from") || t[prev].isWord("join")) &&
-                              first < close && t[first].isWord("select");
+        const bool subquery = prev != SIZE_MAX && (t[prev].isWord("from") || t[prev].isWord("join")) && first < close &&
+                              t[first].isWord("select");
         text(QStringLiteral("("));
         render(open + 1, close);
         text(QStringLiteral(")"));
         if (subquery && d.needsSubqueryAlias()) {
             const size_t after = nextSolid(close + 1, end);
-            static const char *const follows[] = {"where", "union", "order", "group", "having", "minus", "except",
-                                                  "intersect", "connect", "start", "fetch", "on", "left", "right",
-                                                  "inner", "join", "cross", "full", "natural", "for", "offset", "limit"};
+            static const char *const follows[] = {"where",   "union",     "order",   "group", "having", "minus",
+                                                  "except",  "intersect", "connect", "start", "fetch",  "on",
+                                                  "left",    "right",     "inner",   "join",  "cross",  "full",
+                                                  "natural", "for",       "offset",  "limit"};
             bool named = after < end && t[after].kind == SqlToken::Word;
             for (const char *word : follows)
                 named = named && !t[after].isWord(word);
@@ -274,10 +274,12 @@ private:
             return renderDecode(i, end);
         if (call && tok.isWord("trunc")) {
             const size_t close = matchingParen(nextSolid(i + 1, end), end);
-            return dateArithmetic([&] {
-                text(tok.text);
-                render(i + 1, close + 1);
-            }, close + 1, end);
+            return dateArithmetic(
+                [&] {
+                    text(tok.text);
+                    render(i + 1, close + 1);
+                },
+                close + 1, end);
         }
         if (!call && !dotted && tok.isWord("sysdate"))
             return dateArithmetic([&] { text(QStringLiteral("ora_sysdate()")); }, i + 1, end);
@@ -369,8 +371,8 @@ SqlTokens withOracleNullOrdering(const SqlTokens &in)
                 if (depth == 0)
                     break;
                 --depth;
-            } else if (depth == 0 && (tok.isWord("fetch") || tok.isWord("offset") || tok.isWord("limit") ||
-                                      tok.isWord("for"))) {
+            } else if (depth == 0 &&
+                       (tok.isWord("fetch") || tok.isWord("offset") || tok.isWord("limit") || tok.isWord("for"))) {
                 break;
             } else if (depth == 0 && (tok.isSymbol(',') || tok.isSymbol(';'))) {
                 itemEnds.push_back(lastSolid);
@@ -465,8 +467,8 @@ QDateTime Dialect::fromCanonicalDateTime(QStringView s)
 
 PreparedSql Dialect::prepare(const QString &sql) const
 {
-    const SqlTokens t = spellsOutNullOrdering() ? withOracleNullOrdering(SqlLexer::tokenize(sql))
-                                                : SqlLexer::tokenize(sql);
+    const SqlTokens t =
+        spellsOutNullOrdering() ? withOracleNullOrdering(SqlLexer::tokenize(sql)) : SqlLexer::tokenize(sql);
     PreparedSql result;
     for (const SqlToken &tok : t) {
         if (tok.kind == SqlToken::QuotedName)

@@ -43,8 +43,7 @@ public:
     // Runs one statement on the connection with the values of its parameter
     // occurrences, in order. Returns the executed query, positioned before
     // the first row. Throws DatabaseError with the driver's text.
-    virtual void execute(QSqlQuery &query, const SqlStatement &statement,
-                         const QVariantList &values) const = 0;
+    virtual void execute(QSqlQuery &query, const SqlStatement &statement, const QVariantList &values) const = 0;
 
     // Runs one statement that returns no rows with its values bound apart
     // from its text, carried by the driver's protocol, so that no value shows
@@ -57,8 +56,7 @@ public:
         (void)db;
         return false;
     }
-    virtual int executeBound(QSqlDatabase &db, const SqlStatement &statement,
-                             const QVariantList &values) const;
+    virtual int executeBound(QSqlDatabase &db, const SqlStatement &statement, const QVariantList &values) const;
 
     // Statements that start and end an explicit transaction on this backend.
     virtual QString beginTransactionSql() const = 0;
@@ -77,8 +75,7 @@ public:
 
     // Hooks of the rewriting, one per backend.
     virtual QString schemaObject(const QString &schema, const QString &name) const = 0;
-    virtual QString packageRoutine(const QString &schema, const QString &package,
-                                   const QString &routine) const = 0;
+    virtual QString packageRoutine(const QString &schema, const QString &package, const QString &routine) const = 0;
     virtual QString nextValue(const QString &sequence) const = 0;
     virtual QString nullSafeEquals() const = 0;
     virtual QString quotedName(const QString &quoted) const { return quoted; }

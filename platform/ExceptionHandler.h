@@ -18,8 +18,7 @@ public:
     static void install(Handler handler); // empty restores the log-only default
     static void handle(const std::exception &e);
 
-    template <typename Fn>
-    static void guarded(Fn &&fn)
+    template <typename Fn> static void guarded(Fn &&fn)
     {
         try {
             fn();

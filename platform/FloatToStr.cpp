@@ -38,8 +38,7 @@ QString floatToStr(double value, const NumberFormat &fmt)
         else if (digits.size() > exponent)
             out += fmt.decimalSeparator + digits.mid(exponent);
     } else {
-        out +=
-            QLatin1Char('0') + fmt.decimalSeparator + QString(-exponent, QLatin1Char('0')) + digits;
+        out += QLatin1Char('0') + fmt.decimalSeparator + QString(-exponent, QLatin1Char('0')) + digits;
     }
     return out;
 }

@@ -141,8 +141,7 @@ Decimal toDecimal(double value, int decimals)
     return d;
 }
 
-QString render(QStringView section, const Layout &layout, const Decimal &d, bool minus,
-               const NumberFormat &fmt)
+QString render(QStringView section, const Layout &layout, const Decimal &d, bool minus, const NumberFormat &fmt)
 {
     // The digits to show, before and after the point.
     QString integer;
@@ -230,9 +229,7 @@ QString formatFloat(const QString &picture, double value, const NumberFormat &fm
         return floatToStr(value, fmt);
 
     const QList<QStringView> sections = splitSections(picture);
-    auto section = [&](int index) {
-        return index < sections.size() && !sections[index].isEmpty() ? index : 0;
-    };
+    auto section = [&](int index) { return index < sections.size() && !sections[index].isEmpty() ? index : 0; };
 
     int index = value == 0 ? section(2) : value < 0 ? section(1) : 0;
     Layout layout = scan(sections[index]);

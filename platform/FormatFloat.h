@@ -24,7 +24,6 @@ namespace platform {
 // infinities give "NAN", "INF" and "-INF". Exponent pictures ("E+00") are not
 // supported: "E" is an ordinary character. An empty picture formats as
 // floatToStr does.
-QString formatFloat(const QString &picture, double value,
-                    const NumberFormat &fmt = NumberFormat::workstation());
+QString formatFloat(const QString &picture, double value, const NumberFormat &fmt = NumberFormat::workstation());
 
 } // namespace platform

@@ -40,8 +40,8 @@ int HeadlessOperatorUi::show(const Request &request, std::stop_token stop)
     }
     if (stop.stop_requested())
         answer = Cancel;
-    const Message message{request.icon, request.caption, request.text, buttons, answer,
-                          request.style, request.fontPoints, request.errorSound};
+    const Message message{request.icon, request.caption, request.text,       buttons,
+                          answer,       request.style,   request.fontPoints, request.errorSound};
     m_messages.push_back(message);
     qCInfo(lcOperator).noquote() << request.caption << "|" << request.text;
     const Observer observer = m_observer;

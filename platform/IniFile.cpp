@@ -64,8 +64,7 @@ bool IniFile::hasKey(const QString &section, const QString &key) const
     return findKey(section, key) >= 0;
 }
 
-QString IniFile::readString(const QString &section, const QString &key,
-                            const QString &defaultValue) const
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     const int i = findKey(section, key);
     if (i < 0)
@@ -114,10 +113,8 @@ void IniFile::save() const
     for (const Line &l : m_lines)
         text += l.text + QStringLiteral("\r\n");
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(AnsiCodePage::fromUnicode(text)) < 0 ||
-        !file.commit())
-        throw std::runtime_error(
-            QStringLiteral("Cannot write %1: %2").arg(m_path, file.errorString()).toStdString());
+    if (!file.open(QIODevice::WriteOnly) || file.write(AnsiCodePage::fromUnicode(text)) < 0 || !file.commit())
+        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(m_path, file.errorString()).toStdString());
 }
 
 } // namespace platform

@@ -22,8 +22,7 @@ public:
     QString path() const { return m_path; }
 
     bool hasKey(const QString &section, const QString &key) const;
-    QString readString(const QString &section, const QString &key,
-                       const QString &defaultValue = {}) const;
+    QString readString(const QString &section, const QString &key, const QString &defaultValue = {}) const;
     // defaultValue also when the text is not a whole number.
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
 

@@ -19,8 +19,7 @@ QChar singleChar(const QString &text, QChar fallback)
 
 NumberFormat NumberFormat::workstation()
 {
-    const QString name =
-        Settings::value(QStringLiteral("locale/numbers"), QStringLiteral("pt_BR")).toString();
+    const QString name = Settings::value(QStringLiteral("locale/numbers"), QStringLiteral("pt_BR")).toString();
     return fromLocale(QLocale(name));
 }
 

@@ -33,7 +33,7 @@ public:
         QString caption;
         QString text;
         int buttons = Ok;
-        int fontPoints = 0;     // Standard: the text's size; 0 = the window's own
+        int fontPoints = 0;      // Standard: the text's size; 0 = the window's own
         bool errorSound = false; // Standard: play the error sound
     };
 
@@ -42,8 +42,8 @@ public:
         Icon icon;
         QString caption;
         QString text;
-        int buttons;   // Button flags offered
-        int answer;    // the Button chosen
+        int buttons; // Button flags offered
+        int answer;  // the Button chosen
         Style style = Style::Box;
         int fontPoints = 0;
         bool errorSound = false;

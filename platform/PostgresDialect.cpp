@@ -4,9 +4,9 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlDriver>
 #include <cmath>
 #include <libpq-fe.h>
 #include <memory>
@@ -45,11 +45,9 @@ QString PostgresDialect::literal(const QVariant &value)
     case QMetaType::QDateTime:
         return QStringLiteral("TIMESTAMP '") + canonicalDateTime(value.toDateTime()) + QLatin1Char('\'');
     case QMetaType::QDate:
-        return QStringLiteral("TIMESTAMP '") + canonicalDateTime(value.toDate().startOfDay()) +
-               QLatin1Char('\'');
+        return QStringLiteral("TIMESTAMP '") + canonicalDateTime(value.toDate().startOfDay()) + QLatin1Char('\'');
     case QMetaType::QByteArray:
-        return QStringLiteral("'\\x") + QString::fromLatin1(value.toByteArray().toHex()) +
-               QStringLiteral("'::bytea");
+        return QStringLiteral("'\\x") + QString::fromLatin1(value.toByteArray().toHex()) + QStringLiteral("'::bytea");
     default:
         break;
     }
@@ -68,15 +66,14 @@ QString PostgresDialect::literal(const QVariant &value)
 void PostgresDialect::configureConnection(QSqlDatabase &db, const QString &) const
 {
     QSqlQuery q(db);
-    for (const char *sql : {"SET standard_conforming_strings = on", "SET client_encoding = 'UTF8'",
-                            "SET datestyle = 'ISO, YMD'"}) {
+    for (const char *sql :
+         {"SET standard_conforming_strings = on", "SET client_encoding = 'UTF8'", "SET datestyle = 'ISO, YMD'"}) {
         if (!q.exec(QString::fromLatin1(sql)))
             throw DatabaseError(q.lastError().text());
     }
 }
 
-void PostgresDialect::execute(QSqlQuery &query, const SqlStatement &statement,
-                              const QVariantList &values) const
+void PostgresDialect::execute(QSqlQuery &query, const SqlStatement &statement, const QVariantList &values) const
 {
     QString sql = statement.chunks.first();
     for (qsizetype i = 0; i < statement.parameters.size(); ++i)
@@ -139,8 +136,7 @@ bool PostgresDialect::connectionLost(QSqlDatabase &db) const
     return !connection || PQstatus(connection) == CONNECTION_BAD;
 }
 
-int PostgresDialect::executeBound(QSqlDatabase &db, const SqlStatement &statement,
-                                  const QVariantList &values) const
+int PostgresDialect::executeBound(QSqlDatabase &db, const SqlStatement &statement, const QVariantList &values) const
 {
     const QVariant handle = db.driver()->handle();
     // The driver declares its handle under libpq's struct name.
@@ -158,9 +154,8 @@ int PostgresDialect::executeBound(QSqlDatabase &db, const SqlStatement &statemen
     for (const auto &text : texts)
         pointers.push_back(text ? text->constData() : nullptr);
 
-    const std::unique_ptr<PGresult, ResultDeleter> result(
-        PQexecParams(connection, sql.toUtf8().constData(), int(pointers.size()), nullptr, pointers.data(),
-                     nullptr, nullptr, 0));
+    const std::unique_ptr<PGresult, ResultDeleter> result(PQexecParams(
+        connection, sql.toUtf8().constData(), int(pointers.size()), nullptr, pointers.data(), nullptr, nullptr, 0));
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         const char *message = result ? PQresultErrorMessage(result.get()) : PQerrorMessage(connection);
@@ -174,8 +169,7 @@ QString PostgresDialect::schemaObject(const QString &schema, const QString &name
     return schema + QLatin1Char('.') + name;
 }
 
-QString PostgresDialect::packageRoutine(const QString &schema, const QString &package,
-                                        const QString &routine) const
+QString PostgresDialect::packageRoutine(const QString &schema, const QString &package, const QString &routine) const
 {
     return schema + QLatin1Char('.') + package + QStringLiteral("__") + routine;
 }

@@ -17,24 +17,18 @@ public:
     Backend backend() const override { return Backend::PostgreSql; }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
     void configureConnection(QSqlDatabase &db, const QString &userName) const override;
-    void execute(QSqlQuery &query, const SqlStatement &statement,
-                 const QVariantList &values) const override;
+    void execute(QSqlQuery &query, const SqlStatement &statement, const QVariantList &values) const override;
     bool connectionLost(QSqlDatabase &db) const override;
-    int executeBound(QSqlDatabase &db, const SqlStatement &statement,
-                     const QVariantList &values) const override;
+    int executeBound(QSqlDatabase &db, const SqlStatement &statement, const QVariantList &values) const override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN"); }
-    QString enableRoleSql() const override
-    {
-        return QStringLiteral("SELECT public.ora_set_role(:role, :password)");
-    }
+    QString enableRoleSql() const override { return QStringLiteral("SELECT public.ora_set_role(:role, :password)"); }
 
     // The literal for one value; throws DatabaseError for values that have
     // none (NaN, text with a NUL character).
     static QString literal(const QVariant &value);
 
     QString schemaObject(const QString &schema, const QString &name) const override;
-    QString packageRoutine(const QString &schema, const QString &package,
-                           const QString &routine) const override;
+    QString packageRoutine(const QString &schema, const QString &package, const QString &routine) const override;
     QString nextValue(const QString &sequence) const override;
     QString nullSafeEquals() const override { return QStringLiteral("IS NOT DISTINCT FROM"); }
     QString quotedName(const QString &quoted) const override;

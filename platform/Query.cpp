@@ -7,8 +7,8 @@
 
 #include <QDateTime>
 #include <QLoggingCategory>
-#include <QSqlQuery>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 Q_LOGGING_CATEGORY(lcQuery, "quorvant.platform.query", QtInfoMsg)
@@ -16,7 +16,6 @@ Q_LOGGING_CATEGORY(lcQuery, "quorvant.platform.query", QtInfoMsg)
 namespace platform {
 
 namespace {
-
 
 FieldKind kindOf(const QSqlField &field, bool sqlite)
 {
@@ -45,8 +44,7 @@ FieldKind kindOf(const QSqlField &field, bool sqlite)
 }
 
 // Runs fn inside a transaction unless the thread already has one.
-template <typename Fn>
-void withTransaction(Database &db, bool needed, Fn &&fn)
+template <typename Fn> void withTransaction(Database &db, bool needed, Fn &&fn)
 {
     if (!needed || db.inTransaction()) {
         fn();

@@ -49,8 +49,8 @@ public:
     // (see PostgresDialect). Only for execSql(); open() throws while set.
     void setValuesBoundApart(bool on) { m_valuesBoundApart = on; }
 
-    void open();     // runs the statement and keeps its rows; no-op when active
-    void execSql();  // runs a statement that returns no rows
+    void open();    // runs the statement and keeps its rows; no-op when active
+    void execSql(); // runs a statement that returns no rows
     void close();
     bool isActive() const { return m_active; }
     int rowsAffected() const { return m_rowsAffected; }

@@ -89,7 +89,8 @@ QString SchemaInstaller::translateTypes(const QString &ddl, Dialect::Backend bac
     out.replace(number, QStringLiteral("NUMERIC"));
     if (backend == Dialect::Backend::Sqlite)
         return out.replace(date, QStringLiteral("TEXT"));
-    static const QRegularExpression varchar2(QStringLiteral("\\bVARCHAR2\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression varchar2(QStringLiteral("\\bVARCHAR2\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression blob(QStringLiteral("\\bBLOB\\b"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression clob(QStringLiteral("\\bCLOB\\b"), QRegularExpression::CaseInsensitiveOption);
     out.replace(varchar2, QStringLiteral("VARCHAR"));
@@ -103,9 +104,10 @@ bool SchemaInstaller::holdsSchema(Database &db)
 {
     QSqlQuery q(db.connection());
     const bool sqlite = db.dialect().backend() == Dialect::Backend::Sqlite;
-    const QString sql = sqlite ? QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'zarvo__zarvo_session'")
-                               : QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = 'zarvo' "
-                                                "AND tablename = 'zarvo_session'");
+    const QString sql = sqlite
+                            ? QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'zarvo__zarvo_session'")
+                            : QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = 'zarvo' "
+                                             "AND tablename = 'zarvo_session'");
     if (!q.exec(sql) || !q.next())
         throw DatabaseError(q.lastError().text());
     return q.value(0).toInt() > 0;
@@ -136,7 +138,8 @@ void SchemaInstaller::install(const ConnectionUri &uri, const Options &options, 
             execRaw(db.connection(), readResource(QStringLiteral("postgresql/drop.sql")));
         } else {
             QSqlQuery q(db.connection());
-            if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")))
+            if (!q.exec(
+                    QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")))
                 throw DatabaseError(q.lastError().text());
             QStringList tables;
             while (q.next())

@@ -11,8 +11,7 @@ bool isWordStart(QChar c)
 
 bool isWordChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') ||
-           c == QLatin1Char('#');
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
 }
 
 } // namespace
@@ -58,8 +57,8 @@ SqlTokens SqlLexer::tokenize(const QString &sql)
         } else if (c == QLatin1Char(':') && next == QLatin1Char(':')) {
             tokens.push_back({SqlToken::Symbol, QStringLiteral(":")});
             i += 2;
-        } else if (c == QLatin1Char(':') && (isWordChar(next) && next != QLatin1Char('$') &&
-                                             next != QLatin1Char('#'))) {
+        } else if (c == QLatin1Char(':') &&
+                   (isWordChar(next) && next != QLatin1Char('$') && next != QLatin1Char('#'))) {
             ++i;
             while (i < n && isWordChar(sql[i]))
                 ++i;

@@ -9,14 +9,14 @@ namespace platform {
 struct SqlToken
 {
     enum Kind {
-        Space,        // blanks and line breaks
-        Comment,      // "-- ..." to the end of line, or "/* ... */" (tag comments included)
-        String,       // '...' with '' for a quote
-        QuotedName,   // "..." (text holds the quotes)
-        Word,         // identifier or keyword: letters, digits, _ $ #
-        Number,       // 12, 1.5, .5, 1e3
-        Parameter,    // :name or :1; text holds the name without the colon
-        Symbol        // any other character; "::" arrives as one ":" symbol
+        Space,      // blanks and line breaks
+        Comment,    // "-- ..." to the end of line, or "/* ... */" (tag comments included)
+        String,     // '...' with '' for a quote
+        QuotedName, // "..." (text holds the quotes)
+        Word,       // identifier or keyword: letters, digits, _ $ #
+        Number,     // 12, 1.5, .5, 1e3
+        Parameter,  // :name or :1; text holds the name without the colon
+        Symbol      // any other character; "::" arrives as one ":" symbol
     };
     Kind kind;
     QString text;

@@ -56,8 +56,7 @@ void SqliteDialect::configureConnection(QSqlDatabase &db, const QString &userNam
     exec(q, QStringLiteral("PRAGMA case_sensitive_like=ON"));
 }
 
-void SqliteDialect::execute(QSqlQuery &query, const SqlStatement &statement,
-                            const QVariantList &values) const
+void SqliteDialect::execute(QSqlQuery &query, const SqlStatement &statement, const QVariantList &values) const
 {
     query.setForwardOnly(true);
     if (!query.prepare(statement.text(QStringLiteral("?"))))
@@ -73,8 +72,7 @@ QString SqliteDialect::schemaObject(const QString &schema, const QString &name) 
     return schema + QStringLiteral("__") + name;
 }
 
-QString SqliteDialect::packageRoutine(const QString &schema, const QString &package,
-                                      const QString &routine) const
+QString SqliteDialect::packageRoutine(const QString &schema, const QString &package, const QString &routine) const
 {
     return schema + QStringLiteral("__") + package + QStringLiteral("__") + routine;
 }

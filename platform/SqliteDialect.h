@@ -14,13 +14,11 @@ public:
     Backend backend() const override { return Backend::Sqlite; }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
     void configureConnection(QSqlDatabase &db, const QString &userName) const override;
-    void execute(QSqlQuery &query, const SqlStatement &statement,
-                 const QVariantList &values) const override;
+    void execute(QSqlQuery &query, const SqlStatement &statement, const QVariantList &values) const override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
 
     QString schemaObject(const QString &schema, const QString &name) const override;
-    QString packageRoutine(const QString &schema, const QString &package,
-                           const QString &routine) const override;
+    QString packageRoutine(const QString &schema, const QString &package, const QString &routine) const override;
     QString nextValue(const QString &sequence) const override;
     QString nullSafeEquals() const override { return QStringLiteral("IS"); }
     bool rewritesDateArithmetic() const override { return true; }

@@ -285,18 +285,16 @@ void installBuiltins(std::vector<Registered> &out)
     using Args = const QVariantList &;
     out.push_back({QStringLiteral("ora_sysdate"), 0, [](SqliteSession &s, Args) -> QVariant {
                        const QDateTime now = QDateTime::currentDateTime();
-                       const qint64 offset = s.exec(QStringLiteral("SELECT max(offset_seconds) FROM ora_clock"))
-                                                 .toLongLong();
+                       const qint64 offset =
+                           s.exec(QStringLiteral("SELECT max(offset_seconds) FROM ora_clock")).toLongLong();
                        return now.addMSecs(-now.time().msec()).addSecs(offset);
                    }});
-    out.push_back({QStringLiteral("ora_user"), 0,
-                   [](SqliteSession &s, Args) -> QVariant { return s.user(); }});
+    out.push_back({QStringLiteral("ora_user"), 0, [](SqliteSession &s, Args) -> QVariant { return s.user(); }});
     out.push_back({QStringLiteral("ora_nextval"), 1, [](SqliteSession &s, Args a) -> QVariant {
                        const QString name = a.value(0).toString().toLower();
-                       const QVariant v = s.exec(
-                           QStringLiteral("UPDATE ora_sequence SET value = value + increment "
-                                          "WHERE name = ? RETURNING value"),
-                           {name});
+                       const QVariant v = s.exec(QStringLiteral("UPDATE ora_sequence SET value = value + increment "
+                                                                "WHERE name = ? RETURNING value"),
+                                                 {name});
                        if (v.isNull())
                            throw DatabaseError(QStringLiteral("sequence does not exist: ") + name);
                        return v;
@@ -334,13 +332,11 @@ void installBuiltins(std::vector<Registered> &out)
                            throw DatabaseError(QStringLiteral("wrong number of arguments to function to_char()"));
                        return SqliteFunctions::toChar(a[0], a.value(1).toString(), a.value(2).toString());
                    }});
-    out.push_back({QStringLiteral("rpad"), -1,
-                   [](SqliteSession &, Args a) -> QVariant { return padded(a, true); }});
-    out.push_back({QStringLiteral("lpad"), -1,
-                   [](SqliteSession &, Args a) -> QVariant { return padded(a, false); }});
+    out.push_back({QStringLiteral("rpad"), -1, [](SqliteSession &, Args a) -> QVariant { return padded(a, true); }});
+    out.push_back({QStringLiteral("lpad"), -1, [](SqliteSession &, Args a) -> QVariant { return padded(a, false); }});
     for (Registered &f : out) {
-        static const QStringList pure{QStringLiteral("ora_date_add"), QStringLiteral("trunc"), QStringLiteral("to_char"),
-                                      QStringLiteral("rpad"), QStringLiteral("lpad")};
+        static const QStringList pure{QStringLiteral("ora_date_add"), QStringLiteral("trunc"),
+                                      QStringLiteral("to_char"), QStringLiteral("rpad"), QStringLiteral("lpad")};
         f.deterministic = pure.contains(f.name);
     }
 }
@@ -395,8 +391,8 @@ void SqliteFunctions::install(sqlite3 *db, const QString &user)
         // sqlite owns the binding from here on and frees it through destroy,
         // also when registration fails.
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
-        if (sqlite3_create_function_v2(db, name.constData(), f.argCount, flags, binding,
-                                       call, nullptr, nullptr, destroy) != SQLITE_OK)
+        if (sqlite3_create_function_v2(db, name.constData(), f.argCount, flags, binding, call, nullptr, nullptr,
+                                       destroy) != SQLITE_OK)
             throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
     }
 }

@@ -12,12 +12,10 @@ namespace platform {
 // separators, the other locale's decimal point, text beyond the number and
 // values beyond the range of a double are rejected. On failure out is left
 // unchanged.
-bool tryStrToFloat(const QString &text, double &out,
-                   const NumberFormat &fmt = NumberFormat::workstation());
+bool tryStrToFloat(const QString &text, double &out, const NumberFormat &fmt = NumberFormat::workstation());
 
 // tryStrToFloat, or def when the text is not a number.
-double strToFloatDef(const QString &text, double def,
-                     const NumberFormat &fmt = NumberFormat::workstation());
+double strToFloatDef(const QString &text, double def, const NumberFormat &fmt = NumberFormat::workstation());
 
 // tryStrToFloat, or std::invalid_argument "'text' is not a valid floating
 // point value" when the text is not a number.

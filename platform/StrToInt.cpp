@@ -42,8 +42,7 @@ bool tryStrToInt(const QString &text, int &out)
     }
     // Decimal: up to 2^31 so that the most negative int fits; hex: 32 bits.
     const std::uint64_t limit =
-        base == 16 ? 0xFFFFFFFFu
-                   : std::uint64_t(std::numeric_limits<int>::max()) + (negative ? 1 : 0);
+        base == 16 ? 0xFFFFFFFFu : std::uint64_t(std::numeric_limits<int>::max()) + (negative ? 1 : 0);
     std::uint64_t magnitude = 0;
     const qsizetype firstDigit = i;
     for (; i < text.size(); ++i) {
@@ -56,8 +55,7 @@ bool tryStrToInt(const QString &text, int &out)
     }
     if (i == firstDigit)
         return false;
-    const auto bits =
-        std::uint32_t(negative ? 0u - std::uint32_t(magnitude) : std::uint32_t(magnitude));
+    const auto bits = std::uint32_t(negative ? 0u - std::uint32_t(magnitude) : std::uint32_t(magnitude));
     out = static_cast<int>(bits);
     return true;
 }

@@ -17,10 +17,9 @@ namespace {
 
 [[noreturn]] void cannotConvert(const QVariant &value)
 {
-    throw std::invalid_argument(
-        QStringLiteral("Could not convert variant of type (%1) into type (Double)")
-            .arg(QString::fromLatin1(value.typeName()))
-            .toStdString());
+    throw std::invalid_argument(QStringLiteral("Could not convert variant of type (%1) into type (Double)")
+                                    .arg(QString::fromLatin1(value.typeName()))
+                                    .toStdString());
 }
 
 } // namespace

@@ -39,26 +39,34 @@ public:
     void Aguardando() override
     {
         const QString texto = m_canal->textoAguardando();
-        QMetaObject::invokeMethod(m_canal.get(), [c = m_canal.get(), l = m_linha, texto] {
-            c->Aguardando();
-            Q_EMIT l->statusPedido(texto);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_canal.get(),
+            [c = m_canal.get(), l = m_linha, texto] {
+                c->Aguardando();
+                Q_EMIT l->statusPedido(texto);
+            },
+            Qt::QueuedConnection);
     }
     void Sincronizar() override
     {
         const QString texto = m_canal->textoSincronizar();
-        QMetaObject::invokeMethod(m_canal.get(), [c = m_canal.get(), l = m_linha, texto] {
-            c->Sincronizar();
-            Q_EMIT l->statusPedido(texto);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_canal.get(),
+            [c = m_canal.get(), l = m_linha, texto] {
+                c->Sincronizar();
+                Q_EMIT l->statusPedido(texto);
+            },
+            Qt::QueuedConnection);
     }
     void ExecutaBotaoAtualizar() override
     {
-        QMetaObject::invokeMethod(m_canal.get(), [l = m_linha] { Q_EMIT l->atualizacaoPedida(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_canal.get(), [l = m_linha] { Q_EMIT l->atualizacaoPedida(); }, Qt::QueuedConnection);
     }
     void FalhaThread() override
     {
-        QMetaObject::invokeMethod(m_canal.get(), [l = m_linha] { Q_EMIT l->threadFalhou(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_canal.get(), [l = m_linha] { Q_EMIT l->threadFalhou(); }, Qt::QueuedConnection);
     }
     void acorda() override { m_canal->acorda(); }
 
@@ -95,7 +103,8 @@ void LinhaAutomatizada::cria(const ContextoLinha &contexto)
     const quint64 id = m_proximoId++;
     // Runs in this thread once the reading thread has finished; an execution
     // already gone (encerraTudo) is not there to find, so nothing dangles.
-    connect(execucao->thread.get(), &QThread::finished, this, [this, id] { terminou(id); }, Qt::QueuedConnection);
+    connect(
+        execucao->thread.get(), &QThread::finished, this, [this, id] { terminou(id); }, Qt::QueuedConnection);
     m_execucoes.insert(id, execucao);
     m_atual = id;
 }
@@ -179,5 +188,6 @@ void LinhaAutomatizada::Monitoragem(const QString &texto)
         linha.truncate(tamanhoMaximoMonitor);
         linha += QStringLiteral("… (%1 caracteres)").arg(total);
     }
-    QMetaObject::invokeMethod(this, [this, linha] { Q_EMIT linhaMonitor(linha); }, Qt::AutoConnection);
+    QMetaObject::invokeMethod(
+        this, [this, linha] { Q_EMIT linhaMonitor(linha); }, Qt::AutoConnection);
 }

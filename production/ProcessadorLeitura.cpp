@@ -13,7 +13,10 @@ public:
           m_etiquetaErro(contexto)
     {
     }
-    PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &dados) override { return m_pipeline.ProcessaLeitura(dados); }
+    PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &dados) override
+    {
+        return m_pipeline.ProcessaLeitura(dados);
+    }
     void ImpressaoErro(DadosLeitura &dados, int qtd, double idioma, const QString &NumeroCaixa) override
     {
         m_etiquetaErro.ImpressaoErro(dados, qtd, idioma, NumeroCaixa);

@@ -66,7 +66,8 @@ TF_ProducaoAutomatizada::~TF_ProducaoAutomatizada()
 QString TF_ProducaoAutomatizada::caption() const
 {
     // Translated when asked, so a language change shows at once.
-    return m_captionAsuan ? tr("Produção Automática - Asuan") : tr("Produção Automática - Conexão Balança/Leitor Serial");
+    return m_captionAsuan ? tr("Produção Automática - Asuan")
+                          : tr("Produção Automática - Conexão Balança/Leitor Serial");
 }
 
 QString TF_ProducaoAutomatizada::textoLinha() const
@@ -93,7 +94,8 @@ void TF_ProducaoAutomatizada::FormShow()
     Q_Empresa.close();
     Q_Empresa.open();
     m_linha = Q_Empresa.isEmpty() ? -1 : 0;
-    for (platform::Query *q : {&Q_ValidaTodasLinhasAplipack, &Q_ValidaTodasLinhasTorfresma, &Q_ValidaTodasLinhasWRAutomacao}) {
+    for (platform::Query *q :
+         {&Q_ValidaTodasLinhasAplipack, &Q_ValidaTodasLinhasTorfresma, &Q_ValidaTodasLinhasWRAutomacao}) {
         q->close();
         q->open();
     }
@@ -108,7 +110,8 @@ void TF_ProducaoAutomatizada::FormShow()
     AtualizaBotaoInicio();
     m_data = DataHoraServidor().date();
     m_estacao = NomeEstacao();
-    const QVariant empresa = m_linha >= 0 ? Q_Empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value() : QVariant();
+    const QVariant empresa =
+        m_linha >= 0 ? Q_Empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value() : QVariant();
     Q_Parametros.close();
     Q_Parametros.paramByName(QStringLiteral("codigo_empresa")).setValue(empresa);
     Q_Parametros.open();
@@ -213,7 +216,8 @@ ContextoLinha TF_ProducaoAutomatizada::contextoLinha()
         c.linha = linhaAtual(Q_Empresa);
     }
     c.vEsteira = c.valorLinha(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).toString();
-    c.linhaSelecionada = c.linha.isEmpty() ? QString() : Q_Empresa.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asString();
+    c.linhaSelecionada =
+        c.linha.isEmpty() ? QString() : Q_Empresa.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asString();
     c.todas = textoLinha() == QLatin1String("TODAS");
     Q_Processo.first();
     c.processo = linhaAtual(Q_Processo);

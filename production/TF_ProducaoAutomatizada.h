@@ -83,7 +83,7 @@ public:
     void FormShow();
     // Asks the current thread to stop and waits for every thread to end.
     void FormClose();
-    void FormKeyDown(int key); // Qt::Key_F10 clicks the start button
+    void FormKeyDown(int key);  // Qt::Key_F10 clicks the start button
     void escolheLinha(int row); // the line list's choice (close-up/exit)
     void Q_EmpresaAfterScroll();
     void setCxDateEdit1(const QDate &data); // an invalid date clears it
@@ -110,9 +110,9 @@ public:
     void setEdtprogresso(const QString &texto);
 
 Q_SIGNALS:
-    void estadoAlterado();              // any of the shown values changed
+    void estadoAlterado(); // any of the shown values changed
     void statusAlterado(const QString &texto);
-    void gradeAtualizada();             // MainTable was reopened
+    void gradeAtualizada(); // MainTable was reopened
     void linhaMonitor(const QString &linha);
     void threadTerminada();
 
@@ -137,11 +137,11 @@ private:
     int m_linha = -1;
     QStringList m_monitor;
     QString m_erroInicio;
-    platform::Query m_novosRegistros; // MainTable's rows logged since a time
+    platform::Query m_novosRegistros;  // MainTable's rows logged since a time
     platform::Query m_registrosAposId; // MainTable's rows past an id
-    QElapsedTimer m_varredura;        // since the last look back by time
-    QDate m_gradeData;                // what MainTable holds
+    QElapsedTimer m_varredura;         // since the last look back by time
+    QDate m_gradeData;                 // what MainTable holds
     double m_gradeLinha = -1;
-    QDateTime m_gradeMaisNovo;        // the newest row's data_criacao held
-    QTimer m_atualizacao;             // a refresh asked for and not run yet
+    QDateTime m_gradeMaisNovo; // the newest row's data_criacao held
+    QTimer m_atualizacao;      // a refresh asked for and not run yet
 };

@@ -49,7 +49,8 @@ void TThreadLeitura::Sincronizar()
 
 void TThreadLeitura::MensagensDescartadas(qsizetype quantidade)
 {
-    const QString texto = QStringLiteral("Fila de leituras cheia: %1 mensagens do equipamento descartadas").arg(quantidade);
+    const QString texto =
+        QStringLiteral("Fila de leituras cheia: %1 mensagens do equipamento descartadas").arg(quantidade);
     qCWarning(lcLeitura).noquote() << texto;
     if (m_log)
         m_log->GravaFalhaInicio(texto, m_contexto.linhaSelecionada);
@@ -90,8 +91,8 @@ void TThreadLeitura::run()
             if (!dados.vERRO.isEmpty()) {
                 if (m_linha.repeteLeitura())
                     dados.FStringAnterior = dados.FRetorno;
-                const double id = idRegistro != 0 ? idRegistro
-                                                  : m_log->GravaRejeicao(dados.registro(m_contexto.linhaSelecionada));
+                const double id =
+                    idRegistro != 0 ? idRegistro : m_log->GravaRejeicao(dados.registro(m_contexto.linhaSelecionada));
                 if (dados.vImprimiEtiquetaErro == 1)
                     processador->ImpressaoErro(dados, 1, dados.idioma_padrao, QString::number(qint64(id)));
                 m_linha.Responde(DesfechoLeitura::Rejeicao, dados.vERRO);

@@ -22,13 +22,14 @@ const char *const controleProducao =
 // item is told so; the system's own choice skips them.
 QString itensDoProduto(bool incluiConcluidos)
 {
-    return QStringLiteral("  left join (select i.id_tabela_pcp, i.id_item_tabela_pcp, i.situacao, i.prioridade_producao,\n"
-                          "                    m.codigo_almoxarifado, i.utiliza_pallet, i.qtde_caixa_pallet,\n"
-                          "                    i.exige_etiqueta_interna\n"
-                          "               from zarvo_pcp.item_tabela_pcp i\n"
-                          "               join zarvo_ven.produto p on p.sequencial_produto = i.sequencial_produto\n"
-                          "               left join zarvo_mat.material m on m.codigo_material = p.codigo_material\n"
-                          "              where p.codigo_produto = :codigo_produto\n") +
+    return QStringLiteral(
+               "  left join (select i.id_tabela_pcp, i.id_item_tabela_pcp, i.situacao, i.prioridade_producao,\n"
+               "                    m.codigo_almoxarifado, i.utiliza_pallet, i.qtde_caixa_pallet,\n"
+               "                    i.exige_etiqueta_interna\n"
+               "               from zarvo_pcp.item_tabela_pcp i\n"
+               "               join zarvo_ven.produto p on p.sequencial_produto = i.sequencial_produto\n"
+               "               left join zarvo_mat.material m on m.codigo_material = p.codigo_material\n"
+               "              where p.codigo_produto = :codigo_produto\n") +
            (incluiConcluidos ? QString() : QStringLiteral("                and i.situacao <> 'C'\n")) +
            QStringLiteral("            ) it on it.id_tabela_pcp = t.id_tabela_pcp\n");
 }
@@ -71,39 +72,37 @@ QString sifEmpresa()
 
 QString ordemProducaoDefault()
 {
-    return QStringLiteral(
-               "select 1 parte, to_char(t.id_tabela_pcp,'000000000') id_tabela_pcp, i.id_item_tabela_pcp,\n"
-               "       decode(t.data_programacao,NULL,1,0) generica, i.id_linha_producao, i.data_etiqueta,\n"
-               "       t.prioridade, i.prioridade_producao\n"
-               "  from zarvo_pcp.parametros pa\n"
-               "  join zarvo_pcp.tabela_pcp t on t.id_tabela_pcp = pa.id_tabela_pcp\n"
-               "  join zarvo_pcp.item_tabela_pcp i on i.id_tabela_pcp = t.id_tabela_pcp\n"
-               "  join zarvo_ven.produto p on p.sequencial_produto = i.sequencial_produto\n"
-               " where pa.codigo_empresa = :codigo_empresa\n"
-               "   and t.situacao = 'A'\n"
-               "   and i.situacao = 'A'\n"
-               "   and i.situacao not in ('C','P')\n"
-               "   and i.id_linha_producao = :id_linha_producao\n"
-               "   and (p.codigo_produto = :codigo_produto or :codigo_produto = '0')\n"
-               "   and (:id_processo = 0 or i.id_processo = :id_processo)\n") +
+    return QStringLiteral("select 1 parte, to_char(t.id_tabela_pcp,'000000000') id_tabela_pcp, i.id_item_tabela_pcp,\n"
+                          "       decode(t.data_programacao,NULL,1,0) generica, i.id_linha_producao, i.data_etiqueta,\n"
+                          "       t.prioridade, i.prioridade_producao\n"
+                          "  from zarvo_pcp.parametros pa\n"
+                          "  join zarvo_pcp.tabela_pcp t on t.id_tabela_pcp = pa.id_tabela_pcp\n"
+                          "  join zarvo_pcp.item_tabela_pcp i on i.id_tabela_pcp = t.id_tabela_pcp\n"
+                          "  join zarvo_ven.produto p on p.sequencial_produto = i.sequencial_produto\n"
+                          " where pa.codigo_empresa = :codigo_empresa\n"
+                          "   and t.situacao = 'A'\n"
+                          "   and i.situacao = 'A'\n"
+                          "   and i.situacao not in ('C','P')\n"
+                          "   and i.id_linha_producao = :id_linha_producao\n"
+                          "   and (p.codigo_produto = :codigo_produto or :codigo_produto = '0')\n"
+                          "   and (:id_processo = 0 or i.id_processo = :id_processo)\n") +
            QString::fromLatin1(controleProducaoPadrao) +
-           QStringLiteral(
-               "union all\n"
-               "select 2 parte, to_char(t.id_tabela_pcp,'000000000') id_tabela_pcp, i.id_item_tabela_pcp,\n"
-               "       decode(t.data_programacao,NULL,1,0) generica, i.id_linha_producao, i.data_etiqueta,\n"
-               "       t.prioridade, i.prioridade_producao\n"
-               "  from zarvo_pcp.tabela_pcp t\n"
-               "  join zarvo_pcp.item_tabela_pcp i on i.id_tabela_pcp = t.id_tabela_pcp\n"
-               "  join zarvo_ven.produto p on p.sequencial_produto = i.sequencial_produto\n"
-               "  join zarvo_pcp.parametros pa on pa.codigo_empresa = t.codigo_empresa\n"
-               " where t.data_programacao = :data\n"
-               "   and t.codigo_empresa = :codigo_empresa\n"
-               "   and t.situacao = 'A'\n"
-               "   and i.situacao = 'A'\n"
-               "   and i.situacao not in ('C','P')\n"
-               "   and i.id_linha_producao = :id_linha_producao\n"
-               "   and (p.codigo_produto = :codigo_produto or :codigo_produto = '0')\n"
-               "   and (:id_processo = 0 or i.id_processo = :id_processo)\n") +
+           QStringLiteral("union all\n"
+                          "select 2 parte, to_char(t.id_tabela_pcp,'000000000') id_tabela_pcp, i.id_item_tabela_pcp,\n"
+                          "       decode(t.data_programacao,NULL,1,0) generica, i.id_linha_producao, i.data_etiqueta,\n"
+                          "       t.prioridade, i.prioridade_producao\n"
+                          "  from zarvo_pcp.tabela_pcp t\n"
+                          "  join zarvo_pcp.item_tabela_pcp i on i.id_tabela_pcp = t.id_tabela_pcp\n"
+                          "  join zarvo_ven.produto p on p.sequencial_produto = i.sequencial_produto\n"
+                          "  join zarvo_pcp.parametros pa on pa.codigo_empresa = t.codigo_empresa\n"
+                          " where t.data_programacao = :data\n"
+                          "   and t.codigo_empresa = :codigo_empresa\n"
+                          "   and t.situacao = 'A'\n"
+                          "   and i.situacao = 'A'\n"
+                          "   and i.situacao not in ('C','P')\n"
+                          "   and i.id_linha_producao = :id_linha_producao\n"
+                          "   and (p.codigo_produto = :codigo_produto or :codigo_produto = '0')\n"
+                          "   and (:id_processo = 0 or i.id_processo = :id_processo)\n") +
            QString::fromLatin1(controleProducao) + QStringLiteral(" order by parte, prioridade, prioridade_producao");
 }
 
@@ -123,7 +122,8 @@ QString prioridadeOP()
                "   and lp.id_linha_producao = :id_linha_producao\n"
                "   and p.codigo_produto = :codigo_produto\n"
                "   and (:id_processo = 0 or i.id_processo = :id_processo)\n"
-               "   and nvl(zarvo_pcp.pkg_linha_producao.visualizaOpTurno(t.id_tabela_pcp,lp.id_linha_producao,'I'),1) = 1\n") +
+               "   and nvl(zarvo_pcp.pkg_linha_producao.visualizaOpTurno(t.id_tabela_pcp,lp.id_linha_producao,'I'),1) "
+               "= 1\n") +
            QString::fromLatin1(controleProducao) +
            QStringLiteral(" order by t.prioridade, i.prioridade_producao, nvl(trunc(i.Data_Etiqueta),trunc(SYSDATE))");
 }
@@ -135,7 +135,8 @@ QString ordemProducao()
     return QString::fromLatin1(colunasOrdem) + itensDoProduto(false) +
            QStringLiteral(
                " where t.id_tabela_pcp in (select c.numero from zarvo.clausula_in c where c.chave = 9)\n"
-               "   and nvl(zarvo_pcp.pkg_linha_producao.visualizaOpTurno(t.id_tabela_pcp,:id_linha_producao,'I'),1) = 1\n"
+               "   and nvl(zarvo_pcp.pkg_linha_producao.visualizaOpTurno(t.id_tabela_pcp,:id_linha_producao,'I'),1) = "
+               "1\n"
                " order by decode(it.id_item_tabela_pcp,null,1,0), t.prioridade, it.prioridade_producao");
 }
 
@@ -275,14 +276,16 @@ QString validarEtiqueta()
         "                     where le.id_tabela_pcp = t.id_tabela_pcp\n"
         "                       and le.sequencial_produto = p.sequencial_produto\n"
         "                       and le.producao = 1), 0)\n"
-        "               / decode(nvl(i.fator_rastreabilidade_desossa,0), 0, 1.0, i.fator_rastreabilidade_desossa * 1.0)\n"
+        "               / decode(nvl(i.fator_rastreabilidade_desossa,0), 0, 1.0, i.fator_rastreabilidade_desossa * "
+        "1.0)\n"
         "               + 0.49999)\n"
         "       - round(nvl((select sum(le.quantidade\n"
         "                          / decode(nvl(io.fator_rastreabilidade_desossa,1), 0, 1.0,\n"
         "                                   nvl(io.fator_rastreabilidade_desossa,1) * 1.0))\n"
         "                      from zarvo_pcp.lote_entrada le\n"
         "                      join zarvo_ven.produto po on po.sequencial_produto = le.sequencial_produto\n"
-        "                      left join zarvo_pcp.item_tabela_pcp io on io.id_item_tabela_pcp = le.id_item_tabela_pcp\n"
+        "                      left join zarvo_pcp.item_tabela_pcp io on io.id_item_tabela_pcp = "
+        "le.id_item_tabela_pcp\n"
         "                     where le.id_tabela_pcp = t.id_tabela_pcp\n"
         "                       and le.producao = 1\n"
         "                       and po.id_grupo = p.id_grupo\n"
@@ -300,11 +303,13 @@ QString validarEtiqueta()
         "                      fetch first 1 rows only), 0)\n"
         "                + nvl((select sum(le.quantidade)\n"
         "                         from zarvo_pcp.lote_entrada le\n"
-        "                         join zarvo_pcp.familia_composicao_produto fc on fc.sequencial_produto = le.sequencial_produto\n"
+        "                         join zarvo_pcp.familia_composicao_produto fc on fc.sequencial_produto = "
+        "le.sequencial_produto\n"
         "                        where le.id_tabela_pcp = t.id_tabela_pcp\n"
         "                          and le.producao = 1\n"
         "                          and fc.id_grupo = p.id_grupo), 0))\n"
-        "               / decode(nvl(i.fator_rastreabilidade_desossa,0), 0, 1.0, i.fator_rastreabilidade_desossa * 1.0)\n"
+        "               / decode(nvl(i.fator_rastreabilidade_desossa,0), 0, 1.0, i.fator_rastreabilidade_desossa * "
+        "1.0)\n"
         "               + 0.49999), 2) QUANTIDADE_PC_RESTANTE\n"
         "  from zarvo_pcp.item_tabela_pcp i\n"
         "  join zarvo_pcp.tabela_pcp t on t.id_tabela_pcp = i.id_tabela_pcp\n"
@@ -319,7 +324,8 @@ QString validarEtiqueta()
 
 QString pesoPadrao()
 {
-    return QStringLiteral("SELECT /*PRG# 4902*/ P.PESO_LIQUIDO        FROM ZARVO_VEN.PRODUTO P  WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO");
+    return QStringLiteral(
+        "SELECT /*PRG# 4902*/ P.PESO_LIQUIDO        FROM ZARVO_VEN.PRODUTO P  WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO");
 }
 
 QString destinoOP()
@@ -351,15 +357,14 @@ QString bloqueiaLotesEmpresa()
 
 QString loteSeparacao()
 {
-    return QStringLiteral(
-        "select l.*\n"
-        "  from zarvo_pcp.lote_separacao l\n"
-        " where l.id_lote_separacao =\n"
-        "       (select max(x.id_lote_separacao) from zarvo_pcp.lote_separacao x\n"
-        "         where (:id_lote_separacao = 0\n"
-        "                and trunc(x.data_lote) = trunc(:data_lote)\n"
-        "                and x.sequencial_produto = :sequencial_produto)\n"
-        "            or x.id_lote_separacao = :id_lote_separacao)");
+    return QStringLiteral("select l.*\n"
+                          "  from zarvo_pcp.lote_separacao l\n"
+                          " where l.id_lote_separacao =\n"
+                          "       (select max(x.id_lote_separacao) from zarvo_pcp.lote_separacao x\n"
+                          "         where (:id_lote_separacao = 0\n"
+                          "                and trunc(x.data_lote) = trunc(:data_lote)\n"
+                          "                and x.sequencial_produto = :sequencial_produto)\n"
+                          "            or x.id_lote_separacao = :id_lote_separacao)");
 }
 
 QString preEtiquetaQtdAmostra()
@@ -379,7 +384,8 @@ QString preEtiqueta()
         "               pe.data_separacao_amostra, pe.user_separacao_amostra, pe.data_criacao,\n"
         "               nvl(sum(pe.peso_liquido) over (partition by pe.id_lote_separacao),0) total_peso_liquido,\n"
         "               nvl(max(pe.sequencia_etiqueta) over (partition by pe.id_lote_separacao),0) ultima_sequencia,\n"
-        "               sum(nvl(pe.amostra_automatica,0)) over (partition by pe.id_lote_separacao) total_amostra_automatica,\n"
+        "               sum(nvl(pe.amostra_automatica,0)) over (partition by pe.id_lote_separacao) "
+        "total_amostra_automatica,\n"
         "               round(nvl(sum(pe.peso_liquido) over (partition by pe.id_lote_separacao),0)\n"
         "                     / (count(*) over (partition by pe.id_lote_separacao) * 1.0), 2) media_peso_liquido\n"
         "          from zarvo_pcp.pre_etiqueta pe\n"
@@ -435,7 +441,8 @@ QString acrescentaLote()
 
 QString sequenciaLoteDia()
 {
-    return QStringLiteral(" select max(l.sequencia_lote) sequencia_lote from zarvo_pcp.lote_separacao l where l.data_lote = :data_lote");
+    return QStringLiteral(
+        " select max(l.sequencia_lote) sequencia_lote from zarvo_pcp.lote_separacao l where l.data_lote = :data_lote");
 }
 
 QString insereLoteSeparacao()
@@ -498,7 +505,8 @@ QString insereLoteEntrada()
         "   :data_etiqueta, user, :id_idioma, :data_impressa, :sexo, :origem, :nome_terminal,\n"
         "   :id_tabela_pcp, :id_item_tabela_pcp, :id_parametro_lote, :id_linha_producao, :codigo_sif,\n"
         "   0, 0, 0, 0, :id_ordem_venda,\n"
-        "   :data_abate, decode(:peso_padrao_real,0,null,:peso_padrao_real), decode(:id_processo,0,null,:id_processo))");
+        "   :data_abate, decode(:peso_padrao_real,0,null,:peso_padrao_real), "
+        "decode(:id_processo,0,null,:id_processo))");
 }
 
 } // namespace ConsultasGravacao

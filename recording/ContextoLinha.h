@@ -14,14 +14,14 @@
 // empty map.
 struct ContextoLinha
 {
-    QString vEsteira;          // the supplier decided at construction
-    QVariantMap linha;         // the chosen Q_Empresa row
-    QVariantMap processo;      // the current Q_Processo row
+    QString vEsteira;               // the supplier decided at construction
+    QVariantMap linha;              // the chosen Q_Empresa row
+    QVariantMap processo;           // the current Q_Processo row
     QVariantMap parametrosProducao; // the current Q_ParametrosProducao row
-    QString nomeEstacao;       // NomeEstacao() as the window shows it
-    QString linhaSelecionada;  // ID_LINHA_PRODUCAO of the chosen row as text
-    bool todas = false;        // the synthetic row "TODAS" was chosen
-    QVariantMap parametros;    // the plant parameters row (Q_Parametros) of the line's company
+    QString nomeEstacao;            // NomeEstacao() as the window shows it
+    QString linhaSelecionada;       // ID_LINHA_PRODUCAO of the chosen row as text
+    bool todas = false;             // the synthetic row "TODAS" was chosen
+    QVariantMap parametros;         // the plant parameters row (Q_Parametros) of the line's company
     // With "TODAS": the first row of the supplier's line check query
     // (HOST_AUTOMATIZACAO, PORT_AUTOMATIZACAO); empty otherwise.
     QVariantMap linhaEsteira;

@@ -16,15 +16,15 @@
 struct DadosLeitura
 {
     // Cycle state.
-    QString FRetorno;            // the reading string of this cycle
-    QString FStringAnterior;     // the previous cycle's, for suppliers that repeat readings
-    QString vERRO;               // the cycle's error text; empty while sound
-    qint32 vLinhaProducao = 0;   // line of the pre-label
-    qint32 vEtiquetaOP = 0;      // the line's pre_etiqueta_id_tabela_pcp
-    qint32 vPreEtiquetaOP = 0;   // order id recorded on the pre-label, 0 when none
+    QString FRetorno;          // the reading string of this cycle
+    QString FStringAnterior;   // the previous cycle's, for suppliers that repeat readings
+    QString vERRO;             // the cycle's error text; empty while sound
+    qint32 vLinhaProducao = 0; // line of the pre-label
+    qint32 vEtiquetaOP = 0;    // the line's pre_etiqueta_id_tabela_pcp
+    qint32 vPreEtiquetaOP = 0; // order id recorded on the pre-label, 0 when none
     qint32 vImprimiEtiquetaErro = 0;
-    qint32 vLimite = 0;          // weighing window in ms (the line's timeout_pesagem)
-    qint32 codigoSIF = 0;        // inspection number of the reading's company
+    qint32 vLimite = 0;   // weighing window in ms (the line's timeout_pesagem)
+    qint32 codigoSIF = 0; // inspection number of the reading's company
 
     // Reading fields.
     QString FCodigoProduto, FSequencialProduto, FNumeroCaixa, FTemperatura, FTipoLinha, FPecas, FPeso, FPesoUN;

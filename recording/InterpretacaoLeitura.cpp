@@ -104,7 +104,8 @@ void InterpretacaoLeitura::Interpreta(DadosLeitura &dados)
     m_sif.close();
     m_sif.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(dados.vEmpresa);
     m_sif.open();
-    dados.codigoSIF = m_sif.eof() ? 0 : platform::strToIntDef(m_sif.fieldByName(QStringLiteral("sif")).asString().trimmed(), 0);
+    dados.codigoSIF =
+        m_sif.eof() ? 0 : platform::strToIntDef(m_sif.fieldByName(QStringLiteral("sif")).asString().trimmed(), 0);
     m_sif.close();
 
     // 6. Class, line type and the gross weight in grams.
@@ -129,8 +130,7 @@ void InterpretacaoLeitura::Interpreta(DadosLeitura &dados)
 
     // 7. Pieces; a PLC must always report them.
     dados.FPecas = r.mid(22, 2);
-    if (m_contexto.contagemPecasObrigatoria &&
-        (dados.FPecas.isEmpty() || dados.FPecas == QLatin1String("00"))) {
+    if (m_contexto.contagemPecasObrigatoria && (dados.FPecas.isEmpty() || dados.FPecas == QLatin1String("00"))) {
         dados.vERRO = ERROR_0010;
         return;
     }
@@ -147,7 +147,8 @@ void InterpretacaoLeitura::Interpreta(DadosLeitura &dados)
 
     // 9. Warehouse: the window's process, else the line's, else the order
     // item the previous reading resolved.
-    const double almoxarifadoProcesso = platform::varToFloat(m_contexto.valorProcesso(QStringLiteral("CODIGO_ALMOXARIFADO")));
+    const double almoxarifadoProcesso =
+        platform::varToFloat(m_contexto.valorProcesso(QStringLiteral("CODIGO_ALMOXARIFADO")));
     if (almoxarifadoProcesso > 0)
         dados.codigo_almoxarifado = almoxarifadoProcesso;
     else if (!nulo(dados.linhaProducao, "CODIGO_ALMOXARIFADO_PRODUCAO"))

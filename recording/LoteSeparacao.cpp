@@ -99,7 +99,8 @@ bool LoteSeparacao::Aplica(DadosLeitura &dados)
         }
         for (m_opAtiva.first(); dados.vERRO.isEmpty() && !m_opAtiva.eof(); m_opAtiva.next()) {
             const QVariantMap op = linhaAtual(m_opAtiva);
-            if (numero(op, "RESTANTE") - media > 0 && numero(op, "PESO_LIQUIDO") > 0 && numero(op, "ID_TABELA_PCP") != ordem) {
+            if (numero(op, "RESTANTE") - media > 0 && numero(op, "PESO_LIQUIDO") > 0 &&
+                numero(op, "ID_TABELA_PCP") != ordem) {
                 dados.vERRO = MensagemErro0022(texto(op, "ID_TABELA_PCP"), numero(op, "RESTANTE"));
                 break;
             }
@@ -113,7 +114,8 @@ bool LoteSeparacao::Aplica(DadosLeitura &dados)
     const QDateTime agora = DataHoraServidor();
     const double total = totalLote + peso;
     const QDateTime criacao = dataHora(ultima, "DATA_CRIACAO");
-    const double parado = criacao.isValid() ? criacao.msecsTo(agora) / 86400000.0 : std::numeric_limits<double>::infinity();
+    const double parado =
+        criacao.isValid() ? criacao.msecsTo(agora) / 86400000.0 : std::numeric_limits<double>::infinity();
     // A destination without an idle time keeps its lots open however long
     // the line stops.
     const bool semTempoParada = nulo(destino, "TEMPO_PARADA_LOTE");
@@ -128,7 +130,8 @@ bool LoteSeparacao::Aplica(DadosLeitura &dados)
         fecha = numero(lote, "PESO_LIMITE_LOTE") < total + media;
         pesoProduzidoLido = numero(lote, "PESO_PRODUZIDO");
         m_acrescentaLote.paramByName(QStringLiteral("peso")).setAsFloat(peso);
-        m_acrescentaLote.paramByName(QStringLiteral("situacao")).setAsString(fecha ? QStringLiteral("F") : QStringLiteral("A"));
+        m_acrescentaLote.paramByName(QStringLiteral("situacao"))
+            .setAsString(fecha ? QStringLiteral("F") : QStringLiteral("A"));
         m_acrescentaLote.paramByName(QStringLiteral("id_lote_separacao")).setAsFloat(idLote);
         m_acrescentaLote.execSql();
     } else {
@@ -137,8 +140,8 @@ bool LoteSeparacao::Aplica(DadosLeitura &dados)
         m_sequenciaLote.paramByName(QStringLiteral("data_lote")).setAsDate(dia);
         const double numeroLote = numero(primeiraLinha(m_sequenciaLote), "SEQUENCIA_LOTE") + 1;
         idLote = ProximoValorSequencia(QStringLiteral("ZARVO_PCP.SQ_LOTE_SEPARACAO"));
-        const double limite = numero(destino, "CONTROLE_LOTE_POR_OP") == 1 ? quantidadeProduzir
-                                                                            : numero(destino, "QTDE_MAXIMA_KG_LOTE");
+        const double limite =
+            numero(destino, "CONTROLE_LOTE_POR_OP") == 1 ? quantidadeProduzir : numero(destino, "QTDE_MAXIMA_KG_LOTE");
         m_insereLote.paramByName(QStringLiteral("id_lote_separacao")).setAsFloat(idLote);
         m_insereLote.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(dados.vEmpresa);
         m_insereLote.paramByName(QStringLiteral("data_lote")).setAsDate(dia);
@@ -162,7 +165,8 @@ bool LoteSeparacao::Aplica(DadosLeitura &dados)
 
     // 4. The pre-label's own values before this box.
     m_preEtiqueta.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(0);
-    m_preEtiqueta.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(platform::strToFloatDef(dados.FNumeroCaixa, 0));
+    m_preEtiqueta.paramByName(QStringLiteral("id_pre_etiqueta"))
+        .setAsFloat(platform::strToFloatDef(dados.FNumeroCaixa, 0));
     m_preEtiqueta.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(0);
     const QVariantMap propria = primeiraLinha(m_preEtiqueta);
     QString amostra = QStringLiteral("N");

@@ -20,8 +20,8 @@ struct PipelineGravacao::Private
 {
     Private(const ContextoLinha &c, std::function<void(const QString &)> m, std::shared_ptr<EtiquetaProducao> e,
             quint32 semente)
-        : contexto(c), monitora(std::move(m)), etiqueta(std::move(e)), interpretacao(contexto),
-          ordem(contexto, taras), lote(semente), registro(contexto, ordem, log, monitora)
+        : contexto(c), monitora(std::move(m)), etiqueta(std::move(e)), interpretacao(contexto), ordem(contexto, taras),
+          lote(semente), registro(contexto, ordem, log, monitora)
     {
         insereLog.setSql(LogProducaoAutomatica::insertSql());
     }

@@ -20,7 +20,7 @@ class PipelineGravacao
 public:
     struct Resultado
     {
-        bool gravada = false;    // the box was recorded and committed
+        bool gravada = false; // the box was recorded and committed
         // The id of the log row the pipeline already wrote for a rejection
         // (0: the thread writes the rejection row itself).
         double idRegistroLog = 0;

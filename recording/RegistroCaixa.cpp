@@ -59,16 +59,17 @@ QString RegistroCaixa::GeraNumeroCaixa(const DadosLeitura &dados)
         qCWarning(lcGravacao) << "factory code of line" << dados.vLinhaProducao << e.what();
     }
     try {
-        const QVariant empresa = BuscaValorCampo(QStringLiteral("ZARVO_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
-                                                 QStringLiteral("ID_LINHA_PRODUCAO"), QString(), dados.vLinhaProducao);
+        const QVariant empresa =
+            BuscaValorCampo(QStringLiteral("ZARVO_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
+                            QStringLiteral("ID_LINHA_PRODUCAO"), QString(), dados.vLinhaProducao);
         m_numeracao.close();
         m_numeracao.paramByName(QStringLiteral("codigo_empresa")).setValue(empresa);
         m_numeracao.open();
         const QVariantMap numeracao = linhaAtual(m_numeracao);
         m_numeracao.close();
         const double n = ProximoValorSequencia(QStringLiteral("ZARVO_PCP.SQ_NUMERO_CAIXA"));
-        return FormataNumeroCaixa(n, texto(numeracao, "FORMATO_NUMERO_CAIXA"), numero(numeracao, "IMPRIME_EMPRESA") == 1,
-                                  codigoFabrica);
+        return FormataNumeroCaixa(n, texto(numeracao, "FORMATO_NUMERO_CAIXA"),
+                                  numero(numeracao, "IMPRIME_EMPRESA") == 1, codigoFabrica);
     } catch (const std::exception &e) {
         qCWarning(lcGravacao) << "box number of line" << dados.vLinhaProducao << e.what();
         return {};
@@ -83,9 +84,9 @@ double RegistroCaixa::Grava(DadosLeitura &dados)
     m_idLoteEntrada.close();
 
     const QVariant producao = valor(dados.parametros, "PRODUCAO");
-    dados.v_especieMovimento = platform::varToStr(BuscaValorCampo(QStringLiteral("ZARVO_MAT.TIPO_MOVIMENTACAO"),
-                                                                  QStringLiteral("CODIGO_ESPECIE"),
-                                                                  QStringLiteral("CODIGO_TIPO_MOVIMENTACAO"), QString(), producao));
+    dados.v_especieMovimento = platform::varToStr(
+        BuscaValorCampo(QStringLiteral("ZARVO_MAT.TIPO_MOVIMENTACAO"), QStringLiteral("CODIGO_ESPECIE"),
+                        QStringLiteral("CODIGO_TIPO_MOVIMENTACAO"), QString(), producao));
     monitora(QStringLiteral("Gerando Numero Caixa"));
     dados.numero_caixa = GeraNumeroCaixa(dados);
     monitora(QStringLiteral("Gerado Numero Caixa:") + dados.numero_caixa);
@@ -96,7 +97,8 @@ double RegistroCaixa::Grava(DadosLeitura &dados)
     q.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(dados.vIdLoteEntrada);
     q.paramByName(QStringLiteral("numero_caixa")).setAsString(dados.numero_caixa);
     q.paramByName(QStringLiteral("data_producao")).setValue(dados.data_producao);
-    q.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(platform::strToFloatDef(dados.FSequencialProduto, 0));
+    q.paramByName(QStringLiteral("sequencial_produto"))
+        .setAsFloat(platform::strToFloatDef(dados.FSequencialProduto, 0));
     q.paramByName(QStringLiteral("peso")).setAsFloat(dados.Peso_Gravar);
     q.paramByName(QStringLiteral("tipo_movimento")).setValue(producao);
     q.paramByName(QStringLiteral("especie_movimento")).setAsString(dados.v_especieMovimento);
@@ -122,7 +124,8 @@ double RegistroCaixa::Grava(DadosLeitura &dados)
     q.paramByName(QStringLiteral("codigo_sif")).setAsString(QString::number(dados.codigoSIF));
     q.paramByName(QStringLiteral("id_ordem_venda")).setValue(valor(produto, "ID_ORDEM_VENDA"));
     const QDateTime abate = platform::isNull(dados.data_abate) ? QDateTime() : dados.data_abate.toDateTime();
-    q.paramByName(QStringLiteral("data_abate")).setValue(abate.isValid() ? QVariant(abate.date().startOfDay()) : QVariant());
+    q.paramByName(QStringLiteral("data_abate"))
+        .setValue(abate.isValid() ? QVariant(abate.date().startOfDay()) : QVariant());
     q.paramByName(QStringLiteral("peso_padrao_real")).setAsFloat(dados.vPesoPadraoReal);
     q.paramByName(QStringLiteral("id_processo")).setAsFloat(dados.vIdProcesso);
     q.execSql();

@@ -96,7 +96,8 @@ void ResolucaoOrdemProducao::BuscaOrdemProducao(DadosLeitura &dados, const QStri
                                      .toStdString());
 
     m_situacaoItem.close();
-    m_situacaoItem.paramByName(QStringLiteral("id_item_tabela_pcp")).setAsInteger(qint64(numero(produto, "ID_ITEM_TABELA_PCP")));
+    m_situacaoItem.paramByName(QStringLiteral("id_item_tabela_pcp"))
+        .setAsInteger(qint64(numero(produto, "ID_ITEM_TABELA_PCP")));
     m_situacaoItem.open();
     const QVariantMap situacao = linhaAtual(m_situacaoItem);
     m_situacaoItem.close();
@@ -108,14 +109,17 @@ void ResolucaoOrdemProducao::BuscaOrdemProducao(DadosLeitura &dados, const QStri
     dados.vIdProcesso = numero(situacao, "ID_PROCESSO");
     dados.idioma_padrao = numero(produto, "ID_IDIOMA");
     dados.FSequencialProduto = texto(produto, "SEQUENCIAL_PRODUTO");
-    if (dados.Operacao != QLatin1String("RE") && dados.v_origem != QLatin1String("T") && !nulo(produto, "ID_PARAMETRO_LOTE")) {
+    if (dados.Operacao != QLatin1String("RE") && dados.v_origem != QLatin1String("T") &&
+        !nulo(produto, "ID_PARAMETRO_LOTE")) {
         dados.parametro_lote = numero(produto, "ID_PARAMETRO_LOTE");
         dados.operacao_lote = texto(produto, "OPERACAO_LOTE");
         dados.numero_lote = texto(produto, "NUMERO_LOTE");
     }
     const double pesoBruto = numero(produto, "PESO_BRUTO");
-    dados.peso_maximo = numero(produto, "LIMITE_MAXIMO_PESO") > 0 ? numero(produto, "LIMITE_MAXIMO_PESO") : pesoBruto * 1.7;
-    dados.peso_minimo = numero(produto, "LIMITE_MINIMO_PESO") > 0 ? numero(produto, "LIMITE_MINIMO_PESO") : pesoBruto * 0.7;
+    dados.peso_maximo =
+        numero(produto, "LIMITE_MAXIMO_PESO") > 0 ? numero(produto, "LIMITE_MAXIMO_PESO") : pesoBruto * 1.7;
+    dados.peso_minimo =
+        numero(produto, "LIMITE_MINIMO_PESO") > 0 ? numero(produto, "LIMITE_MINIMO_PESO") : pesoBruto * 0.7;
     dados.peca_minima = numero(produto, "QTD_MINIMA_PECAS");
     dados.peca_maxima = numero(produto, "QTD_MAXIMA_PECAS");
     m_taras.DefineDatas(dados, DataHoraServidor());
@@ -234,7 +238,8 @@ void ResolucaoOrdemProducao::VerificaQuantidadeProduzida(DadosLeitura &dados)
 
     m_quantidadeProduzida.close();
     m_quantidadeProduzida.paramByName(QStringLiteral("id_item_tabela_pcp")).setAsFloat(item);
-    m_quantidadeProduzida.paramByName(QStringLiteral("codigo_produto")).setAsString(texto(dados.detalhesProduto, "CODIGO_PRODUTO"));
+    m_quantidadeProduzida.paramByName(QStringLiteral("codigo_produto"))
+        .setAsString(texto(dados.detalhesProduto, "CODIGO_PRODUTO"));
     m_quantidadeProduzida.open();
     const QVariantMap quantidades = linhaAtual(m_quantidadeProduzida);
     m_quantidadeProduzida.close();

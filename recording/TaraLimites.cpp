@@ -51,7 +51,8 @@ void TaraLimites::DefineDatas(DadosLeitura &dados, const QDateTime &agora)
         producao = dataHora(produto, "DATA_PRODUCAO");
     dados.data_producao = producao;
     dados.data_abate = nulo(produto, "DATA_ABATE") ? agora : dataHora(produto, "DATA_ABATE");
-    dados.data_impressa = nulo(produto, "DATA_ETIQUETA") ? QVariant(producao) : QVariant(dataHora(produto, "DATA_ETIQUETA"));
+    dados.data_impressa =
+        nulo(produto, "DATA_ETIQUETA") ? QVariant(producao) : QVariant(dataHora(produto, "DATA_ETIQUETA"));
     dados.p_data = producao;
 }
 
@@ -66,8 +67,9 @@ void TaraLimites::DefineValidade(DadosLeitura &dados)
     } else if (dias > 0) {
         dados.data_Validade = dados.p_data.addDays(dias);
     } else {
-        const QVariant diasProduto = BuscaValorCampo(QStringLiteral("ZARVO_VEN.PRODUTO"), QStringLiteral("DIAS_VALIDADE"),
-                                                     QStringLiteral("CODIGO_PRODUTO"), QString(), dados.FCodigoProduto);
+        const QVariant diasProduto =
+            BuscaValorCampo(QStringLiteral("ZARVO_VEN.PRODUTO"), QStringLiteral("DIAS_VALIDADE"),
+                            QStringLiteral("CODIGO_PRODUTO"), QString(), dados.FCodigoProduto);
         dados.data_Validade = platform::isNull(diasProduto)
                                   ? QVariant()
                                   : QVariant(dados.p_data.addDays(qint64(platform::varToFloat(diasProduto))));
@@ -150,8 +152,10 @@ void TaraLimites::VerificaPecasEPeso(DadosLeitura &dados)
         dados.Peso_Gravar = numero(produto, "PESO_LIQUIDO");
     } else if (pesoPadrao && tipo == QLatin1String("V")) {
         dados.vPesoPadraoReal = liquido;
-        dados.pesopadraoMinimo = tresCasas(numero(produto, "PESO_LIQUIDO") - numero(produto, "VARIACAO_PESO_PADRAO_MINIMO"));
-        dados.pesopadraoMaximo = tresCasas(numero(produto, "PESO_LIQUIDO") + numero(produto, "VARIACAO_PESO_PADRAO_MAXIMO"));
+        dados.pesopadraoMinimo =
+            tresCasas(numero(produto, "PESO_LIQUIDO") - numero(produto, "VARIACAO_PESO_PADRAO_MINIMO"));
+        dados.pesopadraoMaximo =
+            tresCasas(numero(produto, "PESO_LIQUIDO") + numero(produto, "VARIACAO_PESO_PADRAO_MAXIMO"));
         if (liquido < dados.pesopadraoMinimo || liquido > dados.pesopadraoMaximo) {
             dados.vERRO = ERROR_0015;
             return;
@@ -169,7 +173,8 @@ void TaraLimites::VerificaPecasEPeso(DadosLeitura &dados)
         return;
     m_validarEtiqueta.close();
     m_validarEtiqueta.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(dados.FCodigoProduto.trimmed());
-    m_validarEtiqueta.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP")).setAsFloat(numero(produto, "ID_ITEM_TABELA_PCP"));
+    m_validarEtiqueta.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP"))
+        .setAsFloat(numero(produto, "ID_ITEM_TABELA_PCP"));
     m_validarEtiqueta.open();
     const double restante = numero(linhaAtual(m_validarEtiqueta), "QUANTIDADE_PC_RESTANTE");
     m_validarEtiqueta.close();

@@ -29,8 +29,8 @@ QString NomeEstacao()
     return QSysInfo::machineHostName().left(15).toUpper();
 }
 
-QVariant BuscaValorCampo(const QString &tabela, const QString &campo, const QString &chave,
-                         const QString &condicao, const QVariant &valor)
+QVariant BuscaValorCampo(const QString &tabela, const QString &campo, const QString &chave, const QString &condicao,
+                         const QVariant &valor)
 {
     Query q;
     q.addLine(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ") +

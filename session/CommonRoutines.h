@@ -20,8 +20,8 @@ QString NomeEstacao();
 
 // The first column of the first row of "SELECT column FROM table WHERE key =
 // :1 [AND (condition)]", the key bound as text; Null when no row.
-QVariant BuscaValorCampo(const QString &tabela, const QString &campo, const QString &chave,
-                         const QString &condicao, const QVariant &valor);
+QVariant BuscaValorCampo(const QString &tabela, const QString &campo, const QString &chave, const QString &condicao,
+                         const QVariant &valor);
 
 // A column of the first row of ZARVO.CONFIG_ZARVO; Null when the table is empty.
 QVariant ValorConfiguracao(const QString &campo);

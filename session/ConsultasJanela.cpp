@@ -28,12 +28,16 @@ QString empresa()
     return QStringLiteral(
                "select 0 ordem, 0 id_linha_producao, 1 codigo_empresa, 'TODAS' descricao,\n"
                "       null codigo_almoxarifado_producao, null FORNECEDOR_ESTEIRA_AUTOMAT,\n"
-               "       1 UTILIZA_ESTEIRA_AUTOMATIZADA, null ID_LAYOUT_PRE_ETQ_PRODUTO, null LAYOUT_PRE_ETQ_QUANTIDADE,\n"
+               "       1 UTILIZA_ESTEIRA_AUTOMATIZADA, null ID_LAYOUT_PRE_ETQ_PRODUTO, null "
+               "LAYOUT_PRE_ETQ_QUANTIDADE,\n"
                "       null TIPO_PROCESSO, null CODIGO_FABRICA, null DESATIVAR_CONTROLE_PC_PRODUZ,\n"
                "       null PERMITE_SELECIONAR_OP, null LOTE_ABATE_ETIQUETA_OP_DESTINO, null INFORMAR_QTDE_PECAS,\n"
-               "       null POSSUI_ETAPAS_PRODUCAO, null LOCALIZA_OP_SAID_PROD_CODBARRA, null IDENTIFICA_PRODUTO_PRODUZIR,\n"
-               "       null PERMITE_ALT_DT_IMPRES_SD_PRD, null ID_LAYOUT_ETQ_ENTRADA_DESOSSA, null ID_LAYOUT_PRE_ETQ_ERRO,\n"
-               "       1 IMPRIME_ETIQUETA_ERRO, 7000 timeout_pesagem, null host_automatizacao, null port_automatizacao\n"
+               "       null POSSUI_ETAPAS_PRODUCAO, null LOCALIZA_OP_SAID_PROD_CODBARRA, null "
+               "IDENTIFICA_PRODUTO_PRODUZIR,\n"
+               "       null PERMITE_ALT_DT_IMPRES_SD_PRD, null ID_LAYOUT_ETQ_ENTRADA_DESOSSA, null "
+               "ID_LAYOUT_PRE_ETQ_ERRO,\n"
+               "       1 IMPRIME_ETIQUETA_ERRO, 7000 timeout_pesagem, null host_automatizacao, null "
+               "port_automatizacao\n"
                "  from dual\n"
                "union all\n"
                "select 1 ordem, l.id_linha_producao, l.codigo_empresa, l.descricao,\n"
@@ -61,7 +65,8 @@ QString mainTable(FiltroGrade filtro)
     // Both selects take the day from its start (inclusive) to the next day's
     // start (exclusive); a line id of 0 matches every line.
     QString sql = QStringLiteral(
-        "select pa.id_producao_automatica, cast(pa.id_pre_etiqueta as varchar(20)) id_pre_etiqueta, pa.id_linha_producao,\n"
+        "select pa.id_producao_automatica, cast(pa.id_pre_etiqueta as varchar(20)) id_pre_etiqueta, "
+        "pa.id_linha_producao,\n"
         "       pa.data_criacao, pa.mensagem_erro mensagem, le.data_etiqueta,\n"
         "       nvl(le.id_tabela_pcp, pa.id_tabela_pcp) op, le.numero_caixa,\n"
         "       le.peso + decode(pr.tara_producao,0,le.tara_total,pr.tara_producao) peso,\n"
@@ -75,7 +80,8 @@ QString mainTable(FiltroGrade filtro)
         " where pa.origem_automatica = 1\n"
         "   and pa.data_criacao >= trunc(:data_criacao)\n"
         "   and pa.data_criacao < trunc(:data_criacao) + 1\n"
-        "   and nvl(pa.id_linha_producao,0) = decode(:id_linha_producao,0,nvl(pa.id_linha_producao,0),:id_linha_producao)\n"
+        "   and nvl(pa.id_linha_producao,0) = "
+        "decode(:id_linha_producao,0,nvl(pa.id_linha_producao,0),:id_linha_producao)\n"
         "union all\n"
         "select pa.id_producao_automatica, null id_pre_etiqueta, pa.id_linha_producao,\n"
         "       pa.data_criacao, pa.mensagem_erro mensagem, null data_etiqueta,\n"
@@ -85,7 +91,8 @@ QString mainTable(FiltroGrade filtro)
         " where pa.id_pre_etiqueta is null\n"
         "   and pa.data_criacao >= trunc(:data_criacao)\n"
         "   and pa.data_criacao < trunc(:data_criacao) + 1\n"
-        "   and nvl(pa.id_linha_producao,0) = decode(:id_linha_producao,0,nvl(pa.id_linha_producao,0),:id_linha_producao)\n"
+        "   and nvl(pa.id_linha_producao,0) = "
+        "decode(:id_linha_producao,0,nvl(pa.id_linha_producao,0),:id_linha_producao)\n"
         " order by 1 desc");
     const QString fimDoDia = QStringLiteral("   and pa.data_criacao < trunc(:data_criacao) + 1\n");
     if (filtro == FiltroGrade::DesdeMomento)
@@ -128,23 +135,27 @@ QString processo()
 
 QString parametrosPLC()
 {
-    return QStringLiteral("select p.plc_tag_server, p.plc_tag_identificador, p.plc_tag_read_item1, p.plc_tag_write_item1\n"
-                          "  from zarvo_pcp.parametro_balanca p\n"
-                          " where p.codigo_empresa = :codigo_empresa\n"
-                          "   and upper(p.estacao) = upper(:estacao)");
+    return QStringLiteral(
+        "select p.plc_tag_server, p.plc_tag_identificador, p.plc_tag_read_item1, p.plc_tag_write_item1\n"
+        "  from zarvo_pcp.parametro_balanca p\n"
+        " where p.codigo_empresa = :codigo_empresa\n"
+        "   and upper(p.estacao) = upper(:estacao)");
 }
 
 QString listError()
 {
     const auto literal = [](const QString &texto) {
-        return texto.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        return texto.isEmpty() ? QStringLiteral("null")
+                               : QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                                     QLatin1Char('\'');
     };
     QStringList selects;
     int ordem = 0;
     for (const LinhaTabelaErros &linha : TabelaErros()) {
         selects << QStringLiteral("select %1 ordem, %2 CODIGO, %3 DESCRICAO, %4 LABEL1, %5 LABEL2 from dual")
                        .arg(++ordem)
-                       .arg(literal(linha.CODIGO), literal(linha.DESCRICAO), literal(linha.LABEL1), literal(linha.LABEL2));
+                       .arg(literal(linha.CODIGO), literal(linha.DESCRICAO), literal(linha.LABEL1),
+                            literal(linha.LABEL2));
     }
     return QStringLiteral("select CODIGO, DESCRICAO, LABEL1, LABEL2 from (\n") +
            selects.join(QStringLiteral("\nunion all\n")) + QStringLiteral("\n) order by ordem");
@@ -197,14 +208,15 @@ QString balanca()
 
 QString listaBalanca()
 {
-    return QStringLiteral("SELECT ROW_NUMBER() OVER (ORDER BY X.PORTA) - 1 INDICE, X.PORTA, X.ID_PARAMETRO_BALANCA_ITEM\n"
-                          "  FROM (SELECT PBI.PORTA, MIN(PBI.ID_PARAMETRO_BALANCA_ITEM) ID_PARAMETRO_BALANCA_ITEM\n"
-                          "          FROM zarvo_pcp.PARAMETRO_BALANCA_ITEM PBI, zarvo_pcp.PARAMETRO_BALANCA P\n"
-                          "         WHERE PBI.ID_PARAMETRO_BALANCA = P.ID_PARAMETRO_BALANCA\n"
-                          "           AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-                          "           AND P.ESTACAO = :NOME_ESTACAO\n"
-                          "         GROUP BY PBI.PORTA) X\n"
-                          " ORDER BY X.PORTA");
+    return QStringLiteral(
+        "SELECT ROW_NUMBER() OVER (ORDER BY X.PORTA) - 1 INDICE, X.PORTA, X.ID_PARAMETRO_BALANCA_ITEM\n"
+        "  FROM (SELECT PBI.PORTA, MIN(PBI.ID_PARAMETRO_BALANCA_ITEM) ID_PARAMETRO_BALANCA_ITEM\n"
+        "          FROM zarvo_pcp.PARAMETRO_BALANCA_ITEM PBI, zarvo_pcp.PARAMETRO_BALANCA P\n"
+        "         WHERE PBI.ID_PARAMETRO_BALANCA = P.ID_PARAMETRO_BALANCA\n"
+        "           AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+        "           AND P.ESTACAO = :NOME_ESTACAO\n"
+        "         GROUP BY PBI.PORTA) X\n"
+        " ORDER BY X.PORTA");
 }
 
 } // namespace ConsultasJanela

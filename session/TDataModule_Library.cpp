@@ -46,8 +46,9 @@ QStringList TDataModule_Library::designTimeParams()
 
 QString TDataModule_Library::localizerPath()
 {
-    return QFileInfo(QCoreApplication::applicationFilePath()).absoluteDir().filePath(
-        QStringLiteral("traducaodevexpress.ini"));
+    return QFileInfo(QCoreApplication::applicationFilePath())
+        .absoluteDir()
+        .filePath(QStringLiteral("traducaodevexpress.ini"));
 }
 
 void TDataModule_Library::DataModuleCreate()

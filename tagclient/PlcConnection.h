@@ -57,6 +57,6 @@ private:
     bool m_connected = true;
     TagMap m_map;
     int m_nextHandle = 1;
-    std::map<int, bool> m_groups;        // group handle -> live
+    std::map<int, bool> m_groups;                   // group handle -> live
     std::map<int, std::pair<int, quint16>> m_items; // item handle -> group, register
 };

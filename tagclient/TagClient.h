@@ -29,16 +29,13 @@ extern "C" {
 #define QV_TAGCLIENT_EXPORT
 #endif
 
-enum {
-    QV_TAG_EMPTY = 0,
-    QV_TAG_INTEGER = 3,
-    QV_TAG_STRING = 8
-};
+enum { QV_TAG_EMPTY = 0, QV_TAG_INTEGER = 3, QV_TAG_STRING = 8 };
 
 // The value of an item. A read gives QV_TAG_INTEGER with the register's
 // value; a write takes QV_TAG_INTEGER or QV_TAG_STRING holding a decimal
 // number from 0 to 65535.
-typedef struct QvTagValue {
+typedef struct QvTagValue
+{
     int32_t type;
     int32_t integer;
     char text[64]; // zero-terminated 8-bit text

@@ -34,8 +34,8 @@ TagMap TagMap::parse(const QByteArray &text, const QString &origin)
         bool ok = false;
         const uint address = equals > 0 ? line.mid(equals + 1).trimmed().toUInt(&ok) : 0;
         if (name.isEmpty() || !ok || address > 65535) {
-            qCWarning(lcTagMap).noquote() << origin << "line" << i + 1 << "is not \"ITEM NAME = REGISTER\" (0 to 65535):"
-                                          << line.left(200);
+            qCWarning(lcTagMap).noquote()
+                << origin << "line" << i + 1 << "is not \"ITEM NAME = REGISTER\" (0 to 65535):" << line.left(200);
             continue;
         }
         map.m_entries.append({name, quint16(address)});

@@ -78,9 +78,8 @@ QFont Relatorio::fonte(const QString &familia, qreal pontos, bool negrito)
 {
     // Arial's metric twins, for a workstation without Arial itself.
     static const bool substitutos = [] {
-        QFont::insertSubstitutions(QStringLiteral("Arial"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
-                                    QStringLiteral("Arimo")});
+        QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"),
+                                                             QStringLiteral("Nimbus Sans"), QStringLiteral("Arimo")});
         return true;
     }();
     Q_UNUSED(substitutos);

@@ -102,7 +102,7 @@ void RelatorioInconsistencias::pintaPagina(QPainter &painter, int pagina, qreal 
                      tr("Empresa:") + QLatin1Char(' ') + pplbEmpresa);
     painter.drawText(emPixels(0, 14, larguraUtil, 5, dpi), Qt::AlignLeft | Qt::AlignVCenter,
                      tr("Período:") + QLatin1Char(' ') + pplbPeriodo);
-    const std::array<QString, 6> titulos{tr("Empresa"), tr("Data"), tr("Chave"),
+    const std::array<QString, 6> titulos{tr("Empresa"), tr("Data"),      tr("Chave"),
                                          tr("Espécie"), tr("Documento"), tr("Descrição")};
     painter.setFont(fonte(arial, 8, true));
     qreal x = 0;
@@ -112,7 +112,8 @@ void RelatorioInconsistencias::pintaPagina(QPainter &painter, int pagina, qreal 
         x += larguras[i];
     }
     painter.setPen(QPen(Qt::black, mm(0.3, dpi)));
-    painter.drawLine(QPointF(0, mm(alturaCabecalho - 0.5, dpi)), QPointF(mm(larguraUtil, dpi), mm(alturaCabecalho - 0.5, dpi)));
+    painter.drawLine(QPointF(0, mm(alturaCabecalho - 0.5, dpi)),
+                     QPointF(mm(larguraUtil, dpi), mm(alturaCabecalho - 0.5, dpi)));
 
     painter.setPen(Qt::black);
     painter.setFont(fonte(arial, 8));
@@ -136,5 +137,6 @@ void RelatorioInconsistencias::pintaPagina(QPainter &painter, int pagina, qreal 
     painter.drawText(faixa, Qt::AlignLeft | Qt::AlignVCenter, tr("Quorvant - Produção Automatizada"));
     painter.drawText(faixa, Qt::AlignHCenter | Qt::AlignVCenter,
                      tr("Emissão:") + QLatin1Char(' ') + platform::dateToStr(m_emissao.date()));
-    painter.drawText(faixa, Qt::AlignRight | Qt::AlignVCenter, tr("Pag.:") + QLatin1Char(' ') + QString::number(pagina + 1));
+    painter.drawText(faixa, Qt::AlignRight | Qt::AlignVCenter,
+                     tr("Pag.:") + QLatin1Char(' ') + QString::number(pagina + 1));
 }

@@ -47,8 +47,8 @@ RelatorioTabelaErros::RelatorioTabelaErros(platform::Query &Q_ListError) : m_que
 
 QPageLayout RelatorioTabelaErros::layoutPagina() const
 {
-    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                       QMarginsF(margem, margem, margem, margem), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(margem, margem, margem, margem),
+                       QPageLayout::Millimeter);
 }
 
 QString RelatorioTabelaErros::nomeDocumento() const
@@ -127,8 +127,7 @@ void RelatorioTabelaErros::pintaCabecalho(QPainter &painter, qreal dpi) const
     if (ppImage2Visible && ppImage2 && !ppImage2->isNull())
         painter.drawImage(emPixels(QRectF(0, 0, 48, 16), dpi), *ppImage2);
     painter.setFont(fonte(arial, 18, true));
-    painter.drawText(emPixels(QRectF(50, 0, larguraUtil - 50, 16), dpi), Qt::AlignHCenter | Qt::AlignVCenter,
-                     titulo());
+    painter.drawText(emPixels(QRectF(50, 0, larguraUtil - 50, 16), dpi), Qt::AlignHCenter | Qt::AlignVCenter, titulo());
     painter.setPen(linha(0.4, dpi));
     painter.drawLine(QPointF(0, mm(17, dpi)), QPointF(mm(larguraUtil, dpi), mm(17, dpi)));
     painter.drawLine(QPointF(0, mm(alturaCabecalho - 0.3, dpi)),

@@ -51,10 +51,14 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     B_Sair = botao(this, "B_Sair", tr("&Sair"), tr("Fechar a janela"), s->standardIcon(QStyle::SP_DialogCloseButton));
     B_Imprime = botao(this, "B_Imprime", tr("&Imprime"), tr("Imprimir o relatório"),
                       QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_FileIcon)));
-    SpeedButton3 = botao(this, "SpeedButton3", QString(), tr("Primeira página"), s->standardIcon(QStyle::SP_MediaSkipBackward));
-    SpeedButton4 = botao(this, "SpeedButton4", QString(), tr("Página anterior"), s->standardIcon(QStyle::SP_MediaSeekBackward));
-    SpeedButton5 = botao(this, "SpeedButton5", QString(), tr("Próxima página"), s->standardIcon(QStyle::SP_MediaSeekForward));
-    SpeedButton6 = botao(this, "SpeedButton6", QString(), tr("Última página"), s->standardIcon(QStyle::SP_MediaSkipForward));
+    SpeedButton3 =
+        botao(this, "SpeedButton3", QString(), tr("Primeira página"), s->standardIcon(QStyle::SP_MediaSkipBackward));
+    SpeedButton4 =
+        botao(this, "SpeedButton4", QString(), tr("Página anterior"), s->standardIcon(QStyle::SP_MediaSeekBackward));
+    SpeedButton5 =
+        botao(this, "SpeedButton5", QString(), tr("Próxima página"), s->standardIcon(QStyle::SP_MediaSeekForward));
+    SpeedButton6 =
+        botao(this, "SpeedButton6", QString(), tr("Última página"), s->standardIcon(QStyle::SP_MediaSkipForward));
     NumEdit1 = new TNumEdit(this);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->setToolTip(tr("Ir para a página ..."));
@@ -115,14 +119,16 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
             [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
 
     connect(B_Sair, &QToolButton::clicked, this, &QDialog::reject);
-    connect(B_Imprime, &QToolButton::clicked, this, [this] { ExceptionHandler::guarded([this] { B_ImprimeClick(); }); });
+    connect(B_Imprime, &QToolButton::clicked, this,
+            [this] { ExceptionHandler::guarded([this] { B_ImprimeClick(); }); });
     connect(SpeedButton3, &QToolButton::clicked, ppViewer1, &VisualizadorRelatorio::primeiraPagina);
     connect(SpeedButton4, &QToolButton::clicked, ppViewer1, &VisualizadorRelatorio::paginaAnterior);
     connect(SpeedButton5, &QToolButton::clicked, ppViewer1, &VisualizadorRelatorio::proximaPagina);
     connect(SpeedButton6, &QToolButton::clicked, ppViewer1, &VisualizadorRelatorio::ultimaPagina);
     connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
             [this](int index) { ExceptionHandler::guarded([&] { AdrockComboBox1Change(index); }); });
-    connect(NumEdit1, &QLineEdit::editingFinished, this, [this] { ExceptionHandler::guarded([this] { NumEdit1Exit(); }); });
+    connect(NumEdit1, &QLineEdit::editingFinished, this,
+            [this] { ExceptionHandler::guarded([this] { NumEdit1Exit(); }); });
     connect(ppViewer1, &VisualizadorRelatorio::paginaAlterada, this, &TF_Preview::mostraPagina);
     connect(ppViewer1, &VisualizadorRelatorio::statusAlterado, L_Status, &QLabel::setText);
 }
@@ -135,9 +141,9 @@ TF_Preview::~TF_Preview()
 
 QStringList TF_Preview::entradasZoom()
 {
-    return {tr("Largura da Página"), tr("Página Inteira"), tr("Tamanho Normal"), QStringLiteral("10%"),
-            QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
-            QStringLiteral("150%")};
+    return {tr("Largura da Página"), tr("Página Inteira"),   tr("Tamanho Normal"),
+            QStringLiteral("10%"),   QStringLiteral("25%"),  QStringLiteral("50%"),
+            QStringLiteral("75%"),   QStringLiteral("100%"), QStringLiteral("150%")};
 }
 
 void TF_Preview::setRelatorio(Relatorio &relatorio)

@@ -24,8 +24,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(tr("Inconsistências Contábeis"));
     resize(900, 500);
-    B_Imprime = adicionaBotao("B_Imprime", tr("&Imprime"), tr("Imprimir o relatório"),
-                              QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)));
+    B_Imprime =
+        adicionaBotao("B_Imprime", tr("&Imprime"), tr("Imprimir o relatório"),
+                      QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)));
     connect(B_Imprime, &QToolButton::clicked, this,
             [this] { platform::ExceptionHandler::guarded([this] { B_ImprimeClick(); }); });
     m_modelo->setHorizontalHeaderLabels(

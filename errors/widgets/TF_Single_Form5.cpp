@@ -20,7 +20,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : QDialog(parent)
     principal->addLayout(m_barra);
     m_corpo = new QVBoxLayout;
     principal->addLayout(m_corpo, 1);
-    B_Sair = adicionaBotao("B_Sair", tr("&Sair"), tr("Fechar a janela"), style()->standardIcon(QStyle::SP_DialogCloseButton));
+    B_Sair = adicionaBotao("B_Sair", tr("&Sair"), tr("Fechar a janela"),
+                           style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(B_Sair, &QToolButton::clicked, this, &QDialog::reject);
     auto *sair = new QAction(tr("&Sair"), this);
     sair->setObjectName(QStringLiteral("Sair1"));
@@ -32,7 +33,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : QDialog(parent)
 }
 
 QToolButton *TF_Single_Form5::adicionaBotao(const char *nome, const QString &texto, const QString &dica,
-                                           const QIcon &icone)
+                                            const QIcon &icone)
 {
     auto *b = new QToolButton(this);
     b->setObjectName(QLatin1String(nome));

@@ -82,7 +82,8 @@ TF_MensagemPadrao::~TF_MensagemPadrao() = default;
 
 QString TF_MensagemPadrao::arquivoSom()
 {
-    return platform::Settings::value(QStringLiteral("labels/sound"), QStringLiteral(":/quorvant/sons/erro.wav")).toString();
+    return platform::Settings::value(QStringLiteral("labels/sound"), QStringLiteral(":/quorvant/sons/erro.wav"))
+        .toString();
 }
 
 void TF_MensagemPadrao::showEvent(QShowEvent *event)

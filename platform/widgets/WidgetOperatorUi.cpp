@@ -30,9 +30,9 @@ QMessageBox::Icon boxIcon(OperatorUi::Icon icon)
 }
 
 const std::pair<int, QMessageBox::StandardButton> buttonMap[] = {
-    {OperatorUi::Ok, QMessageBox::Ok},       {OperatorUi::Cancel, QMessageBox::Cancel},
-    {OperatorUi::Yes, QMessageBox::Yes},     {OperatorUi::No, QMessageBox::No},
-    {OperatorUi::Abort, QMessageBox::Abort}, {OperatorUi::Retry, QMessageBox::Retry},
+    {OperatorUi::Ok, QMessageBox::Ok},        {OperatorUi::Cancel, QMessageBox::Cancel},
+    {OperatorUi::Yes, QMessageBox::Yes},      {OperatorUi::No, QMessageBox::No},
+    {OperatorUi::Abort, QMessageBox::Abort},  {OperatorUi::Retry, QMessageBox::Retry},
     {OperatorUi::Ignore, QMessageBox::Ignore}};
 
 // The answer of a window shown for another thread: set in the main thread,
@@ -64,12 +64,15 @@ int WidgetOperatorUi::show(const Request &request, std::stop_token stop)
     // Queued, not blocking-queued: the main thread may be waiting for this
     // thread, and then only the stop ends our wait. A call that runs after
     // the stop shows nothing.
-    QMetaObject::invokeMethod(this, [this, pending, request, stop] {
-        const int answer = stop.stop_requested() ? Cancel : present(request, stop);
-        std::lock_guard lock(pending->mutex);
-        pending->answer = answer;
-        pending->answered.notify_all();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, pending, request, stop] {
+            const int answer = stop.stop_requested() ? Cancel : present(request, stop);
+            std::lock_guard lock(pending->mutex);
+            pending->answer = answer;
+            pending->answered.notify_all();
+        },
+        Qt::QueuedConnection);
     std::unique_lock lock(pending->mutex);
     if (!pending->answered.wait(lock, stop, [&] { return pending->answer.has_value(); }))
         return Cancel;
@@ -97,12 +100,15 @@ int WidgetOperatorUi::present(const Request &request, std::stop_token stop)
     QPointer<QDialog> guard = window.get();
     // The stop may come from any thread: the window is closed in this one.
     std::stop_callback onStop(stop, [this, guard, &dismissed] {
-        QMetaObject::invokeMethod(this, [guard, &dismissed] {
-            if (guard) {
-                dismissed = true;
-                guard->reject();
-            }
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [guard, &dismissed] {
+                if (guard) {
+                    dismissed = true;
+                    guard->reject();
+                }
+            },
+            Qt::QueuedConnection);
     });
     const int result = window->exec();
     guard.clear();

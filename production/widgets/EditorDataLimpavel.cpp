@@ -18,7 +18,8 @@ EditorDataLimpavel::EditorDataLimpavel(QWidget *parent) : QDateEdit(parent)
     setMinimumDate(semData);
     // The blank shown for the minimum; an empty text would turn it off.
     setSpecialValueText(QStringLiteral(" "));
-    m_limpar = lineEdit()->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
+    m_limpar =
+        lineEdit()->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
     connect(m_limpar, &QAction::triggered, this, &EditorDataLimpavel::limpa);
     connect(this, &QDateEdit::dateChanged, this, [this] {
         mostraLimpar();

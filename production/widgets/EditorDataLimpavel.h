@@ -16,7 +16,7 @@ class EditorDataLimpavel : public QDateEdit
 public:
     explicit EditorDataLimpavel(QWidget *parent = nullptr);
 
-    QDate dataEscolhida() const; // invalid when cleared
+    QDate dataEscolhida() const;              // invalid when cleared
     void setDataEscolhida(const QDate &data); // an invalid date clears
     void limpa();
 

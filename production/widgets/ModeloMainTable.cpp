@@ -12,7 +12,8 @@
 
 namespace {
 
-struct DefinicaoColuna {
+struct DefinicaoColuna
+{
     const char *titulo;
     const char *campo;
 };

@@ -18,8 +18,20 @@ class ModeloMainTable : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Coluna { Registro, Serial, Produto, Descricao, PesoBruto, Tara, PesoLiquido, Qtd, OP, Numero, Mensagem,
-                  QuantidadeColunas };
+    enum Coluna {
+        Registro,
+        Serial,
+        Produto,
+        Descricao,
+        PesoBruto,
+        Tara,
+        PesoLiquido,
+        Qtd,
+        OP,
+        Numero,
+        Mensagem,
+        QuantidadeColunas
+    };
 
     explicit ModeloMainTable(QObject *parent = nullptr);
 
@@ -37,7 +49,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    struct Linha {
+    struct Linha
+    {
         QVariantList valores; // by Coluna
         CorLinhaLog cor;
     };

@@ -70,8 +70,9 @@ ProducaoAutomatizadaWindow::ProducaoAutomatizadaWindow(QWidget *parent)
 
     connect(DBLookupComboBox1, &QComboBox::activated, this,
             [estado](int row) { platform::ExceptionHandler::guarded([&] { estado->escolheLinha(row); }); });
-    connect(cxDateEdit1, &EditorDataLimpavel::dataAlterada, this,
-            [estado](const QDate &escolhida) { platform::ExceptionHandler::guarded([&] { estado->setCxDateEdit1(escolhida); }); });
+    connect(cxDateEdit1, &EditorDataLimpavel::dataAlterada, this, [estado](const QDate &escolhida) {
+        platform::ExceptionHandler::guarded([&] { estado->setCxDateEdit1(escolhida); });
+    });
     connect(btnInicio, &QPushButton::clicked, this,
             [estado] { platform::ExceptionHandler::guarded([&] { estado->btnInicioClick(); }); });
     connect(btnatualizar, &QToolButton::clicked, this,
@@ -79,9 +80,11 @@ ProducaoAutomatizadaWindow::ProducaoAutomatizadaWindow(QWidget *parent)
     connect(btnTabelaErros, &QToolButton::clicked, this, &ProducaoAutomatizadaWindow::tabelaErrosPedida);
     connect(btnTabelaErros, &QToolButton::clicked, this,
             [this] { platform::ExceptionHandler::guarded([this] { btnTabelaErrosClick(); }); });
-    connect(cbMonitorar, &QCheckBox::toggled, this,
-            [estado](bool marcado) { platform::ExceptionHandler::guarded([&] { estado->cbMonitorarClick(marcado); }); });
-    connect(cbReiniciaThread, &QCheckBox::toggled, this, [estado](bool marcado) { estado->setCbReiniciaThread(marcado); });
+    connect(cbMonitorar, &QCheckBox::toggled, this, [estado](bool marcado) {
+        platform::ExceptionHandler::guarded([&] { estado->cbMonitorarClick(marcado); });
+    });
+    connect(cbReiniciaThread, &QCheckBox::toggled, this,
+            [estado](bool marcado) { estado->setCbReiniciaThread(marcado); });
 
     atualiza();
     setWindowState(Qt::WindowMaximized);
@@ -174,8 +177,8 @@ void ProducaoAutomatizadaWindow::montaTela()
     btnatualizar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     btnTabelaErros = new QToolButton(this);
     btnTabelaErros->setObjectName(QStringLiteral("btnTabelaErros"));
-    btnTabelaErros->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
-                                             style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    btnTabelaErros->setIcon(
+        QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
     barra->addWidget(btnatualizar);
     barra->addWidget(btnTabelaErros);
     barra->addStretch();

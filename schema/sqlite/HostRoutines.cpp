@@ -24,8 +24,8 @@ std::vector<Routine> routines()
 {
     using Args = const QVariantList &;
     std::vector<Routine> routines;
-    routines.push_back({QStringLiteral("zarvo__set_nls_parameters"), 0,
-                        [](SqliteSession &, Args) -> QVariant { return {}; }});
+    routines.push_back(
+        {QStringLiteral("zarvo__set_nls_parameters"), 0, [](SqliteSession &, Args) -> QVariant { return {}; }});
     // Current company of the database session.
     routines.push_back({QStringLiteral("zarvo__pkg_zarvo__set_empresa"), 1, [](SqliteSession &s, Args a) -> QVariant {
                             s.state()[QStringLiteral("empresa")] = a.value(0);
@@ -61,47 +61,51 @@ std::vector<Routine> routines()
     // Gross weight of a product for a piece count: its net weight plus, when
     // the package is included (argument 4 = 1), the order's package tare when
     // given, else the product's package.
-    routines.push_back({QStringLiteral("zarvo_ven__peso_bruto_produto"), 5, [](SqliteSession &s, Args a) -> QVariant {
-                            double peso = a.value(1).isNull() ? 0 : a.value(1).toDouble();
-                            if (!a.value(3).isNull() && a.value(3).toDouble() == 1) {
-                                const double taraOrdem = a.value(4).isNull() ? 0 : a.value(4).toDouble();
-                                if (taraOrdem != 0)
-                                    peso += taraOrdem;
-                                else
-                                    peso += s.exec(QStringLiteral("SELECT COALESCE(e.peso, 0) FROM zarvo_ven__produto p "
-                                                                  "JOIN zarvo_ven__embalagem e ON e.id_embalagem = p.id_embalagem "
-                                                                  "WHERE p.sequencial_produto = ?"),
-                                                   {a.value(0)})
-                                                .toDouble();
-                            }
-                            return peso;
-                        }});
+    routines.push_back(
+        {QStringLiteral("zarvo_ven__peso_bruto_produto"), 5, [](SqliteSession &s, Args a) -> QVariant {
+             double peso = a.value(1).isNull() ? 0 : a.value(1).toDouble();
+             if (!a.value(3).isNull() && a.value(3).toDouble() == 1) {
+                 const double taraOrdem = a.value(4).isNull() ? 0 : a.value(4).toDouble();
+                 if (taraOrdem != 0)
+                     peso += taraOrdem;
+                 else
+                     peso += s.exec(QStringLiteral("SELECT COALESCE(e.peso, 0) FROM zarvo_ven__produto p "
+                                                   "JOIN zarvo_ven__embalagem e ON e.id_embalagem = p.id_embalagem "
+                                                   "WHERE p.sequencial_produto = ?"),
+                                    {a.value(0)})
+                                 .toDouble();
+             }
+             return peso;
+         }});
     // Situation of a production order for production control (see the
     // PostgreSQL routine of the same name).
-    routines.push_back({QStringLiteral("zarvo_pcp__pkg_historico_horas_tabela_pcp__situacao_tabela_pcp"), 1,
-                        [](SqliteSession &s, Args a) -> QVariant {
-                            return s.exec(QStringLiteral(
-                                              "SELECT CASE WHEN t.situacao = 'C' THEN 'Cancelada' "
-                                              "WHEN NOT EXISTS (SELECT 1 FROM zarvo_pcp__item_tabela_pcp i "
-                                              "  WHERE i.id_tabela_pcp = t.id_tabela_pcp AND COALESCE(i.situacao, 'A') <> 'C') "
-                                              "  THEN 'Concluida' "
-                                              "WHEN t.data_programacao > ora_sysdate() THEN 'Programada' "
-                                              "ELSE 'Iniciada' END FROM zarvo_pcp__tabela_pcp t WHERE t.id_tabela_pcp = ?"),
-                                          {a.value(0)});
-                        }});
+    routines.push_back(
+        {QStringLiteral("zarvo_pcp__pkg_historico_horas_tabela_pcp__situacao_tabela_pcp"), 1,
+         [](SqliteSession &s, Args a) -> QVariant {
+             return s.exec(
+                 QStringLiteral("SELECT CASE WHEN t.situacao = 'C' THEN 'Cancelada' "
+                                "WHEN NOT EXISTS (SELECT 1 FROM zarvo_pcp__item_tabela_pcp i "
+                                "  WHERE i.id_tabela_pcp = t.id_tabela_pcp AND COALESCE(i.situacao, 'A') <> 'C') "
+                                "  THEN 'Concluida' "
+                                "WHEN t.data_programacao > ora_sysdate() THEN 'Programada' "
+                                "ELSE 'Iniciada' END FROM zarvo_pcp__tabela_pcp t WHERE t.id_tabela_pcp = ?"),
+                 {a.value(0)});
+         }});
     routines.push_back({QStringLiteral("zarvo_pcp__pkg_historico_horas_tabela_pcp__situacao_historico"), 1,
                         [](SqliteSession &s, Args a) -> QVariant {
-                            return s.exec(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM zarvo_pcp__lote_entrada le "
-                                                         "WHERE le.id_tabela_pcp = ? AND le.producao = 1) THEN 'S' ELSE 'A' END"),
-                                          {a.value(0)});
+                            return s.exec(
+                                QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM zarvo_pcp__lote_entrada le "
+                                               "WHERE le.id_tabela_pcp = ? AND le.producao = 1) THEN 'S' ELSE 'A' END"),
+                                {a.value(0)});
                         }});
     // 1 when the order has an item on the line (its shift may work it).
     routines.push_back({QStringLiteral("zarvo_pcp__pkg_linha_producao__visualizaopturno"), 3,
                         [](SqliteSession &s, Args a) -> QVariant {
-                            return s.exec(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM zarvo_pcp__item_tabela_pcp i "
-                                                         "WHERE i.id_tabela_pcp = ? AND i.id_linha_producao = ?) "
-                                                         "THEN 1 ELSE 0 END"),
-                                          {a.value(0), a.value(1)});
+                            return s.exec(
+                                QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM zarvo_pcp__item_tabela_pcp i "
+                                               "WHERE i.id_tabela_pcp = ? AND i.id_linha_producao = ?) "
+                                               "THEN 1 ELSE 0 END"),
+                                {a.value(0), a.value(1)});
                         }});
     // The accounting check's bookkeeping lives on the host; here it records nothing.
     for (const char *name : {"zarvo_fis__pkg_inconsistencia_contabil__grava_inconsistencia",
@@ -117,8 +121,7 @@ void registerHostRoutines()
     static std::once_flag once;
     std::call_once(once, [] {
         for (Routine &routine : routines())
-            platform::SqliteFunctions::registerFunction(routine.name, routine.argCount,
-                                                        std::move(routine.function));
+            platform::SqliteFunctions::registerFunction(routine.name, routine.argCount, std::move(routine.function));
     });
 }
 

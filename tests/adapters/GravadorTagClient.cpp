@@ -32,8 +32,7 @@ void *real(const char *nome)
     return biblioteca ? dlsym(biblioteca, nome) : nullptr;
 }
 
-template <typename F>
-F funcao(const char *nome)
+template <typename F> F funcao(const char *nome)
 {
     return reinterpret_cast<F>(real(nome));
 }

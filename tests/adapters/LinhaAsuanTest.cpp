@@ -120,8 +120,9 @@ public: // the cases' preparations reach the PLC and the map
     // The line is ready when it raised its write flag.
     bool pronta()
     {
-        return waitUntil(&janela, &TF_ProducaoAutomatizada::statusAlterado,
-                         [&] { return servidor.value(registros.writeFlag) == 1; }, 10000);
+        return waitUntil(
+            &janela, &TF_ProducaoAutomatizada::statusAlterado, [&] { return servidor.value(registros.writeFlag) == 1; },
+            10000);
     }
     bool espera(const std::function<bool()> &condicao)
     {
@@ -130,8 +131,8 @@ public: // the cases' preparations reach the PLC and the map
     void para()
     {
         janela.btnInicioClick();
-        waitUntil(&janela, &TF_ProducaoAutomatizada::threadTerminada, [&] { return janela.threadAtual() == nullptr; },
-                  10000);
+        waitUntil(
+            &janela, &TF_ProducaoAutomatizada::threadTerminada, [&] { return janela.threadAtual() == nullptr; }, 10000);
     }
 
     QTemporaryDir pasta;
@@ -170,7 +171,8 @@ TEST_F(LinhaAsuan, AGoodBoxIsRecordedAndTheFlagsGoBackToReady)
 TEST_F(LinhaAsuan, TheStopLowersTheWriteFlagRemovesTheItemsAndDisconnects)
 {
     Settings::setValue(QStringLiteral("plc/tag_client"), QStringLiteral("libquorvant-tagclient-gravador.so"));
-    QLibrary gravador(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libquorvant-tagclient-gravador.so")));
+    QLibrary gravador(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libquorvant-tagclient-gravador.so")));
     ASSERT_TRUE(gravador.load()) << gravador.errorString().toStdString();
     const auto registro = reinterpret_cast<const char *(*)()>(gravador.resolve("GravadorRegistro"));
     const auto limpa = reinterpret_cast<void (*)()>(gravador.resolve("GravadorLimpa"));
@@ -193,9 +195,11 @@ TEST_F(LinhaAsuan, TheStopLowersTheWriteFlagRemovesTheItemsAndDisconnects)
     ASSERT_EQ(parada.size(), 1 + 34 + 2) << registro();
     EXPECT_EQ(parada[0], QStringLiteral("WriteOPCItem %1 0 -> 0").arg(itemEscrita));
     for (int i = 1; i <= 34; ++i)
-        EXPECT_TRUE(parada[i].startsWith(QStringLiteral("RemoveOPCItem ")) && parada[i].endsWith(QStringLiteral("-> 0")))
+        EXPECT_TRUE(parada[i].startsWith(QStringLiteral("RemoveOPCItem ")) &&
+                    parada[i].endsWith(QStringLiteral("-> 0")))
             << parada[i].toStdString();
-    EXPECT_TRUE(parada[35].startsWith(QStringLiteral("RemoveOPCGroup ")) && parada[35].endsWith(QStringLiteral("-> 0")));
+    EXPECT_TRUE(parada[35].startsWith(QStringLiteral("RemoveOPCGroup ")) &&
+                parada[35].endsWith(QStringLiteral("-> 0")));
     EXPECT_TRUE(parada[36].startsWith(QStringLiteral("DisconnectOPC ")) && parada[36].endsWith(QStringLiteral("-> 0")));
     EXPECT_EQ(servidor.value(registros.writeFlag), 0);
 }
@@ -203,7 +207,8 @@ TEST_F(LinhaAsuan, TheStopLowersTheWriteFlagRemovesTheItemsAndDisconnects)
 TEST_F(LinhaAsuan, TheRestartBuildsANewSessionAndLeavesNoConnectionBehind)
 {
     Settings::setValue(QStringLiteral("plc/tag_client"), QStringLiteral("libquorvant-tagclient-gravador.so"));
-    QLibrary gravador(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libquorvant-tagclient-gravador.so")));
+    QLibrary gravador(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libquorvant-tagclient-gravador.so")));
     ASSERT_TRUE(gravador.load());
     const auto registro = reinterpret_cast<const char *(*)()>(gravador.resolve("GravadorRegistro"));
     reinterpret_cast<void (*)()>(gravador.resolve("GravadorLimpa"))();
@@ -240,7 +245,8 @@ TEST_F(LinhaAsuan, SetUpFailuresAreLoggedAndTheLineStillStarts)
              UnexpectedMessages::ignoreMessage(
                  QtWarningMsg, QRegularExpression(QStringLiteral(
                                    "Ocorreu uma falha na carga da biblioteca dinâmica \"libnao-existe.so\"!")));
-             UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no connection to the PLC")));
+             UnexpectedMessages::ignoreMessage(QtWarningMsg,
+                                               QRegularExpression(QStringLiteral("no connection to the PLC")));
          },
          1, 34, true},
         {"the tag map names a register the PLC lacks for one data tag",
@@ -256,7 +262,8 @@ TEST_F(LinhaAsuan, SetUpFailuresAreLoggedAndTheLineStillStarts)
         {"nobody listens at the PLC's endpoint",
          [](LinhaAsuan &t) {
              t.servidor.stop();
-             UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no connection to the PLC")));
+             UnexpectedMessages::ignoreMessage(QtWarningMsg,
+                                               QRegularExpression(QStringLiteral("no connection to the PLC")));
          },
          0, 34, true},
     };
@@ -315,13 +322,15 @@ TEST_F(LinhaAsuan, AStopWhileABoxIsInFlightLeavesItWholeOrNotAtAll)
     ASSERT_TRUE(inicia());
     ASSERT_TRUE(pronta());
     plc.queue(boaLeitura);
-    waitUntil(&janela, &TF_ProducaoAutomatizada::statusAlterado,
-              [&] { return janela.edtprogresso() == QStringLiteral("Processando Retorno...") || caixasDe(1000000002) == 1; },
-              10000);
+    waitUntil(
+        &janela, &TF_ProducaoAutomatizada::statusAlterado,
+        [&] { return janela.edtprogresso() == QStringLiteral("Processando Retorno...") || caixasDe(1000000002) == 1; },
+        10000);
     para();
     const int caixas = caixasDe(1000000002);
-    const int lotes = conta(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada le, zarvo_pcp.producao_automatica pa "
-                                           "where pa.id_lote_entrada = le.id_lote_entrada and pa.id_pre_etiqueta = 1000000002"));
+    const int lotes =
+        conta(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada le, zarvo_pcp.producao_automatica pa "
+                             "where pa.id_lote_entrada = le.id_lote_entrada and pa.id_pre_etiqueta = 1000000002"));
     EXPECT_EQ(caixas, lotes);
     EXPECT_LE(caixas, 1);
 }

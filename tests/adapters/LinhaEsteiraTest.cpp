@@ -39,7 +39,8 @@ int linhasLog()
 
 int linhasCom(const QString &mensagem)
 {
-    return conta(QStringLiteral("select count(*) from zarvo_pcp.producao_automatica where mensagem_erro = '%1'").arg(mensagem));
+    return conta(
+        QStringLiteral("select count(*) from zarvo_pcp.producao_automatica where mensagem_erro = '%1'").arg(mensagem));
 }
 
 int caixasDe(qint64 preEtiqueta)
@@ -55,10 +56,10 @@ int caixasDe(qint64 preEtiqueta)
 struct Fornecedor
 {
     const char *nome;
-    QByteArray boa;     // pre-label 1000000002
-    QByteArray relato;  // the equipment's error report
+    QByteArray boa;    // pre-label 1000000002
+    QByteArray relato; // the equipment's error report
     const QString *erroRelato;
-    QString respostaBoa;     // empty: not answered
+    QString respostaBoa; // empty: not answered
     bool respondeRejeicao;
 };
 
@@ -97,7 +98,8 @@ protected:
         }
         ASSERT_TRUE(janela.btnInicioClick());
         if (aplipack()) {
-            ASSERT_TRUE(waitUntil(&servidor, &QTcpServer::newConnection, [&] { return servidor.hasPendingConnections(); }, 10000));
+            ASSERT_TRUE(waitUntil(
+                &servidor, &QTcpServer::newConnection, [&] { return servidor.hasPendingConnections(); }, 10000));
             peer.reset(servidor.nextPendingConnection());
         } else {
             peer = std::make_unique<QTcpSocket>();
@@ -123,8 +125,8 @@ protected:
     void para()
     {
         janela.btnInicioClick();
-        waitUntil(&janela, &TF_ProducaoAutomatizada::threadTerminada, [&] { return janela.threadAtual() == nullptr; },
-                  10000);
+        waitUntil(
+            &janela, &TF_ProducaoAutomatizada::threadTerminada, [&] { return janela.threadAtual() == nullptr; }, 10000);
     }
 
     ScopedEnvironment estacao{"ClientName", "DEMO-STATION"};
@@ -146,7 +148,8 @@ TEST_P(LinhaEsteira, AGoodBoxARepeatAndAnErrorReport)
     envia(f.boa);
     ASSERT_TRUE(espera([&] { return caixasDe(1000000002) == 1; }));
     if (!f.respostaBoa.isEmpty()) {
-        EXPECT_TRUE(waitUntil(peer.get(), &QIODevice::readyRead, [&] { return ouvido() == f.respostaBoa; }, 10000))
+        EXPECT_TRUE(waitUntil(
+            peer.get(), &QIODevice::readyRead, [&] { return ouvido() == f.respostaBoa; }, 10000))
             << ouvido().toStdString();
     }
 
@@ -159,7 +162,8 @@ TEST_P(LinhaEsteira, AGoodBoxARepeatAndAnErrorReport)
     EXPECT_EQ(caixasDe(1000000002), 1);
     const QString esperado = f.respostaBoa + (f.respondeRejeicao ? QStringLiteral("400: ") + *f.erroRelato : QString());
     if (f.respondeRejeicao) {
-        EXPECT_TRUE(waitUntil(peer.get(), &QIODevice::readyRead, [&] { return ouvido() == esperado; }, 10000))
+        EXPECT_TRUE(waitUntil(
+            peer.get(), &QIODevice::readyRead, [&] { return ouvido() == esperado; }, 10000))
             << ouvido().toStdString();
     } else {
         EXPECT_FALSE(peer->waitForReadyRead(200)) << ouvido().toStdString();
@@ -185,19 +189,21 @@ TEST_P(LinhaEsteira, HostileBytesAreLoggedAndTheLineGoesOn)
     envia(GetParam().boa);
     ASSERT_TRUE(espera([&] { return caixasDe(1000000002) == 1; }));
     EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Parar"));
-    EXPECT_EQ(conta(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada")), 2) << "only the good box was recorded";
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada")), 2)
+        << "only the good box was recorded";
     para();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fornecedores, LinhaEsteira,
-    ::testing::Values(
-        Fornecedor{"Torfresma", "0001001011000000002R1012%20760g", "ERRO3", &ERROR_0026,
-                   QStringLiteral("200: Transação OK"), true},
-        Fornecedor{"WR Automação", "0001001011000000002R1012%20760g", "NO READ", &ERROR_0028, QString(), false},
-        Fornecedor{"Aplipack", "01A000002 100101012 20.76", "NO LEIDO", &ERROR_0023, QString(), false}),
-    [](const ::testing::TestParamInfo<Fornecedor> &caso) {
-        return std::string(caso.param.nome).substr(0, 2) == "WR" ? std::string("WRAutomacao") : std::string(caso.param.nome);
-    });
+INSTANTIATE_TEST_SUITE_P(Fornecedores, LinhaEsteira,
+                         ::testing::Values(Fornecedor{"Torfresma", "0001001011000000002R1012%20760g", "ERRO3",
+                                                      &ERROR_0026, QStringLiteral("200: Transação OK"), true},
+                                           Fornecedor{"WR Automação", "0001001011000000002R1012%20760g", "NO READ",
+                                                      &ERROR_0028, QString(), false},
+                                           Fornecedor{"Aplipack", "01A000002 100101012 20.76", "NO LEIDO", &ERROR_0023,
+                                                      QString(), false}),
+                         [](const ::testing::TestParamInfo<Fornecedor> &caso) {
+                             return std::string(caso.param.nome).substr(0, 2) == "WR" ? std::string("WRAutomacao")
+                                                                                      : std::string(caso.param.nome);
+                         });
 
 } // namespace

@@ -6,9 +6,9 @@
 #include "platform/Session.h"
 #include "platform/Transaction.h"
 
+#include "QtPrinters.h"
 #include <QRegularExpression>
 #include <QSet>
-#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 #include <thread>

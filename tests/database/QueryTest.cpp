@@ -3,9 +3,9 @@
 #include "platform/DatabaseError.h"
 #include "platform/Query.h"
 
+#include "QtPrinters.h"
 #include <QCoreApplication>
 #include <QDateTime>
-#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -144,11 +144,12 @@ TEST_F(QueryTest, OracleFunctionsGiveTheSameValuesOnEveryBackend)
 TEST_F(QueryTest, ToCharOfDates)
 {
     insertClause(1, 0, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)), {});
-    EXPECT_EQ(scalar(QStringLiteral("select to_char(data, 'DD/MM/YYYY HH24:MI:SS') v from zarvo.clausula_in")).toString(),
-              QStringLiteral("02/01/2026 03:04:05"));
-    EXPECT_EQ(scalar(QStringLiteral("select to_char(trunc(data), 'DD/MM/YYYY HH24:MI') v from zarvo.clausula_in"))
-                  .toString(),
-              QStringLiteral("02/01/2026 00:00"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select to_char(data, 'DD/MM/YYYY HH24:MI:SS') v from zarvo.clausula_in")).toString(),
+        QStringLiteral("02/01/2026 03:04:05"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select to_char(trunc(data), 'DD/MM/YYYY HH24:MI') v from zarvo.clausula_in")).toString(),
+        QStringLiteral("02/01/2026 00:00"));
 }
 
 TEST_F(QueryTest, ColumnNamesAreUpperCaseUnlessQuotedAndRepeatsAreNumbered)
@@ -157,7 +158,7 @@ TEST_F(QueryTest, ColumnNamesAreUpperCaseUnlessQuotedAndRepeatsAreNumbered)
     q.setSql(QStringLiteral("select 1 a, 2 a, 3 \"Mixed\", 4 \"USER\", 5 b, 6 a from dual"));
     q.open();
     EXPECT_EQ(q.fieldNames(), (QStringList{QStringLiteral("A"), QStringLiteral("A_1"), QStringLiteral("Mixed"),
-                                          QStringLiteral("USER"), QStringLiteral("B"), QStringLiteral("A_2")}));
+                                           QStringLiteral("USER"), QStringLiteral("B"), QStringLiteral("A_2")}));
     EXPECT_EQ(q.fieldByName(QStringLiteral("mixed")).asInteger(), 3);
     EXPECT_EQ(q.fieldByName(QStringLiteral("a_1")).asInteger(), 2);
     EXPECT_THROW(q.fieldByName(QStringLiteral("nope")), DatabaseError);

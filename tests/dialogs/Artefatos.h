@@ -15,9 +15,9 @@ inline QString artefato(const QString &nome)
 {
     const QString pasta = QStringLiteral(QUORVANT_ARTIFACTS_DIR);
     QDir().mkpath(pasta);
-    const QString sufixo =
-        TestDatabase::backend() == platform::Dialect::Backend::PostgreSql ? QStringLiteral("postgresql")
-                                                                          : QStringLiteral("sqlite");
+    const QString sufixo = TestDatabase::backend() == platform::Dialect::Backend::PostgreSql
+                               ? QStringLiteral("postgresql")
+                               : QStringLiteral("sqlite");
     return QDir(pasta).filePath(nome.arg(sufixo));
 }
 

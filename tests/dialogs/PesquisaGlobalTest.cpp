@@ -54,8 +54,7 @@ protected:
     }
 
     // Types texto into the dialog's search box and runs the search.
-    template <typename D>
-    static void pesquisa(D &dialogo, const QString &texto)
+    template <typename D> static void pesquisa(D &dialogo, const QString &texto)
     {
         dialogo.EditPesquisa->setText(texto);
         dialogo.B_Pesquisa->click();
@@ -71,16 +70,16 @@ TEST_F(Pesquisa, PesquisaGlobal2FindsTextsAsTyped)
     struct Caso
     {
         QString texto;
-        int operador; // 1-based
+        int operador;   // 1-based
         QVariant chave; // null: no row
     };
     const Caso casos[] = {
-        {QStringLiteral("o'brien 50%"), 1, 1},          // "Contendo", the quote and "%" as typed
-        {QStringLiteral("_"), 1, 3},                    // "_" is no single-character wildcard
+        {QStringLiteral("o'brien 50%"), 1, 1}, // "Contendo", the quote and "%" as typed
+        {QStringLiteral("_"), 1, 3},           // "_" is no single-character wildcard
         {QStringLiteral("AXB"), 1, 4},
         {QStringLiteral("x'; delete from zarvo.clausula_in; --"), 1, QVariant()},
-        {QStringLiteral("O'BRIEN 50 OFF"), 4, 2},       // "="
-        {QStringLiteral("%"), 3, QVariant()},           // "Finalizado"
+        {QStringLiteral("O'BRIEN 50 OFF"), 4, 2}, // "="
+        {QStringLiteral("%"), 3, QVariant()},     // "Finalizado"
     };
     for (const Caso &caso : casos) {
         TF_PesquisaGlobal2 dialogo;

@@ -100,9 +100,7 @@ TEST(TabelaErros, RowsInCatalogueOrderWithThePrintedTexts)
         esperados << QStringLiteral("ERROR_%1").arg(c);
     ASSERT_EQ(codigos, esperados);
 
-    const auto linha = [&](int codigo) {
-        return linhas.at(size_t(codigo <= 22 ? codigo - 1 : 22 + codigo - 9992));
-    };
+    const auto linha = [&](int codigo) { return linhas.at(size_t(codigo <= 22 ? codigo - 1 : 22 + codigo - 9992)); };
     EXPECT_EQ(linha(1).DESCRICAO, QStringLiteral("Não leitura de pré-etiqueta na balança"));
     EXPECT_EQ(linha(10).DESCRICAO, QStringLiteral("ERROR_0010: Não leitura de quantidade de peças"));
     EXPECT_EQ(linha(20).DESCRICAO, QStringLiteral("Caixa selecionada para Coleta de Amostra."));
@@ -122,7 +120,8 @@ TEST(TabelaErros, RowsInCatalogueOrderWithThePrintedTexts)
          QStringLiteral("CCCCCCCCCSSSSSSSSSSTPP%00000g")},
         {5, QStringLiteral("CB1_Balanza = CCCCCCCCCSSSSSSSSSSTPP Peso = 12345g"),
          QStringLiteral("CCCCCCCCCSSSSSSSSSSTPP%12345g")},
-        {6, QStringLiteral("CB1_Balanza = CCCCCCCCCSSSSSSSSSSTPP Peso = 12345g"), QStringLiteral("CCCCCCCCCSSSSSSSSSSTPP")},
+        {6, QStringLiteral("CB1_Balanza = CCCCCCCCCSSSSSSSSSSTPP Peso = 12345g"),
+         QStringLiteral("CCCCCCCCCSSSSSSSSSSTPP")},
         {10, QStringLiteral("CB1_Balanza = CCCCCCCCCSSSSSSSSSSTPP Peso = 12345g"),
          QStringLiteral("CCCCCCCCCSSSSSSSSSST00%12345g")},
     };

@@ -212,7 +212,8 @@ TEST_F(LogProducaoAutomaticaTest, StartUpRowsNameOnlyTheLineAndTheMessage)
         const Query q = linha(log.GravaFalhaInicio(c.mensagem, c.linha));
         EXPECT_EQ(texto(q, "MENSAGEM_ERRO"), c.mensagem);
         EXPECT_EQ(numero(q, "ID_LINHA_PRODUCAO"), c.linhaGravada);
-        for (const char *coluna : {"ID_PRE_ETIQUETA", "ID_LOTE_ENTRADA", "DATA_PRODUCAO", "STRING_PLC", "ID_TABELA_PCP"})
+        for (const char *coluna :
+             {"ID_PRE_ETIQUETA", "ID_LOTE_ENTRADA", "DATA_PRODUCAO", "STRING_PLC", "ID_TABELA_PCP"})
             EXPECT_TRUE(q.fieldByName(QLatin1String(coluna)).isNull()) << coluna << " " << c.mensagem.toStdString();
         EXPECT_EQ(texto(q, "USUARIO_CRIACAO"), UsuarioBanco());
         EXPECT_FALSE(q.fieldByName(QStringLiteral("DATA_CRIACAO")).isNull());
@@ -249,7 +250,8 @@ TEST_F(LogProducaoAutomaticaTest, PeerTextIsStoredAsTheColumnsHoldIt)
         EXPECT_EQ(texto(rejeicao, "MENSAGEM_ERRO"), ERROR_0019 + QString(c.FRetorno).remove(QChar(0))) << c.caso;
 
         r.vERRO = ERROR_9999;
-        const QString excecao = QString(2000, QLatin1Char('x')) + QChar(0) + c.FRetorno + QString(2000, QLatin1Char('y'));
+        const QString excecao =
+            QString(2000, QLatin1Char('x')) + QChar(0) + c.FRetorno + QString(2000, QLatin1Char('y'));
         const Query falha = linha(log.GravaExcecao(r, excecao));
         EXPECT_EQ(texto(falha, "STRING_PLC"), c.guardado) << c.caso;
         const QString mensagem = texto(falha, "MENSAGEM_ERRO");
@@ -260,7 +262,9 @@ TEST_F(LogProducaoAutomaticaTest, PeerTextIsStoredAsTheColumnsHoldIt)
 
 TEST_F(LogProducaoAutomaticaTest, OnlyARowWithABoxConsumesThePreLabel)
 {
-    auto consumida = [this](double preEtiqueta) { return LogProducaoAutomatica::PreEtiquetaConsumida(aux, preEtiqueta); };
+    auto consumida = [this](double preEtiqueta) {
+        return LogProducaoAutomatica::PreEtiquetaConsumida(aux, preEtiqueta);
+    };
     EXPECT_TRUE(consumida(1000000001)) << "the demo's recorded box";
 
     RegistroLeitura r = leitura(QStringLiteral("1000000003"));
@@ -283,6 +287,5 @@ TEST_F(LogProducaoAutomaticaTest, OnlyARowWithABoxConsumesThePreLabel)
     log.GravaExcecao(e, QStringLiteral("after the box id"));
     EXPECT_TRUE(consumida(1000000004)) << "the drawn box id consumes it although no box row exists";
 }
-
 
 } // namespace

@@ -62,8 +62,7 @@ QImage primeiraPagina(const QString &pdf, const QString &png)
     QProcess p;
     p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
                                          QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-                                         QStringLiteral("-l"), QStringLiteral("1"), pdf,
-                                         png.chopped(4)});
+                                         QStringLiteral("-l"), QStringLiteral("1"), pdf, png.chopped(4)});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     return QImage(png);
@@ -168,9 +167,8 @@ TEST_F(RelatorioErros, TheToolWritesThePdfWithoutADisplay)
     ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
     ambiente.remove(QStringLiteral("DISPLAY"));
     ferramenta.setProcessEnvironment(ambiente);
-    ferramenta.start(QStringLiteral(QUORVANT_REPORT_TOOL),
-                     {QStringLiteral("errors"), QStringLiteral("--pdf"), pdf, QStringLiteral("--database"),
-                      test.uri().toString()});
+    ferramenta.start(QStringLiteral(QUORVANT_REPORT_TOOL), {QStringLiteral("errors"), QStringLiteral("--pdf"), pdf,
+                                                            QStringLiteral("--database"), test.uri().toString()});
     ASSERT_TRUE(ferramenta.waitForFinished(120000));
     EXPECT_EQ(ferramenta.exitCode(), 0) << ferramenta.readAllStandardError().toStdString();
     const QStringList paginas = paginasDoPdf(pdf);

@@ -1,6 +1,6 @@
-#include "UnexpectedMessages.h"
 #include "ScopedEnvironment.h"
 #include "SinkTcp.h"
+#include "UnexpectedMessages.h"
 
 #include "labels/EtiquetaZPL.h"
 #include "labels/PortaImpressora.h"
@@ -9,8 +9,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,7 +72,8 @@ TEST_F(Portas, AFileOrDevicePortGetsTheLabelAsUtf8WithCrLf)
 {
     const QString arquivo = pasta.filePath(QStringLiteral("saida.zpl"));
     EtiquetaZPL::EnviarParaPorta(QStringLiteral("^XA^FDAÇÚCAR^FS^XZ"), arquivo, false);
-    EXPECT_EQ(le(arquivo), QByteArray("^XA^FDA\xC3\x87\xC3\x9A" "CAR^FS^XZ\r\n"));
+    EXPECT_EQ(le(arquivo), QByteArray("^XA^FDA\xC3\x87\xC3\x9A"
+                                      "CAR^FS^XZ\r\n"));
 
     // A relative name lands in the data folder, created when missing; the
     // lower-case tsprn is such a name, not the print-text device.
@@ -112,7 +113,7 @@ TEST_F(Portas, APortThatCannotBeUsedGivesThePortMessage)
     }
     const QString casos[] = {
         QStringLiteral("tcp://127.0.0.1:%1").arg(livre), // refused
-        QStringLiteral("tcp://semporta"),                 // no port
+        QStringLiteral("tcp://semporta"),                // no port
         pasta.filePath(QStringLiteral("nao/existe/saida.zpl")),
         QStringLiteral("LPT9"), // no link: /dev/usb/lp8, not plugged in (and never made as a file)
     };

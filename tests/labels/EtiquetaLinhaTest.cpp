@@ -1,9 +1,9 @@
-#include "UnexpectedMessages.h"
 #include "LinhaDeTeste.h"
 #include "QtPrinters.h"
 #include "ScopedEnvironment.h"
 #include "SinkTcp.h"
 #include "TestDatabase.h"
+#include "UnexpectedMessages.h"
 
 #include "errors/CatalogoErros.h"
 #include "labels/LayoutListaCampos.h"
@@ -17,8 +17,8 @@
 #include "session/CommonRoutines.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <system_error>
 
@@ -121,7 +121,8 @@ TEST_F(Job, AFieldListLayoutWritesItsRecordsAndFieldsInOrder)
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
     QFile porta(saida);
     ASSERT_TRUE(porta.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromLatin1(porta.readAll()), QString(linhas).remove(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    EXPECT_EQ(QString::fromLatin1(porta.readAll()),
+              QString(linhas).remove(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     EXPECT_TRUE(QDir(pasta.filePath(QStringLiteral("QUORVANT/ZARVO"))).isEmpty()) << "the label file is removed";
 
     // With no data row nothing is printed and the operator is told why.
@@ -150,10 +151,19 @@ TEST_F(Job, FailuresAreToldToTheOperator)
         QStringList mensagens;
         int tamanho;
     } casos[] = {
-        {"absent network printer", 1, ausente,
-         {QStringLiteral("Problemas ao abrir conexão com a porta ") + ausente + QStringLiteral(" da impressora !")}, 20},
-        {"missing layout", 99, impressora.url(), {QStringLiteral("Verifique a existência do Layout Informado(99)!")}, 20},
-        {"inactive field list", 3, impressora.url(),
+        {"absent network printer",
+         1,
+         ausente,
+         {QStringLiteral("Problemas ao abrir conexão com a porta ") + ausente + QStringLiteral(" da impressora !")},
+         20},
+        {"missing layout",
+         99,
+         impressora.url(),
+         {QStringLiteral("Verifique a existência do Layout Informado(99)!")},
+         20},
+        {"inactive field list",
+         3,
+         impressora.url(),
          {QStringLiteral("O Layout Informado(3) encontra-se inativo! Por favor, verifique!"),
           QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r3 - ETIQUETA CAIXA PESO PADRAO "
                          "(CAMPOS)!\r\rO Layout Informado(3) encontra-se inativo! Por favor, verifique!")},
@@ -245,8 +255,9 @@ protected:
     {
         Etiquetas::SetUp();
         portaDaEsteira(portaDaImpressora());
-        executa(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10")
-                    .arg(porta));
+        executa(
+            QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10")
+                .arg(porta));
         janela.FormShow();
         janela.escolheLinha(linhaDe(janela, 10));
     }
@@ -301,7 +312,8 @@ TEST_F(Esteira, ARejectedReadingGetsItsErrorLabelNumberedByItsLogRow)
     log.open();
     const QString id = log.field(0).asString();
     EXPECT_TRUE(etiquetas[0].startsWith("^XA^CI28^PW812^LL600^FO40,40^A0N,50,50^FDCAIXA REJEITADA^FS"));
-    EXPECT_TRUE(QString::fromUtf8(etiquetas[0]).contains(QStringLiteral("^FDREGISTRO ") + id + QStringLiteral(" - LINHA 10^FS")))
+    EXPECT_TRUE(QString::fromUtf8(etiquetas[0])
+                    .contains(QStringLiteral("^FDREGISTRO ") + id + QStringLiteral(" - LINHA 10^FS")))
         << etiquetas[0].toStdString();
     EXPECT_TRUE(QString::fromUtf8(etiquetas[0]).contains(peer.recebido.mid(5))) << "the error text";
 }

@@ -30,10 +30,9 @@ void exec(const QString &sql)
 
 TEST(PreencheModelo, MarkersAreFilledColumnByColumn)
 {
-    const LinhaResultado linha{{QStringLiteral("PESO"), QStringLiteral("NOME"), QStringLiteral("OBS"),
-                                QStringLiteral("QTD")},
-                               {QStringLiteral("18,5"), QStringLiteral("4100C700"), QStringLiteral("ver <<QTD>> pc"),
-                                QStringLiteral("12")}};
+    const LinhaResultado linha{
+        {QStringLiteral("PESO"), QStringLiteral("NOME"), QStringLiteral("OBS"), QStringLiteral("QTD")},
+        {QStringLiteral("18,5"), QStringLiteral("4100C700"), QStringLiteral("ver <<QTD>> pc"), QStringLiteral("12")}};
     const struct
     {
         const char *caso;
@@ -57,17 +56,15 @@ TEST(PreencheModelo, ANulOrMarkerTextInAValueIsKeptAsData)
 {
     const LinhaResultado linha{{QStringLiteral("A"), QStringLiteral("B")},
                                {QStringLiteral("x\u0000y<<"), QStringLiteral(">>z")}};
-    EXPECT_EQ(EtiquetaZPL::PreencheModelo(QStringLiteral("[<<A>>][<<B>>]"), linha), QStringLiteral("[x\u0000y<<][>>z]"));
+    EXPECT_EQ(EtiquetaZPL::PreencheModelo(QStringLiteral("[<<A>>][<<B>>]"), linha),
+              QStringLiteral("[x\u0000y<<][>>z]"));
 }
 
 // A ZPL layout of the test's own, on the backend under test.
 class Zpl : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(impressora.ouvindo());
-    }
+    void SetUp() override { ASSERT_TRUE(impressora.ouvindo()); }
 
     // Layout 90: one row per label of zarvo_pcp.lote_entrada-like constants.
     void layout(const QString &sql, const QString &dpi203, const QString &dpi300 = {}, const QString &dpi600 = {})
@@ -82,10 +79,10 @@ protected:
         q.paramByName(QStringLiteral("l3")).setAsString(dpi600);
         q.execSql();
     }
-    QString falhaDe(const TParametrosEtiquetaList &params, const QString &resolucao, double id = 90)
+    QString falhaDe(const TParametrosEtiquetaList &lista, const QString &resolucao, double id = 90)
     {
         try {
-            EtiquetaZPL::ImprimirEtiquetaZPL(params, impressora.url(), QString(), resolucao, id);
+            EtiquetaZPL::ImprimirEtiquetaZPL(lista, impressora.url(), QString(), resolucao, id);
         } catch (const std::exception &e) {
             return QString::fromUtf8(e.what());
         }
@@ -97,16 +94,16 @@ protected:
     TParametrosEtiquetaList params;
 };
 
-const char *const sqlTres =
-    "select n.n NUMERO, :NUMERO_CAIXA || '-' || n.n CAIXA, '4100C700' NOME from "
-    "(select 1 n from zarvo_fis.empresa union all select 2 from zarvo_fis.empresa union all "
-    "select 3 from zarvo_fis.empresa) n order by n.n";
+const char *const sqlTres = "select n.n NUMERO, :NUMERO_CAIXA || '-' || n.n CAIXA, '4100C700' NOME from "
+                            "(select 1 n from zarvo_fis.empresa union all select 2 from zarvo_fis.empresa union all "
+                            "select 3 from zarvo_fis.empresa) n order by n.n";
 
 TEST_F(Zpl, EachRowPrintsOneLabelAtTheChosenResolution)
 {
-    layout(QString::fromLatin1(sqlTres), QStringLiteral("^XA203 <<CAIXA>>^XZ"),
-           QStringLiteral("^XA^CI28^PW1218^FO60,60^A0N,45,45^FD<<CAIXA>>^FS^FO60,120^FD<<UNICODE NOME>> <<LOTE>>^FS^XZ"),
-           QStringLiteral("^XA600^XZ"));
+    layout(
+        QString::fromLatin1(sqlTres), QStringLiteral("^XA203 <<CAIXA>>^XZ"),
+        QStringLiteral("^XA^CI28^PW1218^FO60,60^A0N,45,45^FD<<CAIXA>>^FS^FO60,120^FD<<UNICODE NOME>> <<LOTE>>^FS^XZ"),
+        QStringLiteral("^XA600^XZ"));
     params.Add({QStringLiteral("numero_caixa"), QStringLiteral("00001234"), TFieldType::ftString});
     params.Add({QStringLiteral("NUMERO_CAIXA"), QStringLiteral("not this one"), TFieldType::ftString});
     ASSERT_TRUE(EtiquetaZPL::ImprimirEtiquetaZPL(params, impressora.url(), QString(), QStringLiteral("2"), 90));
@@ -121,8 +118,8 @@ TEST_F(Zpl, EachRowPrintsOneLabelAtTheChosenResolution)
 
 TEST_F(Zpl, TheWorkstationsResolutionPicksTheTemplate)
 {
-    layout(QStringLiteral("select 'A' X from zarvo_fis.empresa"), QStringLiteral("203:<<X>>"), QStringLiteral("300:<<X>>"),
-           QStringLiteral("600:<<X>>"));
+    layout(QStringLiteral("select 'A' X from zarvo_fis.empresa"), QStringLiteral("203:<<X>>"),
+           QStringLiteral("300:<<X>>"), QStringLiteral("600:<<X>>"));
     ScopedEnvironment estacao{"ClientName", "DEMO-STATION"};
     exec(QStringLiteral("BEGIN ZARVO.PKG_ZARVO.SET_EMPRESA(1); END;"));
     const QVariant empresa = EmpresaAtual();
@@ -146,7 +143,8 @@ TEST_F(Zpl, AnUnknownResolutionSendsNothingAndStillSucceeds)
 TEST_F(Zpl, LayoutProblemsGiveTheirMessages)
 {
     params.Add({QStringLiteral("PESO"), QStringLiteral("dezoito"), TFieldType::ftFloat});
-    EXPECT_EQ(falhaDe(params, QStringLiteral("1"), 91), QStringLiteral("Layout Etiqueta (91) não localizado. Por favor verifique."));
+    EXPECT_EQ(falhaDe(params, QStringLiteral("1"), 91),
+              QStringLiteral("Layout Etiqueta (91) não localizado. Por favor verifique."));
     layout(QStringLiteral("  "), QStringLiteral("^XA^XZ"));
     EXPECT_EQ(falhaDe(params, QStringLiteral("1")),
               QStringLiteral("O campo Comando SQL do Layout Etiqueta (90) está vazio. Por favor verifique."));
@@ -159,7 +157,8 @@ TEST_F(Zpl, LayoutProblemsGiveTheirMessages)
               QStringLiteral("Atenção Problemas no parâmetro PESO com valor dezoito e tipo de dados 6"));
     params.Get(0)->valor = 18.5;
     EXPECT_EQ(falhaDe(params, QStringLiteral("1")),
-              QStringLiteral("Parâmetro (TARA) informado no SQL do Layout de Etiqueta (90) não previsto na Rotina de Impressão"));
+              QStringLiteral(
+                  "Parâmetro (TARA) informado no SQL do Layout de Etiqueta (90) não previsto na Rotina de Impressão"));
     EXPECT_EQ(impressora.conexoes(), 0);
 }
 

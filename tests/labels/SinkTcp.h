@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QtGlobal>
 #include <arpa/inet.h>
 #include <chrono>
 #include <condition_variable>
@@ -8,9 +11,6 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
-#include <QByteArray>
-#include <QList>
-#include <QtGlobal>
 
 // A raw-port label printer on the loopback: accepts connections on its own
 // thread and keeps each connection's bytes once the client has closed it.

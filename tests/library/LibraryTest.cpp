@@ -1,5 +1,5 @@
-#include "TestDatabase.h"
 #include "QtPrinters.h"
+#include "TestDatabase.h"
 
 #include "dialogs/TF_PesquisaGlobal.h"
 #include "errors/widgets/TF_Erro.h"
@@ -35,7 +35,8 @@ public:
         q.setSql(QStringLiteral("insert into zarvo.zarvo_session (name, c_value, n_value) values (:n, :v, :i)"));
         int i = 0;
         for (const QString &line : params) {
-            q.paramByName(QStringLiteral("n")).setAsString(QStringLiteral("*BDE*") + line.section(QLatin1Char('='), 0, 0));
+            q.paramByName(QStringLiteral("n"))
+                .setAsString(QStringLiteral("*BDE*") + line.section(QLatin1Char('='), 0, 0));
             q.paramByName(QStringLiteral("v")).setAsString(line.section(QLatin1Char('='), 1));
             q.paramByName(QStringLiteral("i")).setAsInteger(++i);
             q.execSql();
@@ -103,9 +104,9 @@ TEST_F(Library, LoadCreatesTheGlobalsAndLibExitEmptiesThem)
 
 TEST_F(Library, DBSyncTakesTheHostsParametersAndLanguage)
 {
-    for (const auto &[extra, language] : {std::pair{QStringList{}, 1},
-                                         std::pair{QStringList{QStringLiteral("LANGUAGE=3")}, 3},
-                                         std::pair{QStringList{QStringLiteral("LANGUAGE=x")}, 1}}) {
+    for (const auto &[extra, language] :
+         {std::pair{QStringList{}, 1}, std::pair{QStringList{QStringLiteral("LANGUAGE=3")}, 3},
+          std::pair{QStringList{QStringLiteral("LANGUAGE=x")}, 1}}) {
         Host host(extra);
         LibraryApplication app;
         app.DBSync(0, host.handle(), 0);

@@ -39,14 +39,12 @@ protected:
 
     QTcpSocket *aceita()
     {
-        waitUntil(&servidor, &QTcpServer::newConnection,
-                  [&] { return servidor.hasPendingConnections(); });
+        waitUntil(&servidor, &QTcpServer::newConnection, [&] { return servidor.hasPendingConnections(); });
         return servidor.nextPendingConnection();
     }
 
     QTemporaryDir config;
-    ScopedEnvironment settings{"QUORVANT_SETTINGS",
-                               (config.path() + QStringLiteral("/none.ini")).toLocal8Bit()};
+    ScopedEnvironment settings{"QUORVANT_SETTINGS", (config.path() + QStringLiteral("/none.ini")).toLocal8Bit()};
     platform::HeadlessOperatorUi ui;
     QTcpServer servidor;
 };
@@ -108,11 +106,9 @@ TEST_F(BalancaTcpTest, AnUnreachableScaleIsToldToTheOperator)
     EXPECT_FALSE(VerificarConexaoSocket(&socket));
     const auto m = ui.messages();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(
-        m[0].text,
-        QStringLiteral("Porta de Comunicação parametrizada \"127.0.0.1:%1\" não existe ou está "
-                       "indisponível.")
-            .arg(porta));
+    EXPECT_EQ(m[0].text, QStringLiteral("Porta de Comunicação parametrizada \"127.0.0.1:%1\" não existe ou está "
+                                        "indisponível.")
+                             .arg(porta));
     EXPECT_EQ(m[0].caption, QStringLiteral(".:: Advertência ::."));
 }
 
@@ -139,8 +135,7 @@ TEST_F(BalancaTcpTest, ReceivedTextFollowsEachHandlersRule)
 {
     const QByteArray dados("\r\n 200: Transa\xE7\xE3o OK \x03");
     EXPECT_EQ(TextoRecebidoSocketAutomatizacao(dados), QStringLiteral("200: Transação OK"));
-    EXPECT_EQ(TextoRecebidoServidorAutomatizacao(dados),
-              QStringLiteral("\r\n 200: Transação OK \x03"));
+    EXPECT_EQ(TextoRecebidoServidorAutomatizacao(dados), QStringLiteral("\r\n 200: Transação OK \x03"));
     EXPECT_EQ(TextoRecebidoSocketBalanca(dados), QStringLiteral("\r\n 200: Transação OK \x03"));
     EXPECT_EQ(TextoRecebidoLeitor("\x80 1 \t"), QStringLiteral("€ 1"));
 }

@@ -4,8 +4,8 @@
 #include "peripherals/Rotinas.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -19,10 +19,7 @@ namespace {
 class DiretorioTemporarioTest : public ::testing::Test
 {
 protected:
-    QString porUsuario() const
-    {
-        return temporaria.path() + QStringLiteral("/quorvant-%1").arg(::getuid());
-    }
+    QString porUsuario() const { return temporaria.path() + QStringLiteral("/quorvant-%1").arg(::getuid()); }
 
     QTemporaryDir temporaria;
     ScopedEnvironment tmp{"TMPDIR", QFile::encodeName(temporaria.path())};

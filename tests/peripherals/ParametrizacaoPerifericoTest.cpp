@@ -28,10 +28,9 @@ protected:
         // Workstation TESTE: a header with a lower-case port and an odd
         // stability text, items that lean on it and on the model, and a
         // model that carries the sequence-indicator settings.
-        executa(QStringLiteral(
-            "INSERT INTO zarvo_pcp.balanca (id_balanca, nome_modelo_balanca, rotina, "
-            "forma_envio_peso, "
-            "posicao_inicio_seq_pesagem, tamanho_seq_pesagem) VALUES (70, 'seq-1', 'x', 1, 3, 4)"));
+        executa(QStringLiteral("INSERT INTO zarvo_pcp.balanca (id_balanca, nome_modelo_balanca, rotina, "
+                               "forma_envio_peso, "
+                               "posicao_inicio_seq_pesagem, tamanho_seq_pesagem) VALUES (70, 'seq-1', 'x', 1, 3, 4)"));
         executa(QStringLiteral("INSERT INTO zarvo_pcp.parametro_balanca (id_parametro_balanca, "
                                "codigo_empresa, estacao, balanca, porta, "
                                "bits_segundos, bits_parada, paridade, controle_fluxo, "
@@ -61,8 +60,7 @@ protected:
     }
 
     QTemporaryDir config;
-    ScopedEnvironment settings{"QUORVANT_SETTINGS",
-                               (config.path() + QStringLiteral("/none.ini")).toLocal8Bit()};
+    ScopedEnvironment settings{"QUORVANT_SETTINGS", (config.path() + QStringLiteral("/none.ini")).toLocal8Bit()};
     TestDatabase test{true};
 };
 
@@ -134,8 +132,7 @@ TEST_F(ParametrizacaoPerifericoTest, LoadsItemsWithTheirFallbacks)
              EXPECT_EQ(p.balancaIpPorta, qint16(-25536)); // 40000 in a SmallInt
              EXPECT_EQ(p.id_parametro_balanca_item, QVariant(91.0));
          }},
-        {"item values override the workstation; model values complete the item", 1,
-         QStringLiteral("TESTE"), 92,
+        {"item values override the workstation; model values complete the item", 1, QStringLiteral("TESTE"), 92,
          [](const TParametrizacaoPeriferico &p) {
              EXPECT_EQ(p.PortaComunicacao, QStringLiteral("COM6"));
              EXPECT_EQ(p.BitsSegundos, 4800);
@@ -156,8 +153,7 @@ TEST_F(ParametrizacaoPerifericoTest, LoadsItemsWithTheirFallbacks)
              EXPECT_EQ(p.TamanhoBuffer, 18);
              EXPECT_EQ(p.detectar_porta_serial, 1);
          }},
-        {"a workstation without items still loads for the default item", 1,
-         QStringLiteral("SEM-ITEM"), 0,
+        {"a workstation without items still loads for the default item", 1, QStringLiteral("SEM-ITEM"), 0,
          [](const TParametrizacaoPeriferico &p) {
              EXPECT_TRUE(p.Parametrizado);
              EXPECT_EQ(p.PortaComunicacao, QStringLiteral("COM2"));
@@ -188,11 +184,10 @@ TEST_F(ParametrizacaoPerifericoTest, MapsParityAndFlowTexts)
         {QStringLiteral(" PAR"), ppEspaco}};
     for (const auto &[texto, esperada] : paridades)
         EXPECT_EQ(ParidadePorTexto(texto), esperada) << texto.toStdString();
-    const std::vector<std::pair<QString, TControleFluxo>> fluxos{
-        {QStringLiteral("hardware"), cfHardware},
-        {QStringLiteral("Software"), cfSoftware},
-        {QStringLiteral("XON"), cfNenhum},
-        {QString(), cfNenhum}};
+    const std::vector<std::pair<QString, TControleFluxo>> fluxos{{QStringLiteral("hardware"), cfHardware},
+                                                                 {QStringLiteral("Software"), cfSoftware},
+                                                                 {QStringLiteral("XON"), cfNenhum},
+                                                                 {QString(), cfNenhum}};
     for (const auto &[texto, esperado] : fluxos)
         EXPECT_EQ(ControleFluxoPorTexto(texto), esperado) << texto.toStdString();
 }

@@ -59,8 +59,7 @@ protected:
     std::vector<OperatorUi::Message> mensagens() const { return ui.messages(); }
 
     QTemporaryDir config;
-    ScopedEnvironment settings{"QUORVANT_SETTINGS",
-                               (config.path() + QStringLiteral("/none.ini")).toLocal8Bit()};
+    ScopedEnvironment settings{"QUORVANT_SETTINGS", (config.path() + QStringLiteral("/none.ini")).toLocal8Bit()};
     QTemporaryDir temporaria;
     ScopedEnvironment tmp{"XDG_RUNTIME_DIR", temporaria.path().toLocal8Bit()};
     QTemporaryDir dispositivos;
@@ -87,16 +86,14 @@ TEST_F(PortaSerialTest, ScalePortTakesTheRecordsSettings)
         QSerialPort::FlowControl fluxoEsperado;
     };
     const std::vector<Caso> casos{
-        {"listed values", 19200, 7, 1, ppPar, cfHardware, 19200, QSerialPort::Data7,
-         QSerialPort::OneStop, QSerialPort::EvenParity, QSerialPort::HardwareControl},
-        {"unlisted rate and data bits keep the port's", 1000, 9, 2.5, ppEspaco, cfSoftware, 4800,
-         QSerialPort::Data6, QSerialPort::TwoStop, QSerialPort::SpaceParity,
-         QSerialPort::SoftwareControl},
-        {"uncommon rate, one and a half stop bits", 256000, 5, 1.5, ppMarca, cfNenhum, 256000,
-         QSerialPort::Data5, QSerialPort::OneAndHalfStop, QSerialPort::MarkParity,
-         QSerialPort::NoFlowControl},
-        {"odd parity", 9600, 8, 1, ppImpar, cfNenhum, 9600, QSerialPort::Data8,
-         QSerialPort::OneStop, QSerialPort::OddParity, QSerialPort::NoFlowControl},
+        {"listed values", 19200, 7, 1, ppPar, cfHardware, 19200, QSerialPort::Data7, QSerialPort::OneStop,
+         QSerialPort::EvenParity, QSerialPort::HardwareControl},
+        {"unlisted rate and data bits keep the port's", 1000, 9, 2.5, ppEspaco, cfSoftware, 4800, QSerialPort::Data6,
+         QSerialPort::TwoStop, QSerialPort::SpaceParity, QSerialPort::SoftwareControl},
+        {"uncommon rate, one and a half stop bits", 256000, 5, 1.5, ppMarca, cfNenhum, 256000, QSerialPort::Data5,
+         QSerialPort::OneAndHalfStop, QSerialPort::MarkParity, QSerialPort::NoFlowControl},
+        {"odd parity", 9600, 8, 1, ppImpar, cfNenhum, 9600, QSerialPort::Data8, QSerialPort::OneStop,
+         QSerialPort::OddParity, QSerialPort::NoFlowControl},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -137,8 +134,7 @@ TEST_F(PortaSerialTest, ScalePortStartsWithEmptyBuffers)
                      [&](const QByteArray &b) { recebidos << TextoRecebidoBalanca(b); });
     ASSERT_TRUE(AbrirPortaBalanca(&porta, balanca(QStringLiteral("COM3"))));
     pty.send("?S  012345\r");
-    EXPECT_TRUE(
-        waitUntil(&pacote, &PacketSplitter::packetReceived, [&] { return !recebidos.isEmpty(); }));
+    EXPECT_TRUE(waitUntil(&pacote, &PacketSplitter::packetReceived, [&] { return !recebidos.isEmpty(); }));
     EXPECT_EQ(recebidos, QStringList{QStringLiteral("?S  012345")});
 }
 
@@ -168,10 +164,8 @@ TEST_F(PortaSerialTest, ReaderDeliversFramedTrimmedPackets)
 
         pty.send("lixo\x02 0001001011000000002R1012% \r\x02");
         pty.send("segunda\x01\r");
-        EXPECT_TRUE(waitUntil(&pacote, &PacketSplitter::packetReceived,
-                              [&] { return recebidos.size() == 2; }));
-        EXPECT_EQ(recebidos, (QStringList{QStringLiteral("0001001011000000002R1012%"),
-                                          QStringLiteral("segunda")}));
+        EXPECT_TRUE(waitUntil(&pacote, &PacketSplitter::packetReceived, [&] { return recebidos.size() == 2; }));
+        EXPECT_EQ(recebidos, (QStringList{QStringLiteral("0001001011000000002R1012%"), QStringLiteral("segunda")}));
         FecharPorta(&porta);
     }
     EXPECT_TRUE(mensagens().empty());
@@ -237,27 +231,18 @@ TEST_F(PortaSerialTest, MissingBusyAndUnknownChannelsAreToldToTheOperator)
     QObject qualquer;
     QTcpServer servidor;
     const std::vector<Caso> casos{
-        {"scale without a port name", [&] { return AbrirPortaBalanca(&porta, balanca(QString())); },
-         QString()},
-        {"scale on a missing device",
-         [&] { return AbrirPortaBalanca(&porta, balanca(QStringLiteral("COM9"))); },
-         QStringLiteral(
-             "Porta de Comunicação parametrizada \"COM9\" não existe ou está indisponível.")},
-        {"scale on a busy device",
-         [&] { return AbrirPortaBalanca(&porta, balanca(QStringLiteral("COM3"))); },
-         QStringLiteral(
-             "Porta de Comunicação parametrizada \"COM3\" não existe ou está indisponível.")},
-        {"reader without a port name",
-         [&] { return AbrirPortaLeitor(&porta, &pacote, leitorEm(QString())); },
+        {"scale without a port name", [&] { return AbrirPortaBalanca(&porta, balanca(QString())); }, QString()},
+        {"scale on a missing device", [&] { return AbrirPortaBalanca(&porta, balanca(QStringLiteral("COM9"))); },
+         QStringLiteral("Porta de Comunicação parametrizada \"COM9\" não existe ou está indisponível.")},
+        {"scale on a busy device", [&] { return AbrirPortaBalanca(&porta, balanca(QStringLiteral("COM3"))); },
+         QStringLiteral("Porta de Comunicação parametrizada \"COM3\" não existe ou está indisponível.")},
+        {"reader without a port name", [&] { return AbrirPortaLeitor(&porta, &pacote, leitorEm(QString())); },
          QStringLiteral("Leitor Serial parametrizado \"\" não existe ou está indisponível.")},
-        {"reader on a busy device",
-         [&] { return AbrirPortaLeitor(&porta, &pacote, leitorEm(QStringLiteral("COM3"))); },
+        {"reader on a busy device", [&] { return AbrirPortaLeitor(&porta, &pacote, leitorEm(QStringLiteral("COM3"))); },
          QStringLiteral("Leitor Serial parametrizado \"COM3\" não existe ou está indisponível.")},
-        {"scale on an unknown channel",
-         [&] { return AbrirPortaBalanca(&qualquer, balanca(QStringLiteral("COM3"))); },
+        {"scale on an unknown channel", [&] { return AbrirPortaBalanca(&qualquer, balanca(QStringLiteral("COM3"))); },
          QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!")},
-        {"scale on a server socket",
-         [&] { return AbrirPortaBalanca(&servidor, balanca(QStringLiteral("COM3"))); },
+        {"scale on a server socket", [&] { return AbrirPortaBalanca(&servidor, balanca(QStringLiteral("COM3"))); },
          QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!")},
         {"reader on an unknown channel",
          [&] { return AbrirPortaLeitor(&qualquer, &pacote, leitorEm(QStringLiteral("COM3"))); },
@@ -322,9 +307,8 @@ TEST_F(PortaSerialTest, ClosingAnOpenPortWritesPortIni)
     QFile ini(portIni());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLatin1(ini.readAll()),
-              QStringLiteral(
-                  "[]\r\nPort=COM3\r\nBaudRate=Custom\r\nCustomBaudRate=1000\r\nStopBits=1.5\r\n"
-                  "DataBits=5\r\nParity=Mark\r\nFlowControl=Hardware\r\n"));
+              QStringLiteral("[]\r\nPort=COM3\r\nBaudRate=Custom\r\nCustomBaudRate=1000\r\nStopBits=1.5\r\n"
+                             "DataBits=5\r\nParity=Mark\r\nFlowControl=Hardware\r\n"));
 }
 
 TEST_F(PortaSerialTest, ReadingAPortTakesWhatTheDeviceSends)
@@ -405,9 +389,8 @@ TEST_F(PortaSerialTest, DetectionFindsTheScaleAndStoresItsPort)
         const auto m = mensagens();
         ASSERT_EQ(m.size(), c.avisa ? 1u : 0u);
         if (c.avisa) {
-            EXPECT_EQ(m[0].text,
-                      QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está "
-                                     "ligada e conectada na Estação de Trabalho!!"));
+            EXPECT_EQ(m[0].text, QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está "
+                                                "ligada e conectada na Estação de Trabalho!!"));
             EXPECT_EQ(m[0].icon, OperatorUi::Icon::Warning);
             EXPECT_EQ(m[0].buttons, int(OperatorUi::Ok));
         }
@@ -415,8 +398,7 @@ TEST_F(PortaSerialTest, DetectionFindsTheScaleAndStoresItsPort)
         // Whatever the scale sent and nobody read stays out of the next case.
         if (c.responde) {
             SerialPort esvazia;
-            esvazia.setDeviceName(c.responde == &com3 ? QStringLiteral("COM3")
-                                                      : QStringLiteral("COM7"));
+            esvazia.setDeviceName(c.responde == &com3 ? QStringLiteral("COM3") : QStringLiteral("COM7"));
             if (esvazia.open(QIODevice::ReadWrite))
                 esvazia.clear();
         }

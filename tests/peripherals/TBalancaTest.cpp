@@ -77,8 +77,7 @@ std::vector<CasoDecodificacao> casos()
           {QStringLiteral("?M  002000"), 2.0L, false, true}}},
         {"counting mode with no count is never stable",
          [](TBalanca &b) { porContagem(b, 0); },
-         {{QStringLiteral("?S  001000"), 1.0L, false, true},
-          {QStringLiteral("?S  001000"), 1.0L, false, true}}},
+         {{QStringLiteral("?S  001000"), 1.0L, false, true}, {QStringLiteral("?S  001000"), 1.0L, false, true}}},
         {"protocol Prt1 makes every weight stable",
          [](TBalanca &b) {
              porContagem(b, 0);
@@ -126,8 +125,7 @@ class TBalancaTest : public ::testing::Test
 protected:
     // Default settings: decimal comma, Windows-1252.
     QTemporaryDir config;
-    ScopedEnvironment settings{"QUORVANT_SETTINGS",
-                               (config.path() + QStringLiteral("/none.ini")).toLocal8Bit()};
+    ScopedEnvironment settings{"QUORVANT_SETTINGS", (config.path() + QStringLiteral("/none.ini")).toLocal8Bit()};
 };
 
 TEST_F(TBalancaTest, DecodesMessageSequences)
@@ -138,8 +136,7 @@ TEST_F(TBalancaTest, DecodesMessageSequences)
         caso.configura(balanca);
         int n = 0;
         for (const Passo &p : caso.passos) {
-            SCOPED_TRACE(::testing::Message()
-                         << "message " << ++n << ": " << p.mensagem.toStdString());
+            SCOPED_TRACE(::testing::Message() << "message " << ++n << ": " << p.mensagem.toStdString());
             balanca.processarString(p.mensagem);
             // Exact: weights are extended values compared for equality.
             EXPECT_EQ(balanca.Peso(), p.peso);
@@ -164,8 +161,7 @@ TEST_F(TBalancaTest, FramesTcpBytes)
         {"a message split over two reads (default length 25)",
          0,
          2,
-         {{stx + mensagem25.left(9), QString()},
-          {mensagem25.mid(9) + QStringLiteral("xxxxxxxxxxxxxx"), mensagem25}}},
+         {{stx + mensagem25.left(9), QString()}, {mensagem25.mid(9) + QStringLiteral("xxxxxxxxxxxxxx"), mensagem25}}},
         {"garbage before the start character and a second message",
          5,
          '<',

@@ -35,7 +35,8 @@ TEST(ConnectionUri, ReadsEachWayOfNamingTheServer)
         EXPECT_EQ(uri.databaseName(), c.database) << c.text.toStdString();
         EXPECT_EQ(ConnectionUri::parse(uri.toString()).host(), c.host) << "toString() reads back";
     }
-    EXPECT_EQ(ConnectionUri::parse(QStringLiteral("sqlite:/srv/plant.sqlite")).path(), QStringLiteral("/srv/plant.sqlite"));
+    EXPECT_EQ(ConnectionUri::parse(QStringLiteral("sqlite:/srv/plant.sqlite")).path(),
+              QStringLiteral("/srv/plant.sqlite"));
 }
 
 TEST(ConnectionUri, MalformedTextsSayWhatToWrite)
@@ -47,7 +48,8 @@ TEST(ConnectionUri, MalformedTextsSayWhatToWrite)
     } casos[] = {
         {QStringLiteral("postgresql://ana@/var/run/postgresql/plant"),
          QStringLiteral("postgresql://ana@%2Fvar%2Frun%2Fpostgresql/plant")},
-        {QStringLiteral("postgresql:///run/postgresql/plant"), QStringLiteral("postgresql://%2Frun%2Fpostgresql/plant")},
+        {QStringLiteral("postgresql:///run/postgresql/plant"),
+         QStringLiteral("postgresql://%2Frun%2Fpostgresql/plant")},
         {QStringLiteral("postgresql://ana@host/var/plant"), QStringLiteral("cannot hold '/': var/plant")},
         {QStringLiteral("postgresql://ana:secret@host/plant"), QStringLiteral("PGPASSWORD")},
         {QStringLiteral("postgresql://ana@host:54x/plant"), QStringLiteral("Invalid port")},

@@ -33,8 +33,7 @@ class FormatDateTime : public testing::TestWithParam<FormatCase>
 
 TEST_P(FormatDateTime, FormatsTheSample)
 {
-    EXPECT_EQ(formatDateTime(QString::fromUtf8(GetParam().format), sample),
-              QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(formatDateTime(QString::fromUtf8(GetParam().format), sample), QString::fromUtf8(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FormatDateTime,
@@ -160,12 +159,9 @@ struct TDateTimeCase
 TEST(TDateTime, ConvertsBothWays)
 {
     const std::vector<TDateTimeCase> cases{
-        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), 0},
-        {QDateTime(QDate(1899, 12, 30), QTime(18, 0)), 0.75},
-        {QDateTime(QDate(1900, 1, 1), QTime(0, 0)), 2},
-        {QDateTime(QDate(2000, 1, 1), QTime(12, 0)), 36526.5},
-        {QDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25},
-        {QDateTime(QDate(1899, 12, 28), QTime(0, 0)), -2},
+        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), 0},     {QDateTime(QDate(1899, 12, 30), QTime(18, 0)), 0.75},
+        {QDateTime(QDate(1900, 1, 1), QTime(0, 0)), 2},       {QDateTime(QDate(2000, 1, 1), QTime(12, 0)), 36526.5},
+        {QDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25}, {QDateTime(QDate(1899, 12, 28), QTime(0, 0)), -2},
         {sample, 45358 + 32703042.0 / msecsPerDay},
     };
     for (const TDateTimeCase &c : cases) {
@@ -193,8 +189,7 @@ TEST(TDateTime, RoundsToTheMillisecond)
     const double noon = 36526.5;
     EXPECT_EQ(fromTDateTime(noon + 0.4 * oneMillisecond), fromTDateTime(noon));
     EXPECT_EQ(fromTDateTime(noon + 0.6 * oneMillisecond).time(), QTime(12, 0, 0, 1));
-    EXPECT_EQ(fromTDateTime(36527 - 0.4 * oneMillisecond),
-              QDateTime(QDate(2000, 1, 2), QTime(0, 0)));
+    EXPECT_EQ(fromTDateTime(36527 - 0.4 * oneMillisecond), QDateTime(QDate(2000, 1, 2), QTime(0, 0)));
 }
 
 TEST(TDateTime, DateAndTimeParts)

@@ -1,9 +1,9 @@
-#include "platform/DatabaseError.h"
 #include "platform/Dialect.h"
+#include "platform/DatabaseError.h"
 #include "platform/PostgresDialect.h"
 
-#include <QDateTime>
 #include "QtPrinters.h"
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -66,17 +66,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "delete FROM zarvo__zarvo_session where name like '*BDE*%'",
                     "delete FROM zarvo.zarvo_session where name like '*BDE*%'"},
         RewriteCase{"select a, b from t order by a, b desc, nvl(c, 0) asc, d nulls first",
-                    "select a, b from t order by a NULLS LAST, b desc NULLS FIRST, COALESCE(c, 0) asc NULLS LAST, d nulls first",
+                    "select a, b from t order by a NULLS LAST, b desc NULLS FIRST, COALESCE(c, 0) asc NULLS LAST, d "
+                    "nulls first",
                     "select a, b from t order by a, b desc, COALESCE(c, 0) asc, d nulls first"},
-        RewriteCase{"select * from (select a from t order by a) where x in (select y from u order by y desc)",
-                    "select * from (select a from t order by a NULLS LAST) where x in (select y from u order by y desc NULLS FIRST)",
-                    "select * from (select a from t order by a) qv_subconsulta1 where x in (select y from u order by y desc)"},
+        RewriteCase{
+            "select * from (select a from t order by a) where x in (select y from u order by y desc)",
+            "select * from (select a from t order by a NULLS LAST) where x in (select y from u order by y desc NULLS "
+            "FIRST)",
+            "select * from (select a from t order by a) qv_subconsulta1 where x in (select y from u order by y desc)"},
         RewriteCase{"select a from t order by a desc fetch first :n rows only",
                     "select a from t order by a desc NULLS FIRST LIMIT ?",
                     "select a from t order by a desc fetch first ? rows only"},
         RewriteCase{"select x from (select 1 x from dual) where x = 1 union all select y from (select 2 y from dual) s",
                     "select x from (select 1 x from dual) where x = 1 union all select y from (select 2 y from dual) s",
-                    "select x from (select 1 x from dual) qv_subconsulta1 where x = 1 union all select y from (select 2 y from dual) s"},
+                    "select x from (select 1 x from dual) qv_subconsulta1 where x = 1 union all select y from (select "
+                    "2 y from dual) s"},
         RewriteCase{"select a from t minus select a from u", "select a from t EXCEPT select a from u",
                     "select a from t EXCEPT select a from u"},
         RewriteCase{"where d between trunc(sysdate) and trunc(SYSDATE)+0.99999",
@@ -115,9 +119,8 @@ TEST(DialectBlocks, CallsBecomeSelectsAndCommitIsDropped)
 
 TEST(DialectBlocks, CommitOnlyBlockRunsNothingAndDeclareIsRefused)
 {
-    EXPECT_TRUE(Dialect::of(Dialect::Backend::Sqlite)
-                    .prepare(QStringLiteral("Begin\n  commit; \nEnd;"))
-                    .statements.empty());
+    EXPECT_TRUE(
+        Dialect::of(Dialect::Backend::Sqlite).prepare(QStringLiteral("Begin\n  commit; \nEnd;")).statements.empty());
     EXPECT_THROW(Dialect::of(Dialect::Backend::Sqlite).prepare(QStringLiteral("declare x number; begin null; end;")),
                  DatabaseError);
 }

@@ -1,5 +1,5 @@
-#include "platform/Mailbox.h"
 #include "platform/MessageFramer.h"
+#include "platform/Mailbox.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -237,8 +237,7 @@ TEST_F(VariantsText, VarToStrByType)
     EXPECT_EQ(varToStr(QVariant(qlonglong(1000000000000))), "1000000000000");
     EXPECT_EQ(varToStr(QVariant(QDate(2024, 3, 7))), "07/03/2024");
     EXPECT_EQ(varToStr(QVariant(QDateTime(QDate(2024, 3, 7), QTime(0, 0)))), "07/03/2024");
-    EXPECT_EQ(varToStr(QVariant(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 3)))),
-              "07/03/2024 09:05:03");
+    EXPECT_EQ(varToStr(QVariant(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 3)))), "07/03/2024 09:05:03");
     EXPECT_EQ(varToStr(QVariant(true)), "True");
     EXPECT_EQ(varToStr(QVariant(QString("1.5"))), "1.5");
 }

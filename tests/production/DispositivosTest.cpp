@@ -4,20 +4,20 @@
 #include "TestDatabase.h"
 #include "UnexpectedMessages.h"
 
+#include "LinhaDeTeste.h"
 #include "errors/CatalogoErros.h"
 #include "platform/HeadlessOperatorUi.h"
 #include "platform/Query.h"
-#include "LinhaDeTeste.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "production/TThreadLeitura.h"
 
 #include <QFile>
-#include <mutex>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <future>
 #include <gtest/gtest.h>
+#include <mutex>
 
 using namespace platform;
 
@@ -80,24 +80,26 @@ protected:
         janela.escolheLinha(linhaDe(janela, idLinha));
         auto promessa = std::make_shared<std::promise<std::pair<QString, double>>>();
         gravada = promessa->get_future();
-        janela.linha().setFabricaProcessador([promessa, v = vistas](const ContextoLinha &, ProcessadorLeitura::Monitor) {
-            return std::make_unique<ProcessadorObservado>(promessa, v);
-        });
+        janela.linha().setFabricaProcessador(
+            [promessa, v = vistas](const ContextoLinha &, ProcessadorLeitura::Monitor) {
+                return std::make_unique<ProcessadorObservado>(promessa, v);
+            });
         return janela.btnInicioClick();
     }
 
     // Waits until the weighing window of a bar code is open.
     bool pesando()
     {
-        return waitUntil(&janela, &TF_ProducaoAutomatizada::statusAlterado,
-                         [&] { return janela.edtprogresso() == QStringLiteral("Lendo Peso..."); }, 10000);
+        return waitUntil(
+            &janela, &TF_ProducaoAutomatizada::statusAlterado,
+            [&] { return janela.edtprogresso() == QStringLiteral("Lendo Peso..."); }, 10000);
     }
 
     void para()
     {
         janela.btnInicioClick();
-        waitUntil(&janela, &TF_ProducaoAutomatizada::threadTerminada, [&] { return janela.threadAtual() == nullptr; },
-                  10000);
+        waitUntil(
+            &janela, &TF_ProducaoAutomatizada::threadTerminada, [&] { return janela.threadAtual() == nullptr; }, 10000);
     }
 
     QTemporaryDir pasta;
@@ -125,9 +127,9 @@ TEST_F(Dispositivos, SerialReaderAndScaleMakeTheReadingString)
     ASSERT_TRUE(pesando());
     balanca.send("?S  012345\r");
     // Device events reach the mailboxes through this thread's event loop.
-    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] {
-        return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    }, 10000));
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
+        [&] { return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
     const auto [leitura, peso] = gravada.get();
     EXPECT_EQ(leitura, QString::fromLatin1(codigo) + QStringLiteral("12345g"));
     EXPECT_DOUBLE_EQ(peso, 12.345);
@@ -146,12 +148,15 @@ TEST_F(Dispositivos, ABarCodeWithoutWeightIsRejectedAfterTheWindow)
     ASSERT_TRUE(inicia(20));
     leitor.send("0000010011000000006R10012\r");
     const QString condicao = QStringLiteral("mensagem_erro = '") + ERROR_0002 + QStringLiteral("'");
-    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] {
-        Query q;
-        q.setSql(QStringLiteral("select count(*) from zarvo_pcp.producao_automatica where ") + condicao);
-        q.open();
-        return q.field(0).asInteger() == 1;
-    }, 10000));
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
+        [&] {
+            Query q;
+            q.setSql(QStringLiteral("select count(*) from zarvo_pcp.producao_automatica where ") + condicao);
+            q.open();
+            return q.field(0).asInteger() == 1;
+        },
+        10000));
     para();
 }
 
@@ -173,9 +178,9 @@ TEST_F(Dispositivos, ASlowBarCodeWithoutEndStringIsOneReading)
     leitor.send("0012");
     ASSERT_TRUE(pesando());
     balanca.send("?S  012345\r");
-    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] {
-        return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    }, 10000));
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
+        [&] { return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
     EXPECT_EQ(gravada.get().first, QStringLiteral("0000010011000000005R1001212345g"));
     EXPECT_EQ(contaLog(QStringLiteral("mensagem_erro like 'ERROR_0019%'")), 0);
     para();
@@ -192,9 +197,9 @@ TEST_F(Dispositivos, AWindowOfGarbageNeverGivesThePreviousBoxsWeight)
     leitor.send("0000010011000000005R10012\r");
     ASSERT_TRUE(pesando());
     balanca.send("?S  011111\r");
-    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] {
-        return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    }, 10000));
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
+        [&] { return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
     EXPECT_DOUBLE_EQ(gravada.get().second, 11.111);
 
     // The next box's window brings only noise.
@@ -204,9 +209,10 @@ TEST_F(Dispositivos, AWindowOfGarbageNeverGivesThePreviousBoxsWeight)
     balanca.send("#@!\r");
     // Undecodable: the window gives 0 (rejected later as 0002) or nothing
     // (0002 now), never 11.111 kg again.
-    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] {
-        return contaLog(QStringLiteral("mensagem_erro like 'ERROR_0002%'")) > 0 || vistas->copia().size() > 1;
-    }, 10000));
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
+        [&] { return contaLog(QStringLiteral("mensagem_erro like 'ERROR_0002%'")) > 0 || vistas->copia().size() > 1; },
+        10000));
     const QStringList leituras = vistas->copia();
     ASSERT_FALSE(leituras.isEmpty());
     EXPECT_FALSE(leituras.last().startsWith(QLatin1String("0000010011000000006")) &&
@@ -224,9 +230,9 @@ TEST_F(Dispositivos, SerialBarCodesOfTheWrongLengthAreRejectedWithTheRawText)
     ASSERT_TRUE(inicia(20));
     leitor.send(" 12345 \r");
     const QString esperado = ERROR_0019 + QStringLiteral(": 12345");
-    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada,
-                          [&] { return contaLog(QStringLiteral("mensagem_erro = '") + esperado + QStringLiteral("'")) == 1; },
-                          10000));
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
+        [&] { return contaLog(QStringLiteral("mensagem_erro = '") + esperado + QStringLiteral("'")) == 1; }, 10000));
     EXPECT_EQ(contaLog(QStringLiteral("string_plc = '00000000000000000000000000000g'")), 1);
     para();
 }
@@ -246,7 +252,8 @@ TEST_F(Dispositivos, WithoutAScaleForTheStationTheStartIsAbandoned)
 TEST_F(Dispositivos, TheConveyorConnectsAndHearsTheAnswers)
 {
     const quint16 porta = portaLivre();
-    executa(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10").arg(porta));
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10")
+                .arg(porta));
     ASSERT_TRUE(inicia(10));
     QTcpSocket esteira;
     esteira.connectToHost(QHostAddress::LocalHost, porta);
@@ -255,10 +262,13 @@ TEST_F(Dispositivos, TheConveyorConnectsAndHearsTheAnswers)
         esteira.write(mensagem);
         esteira.flush();
         QByteArray resposta;
-        waitUntil(&esteira, &QIODevice::readyRead, [&] {
-            resposta += esteira.readAll();
-            return !resposta.isEmpty();
-        }, 10000);
+        waitUntil(
+            &esteira, &QIODevice::readyRead,
+            [&] {
+                resposta += esteira.readAll();
+                return !resposta.isEmpty();
+            },
+            10000);
         // The answer comes in the workstation's 8-bit code page (Windows-1252).
         return QString::fromLatin1(resposta);
     };
@@ -281,16 +291,17 @@ TEST_F(Dispositivos, TheAplipackServerIsReachedAsAClientAndGetsNoAnswer)
     QTcpServer aplipack;
     ASSERT_TRUE(aplipack.listen(QHostAddress::LocalHost, 0));
     executa(QStringLiteral("update zarvo_pcp.linha_producao set fornecedor_esteira_automat = 'Aplipack', "
-                        "host_automatizacao = '127.0.0.1', port_automatizacao = %1 where id_linha_producao = 10")
-             .arg(aplipack.serverPort()));
+                           "host_automatizacao = '127.0.0.1', port_automatizacao = %1 where id_linha_producao = 10")
+                .arg(aplipack.serverPort()));
     ASSERT_TRUE(inicia(10));
-    ASSERT_TRUE(waitUntil(&aplipack, &QTcpServer::newConnection, [&] { return aplipack.hasPendingConnections(); }, 5000));
+    ASSERT_TRUE(waitUntil(
+        &aplipack, &QTcpServer::newConnection, [&] { return aplipack.hasPendingConnections(); }, 5000));
     QTcpSocket *linha = aplipack.nextPendingConnection();
     linha->write("NO LEIDO");
     linha->flush();
     const QString condicao = QStringLiteral("mensagem_erro = '") + ERROR_0023 + QStringLiteral("'");
-    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] { return registros(condicao) == 1; },
-                          10000));
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] { return registros(condicao) == 1; }, 10000));
     EXPECT_FALSE(linha->waitForReadyRead(200)) << "the Aplipack server hears nothing back";
     para();
 }
@@ -299,8 +310,8 @@ TEST_F(Dispositivos, WRAutomacaoHearsOnlyAboutFailures)
 {
     const quint16 porta = portaLivre();
     executa(QStringLiteral("update zarvo_pcp.linha_producao set fornecedor_esteira_automat = 'WR Automação', "
-                        "port_automatizacao = %1 where id_linha_producao = 10")
-             .arg(porta));
+                           "port_automatizacao = %1 where id_linha_producao = 10")
+                .arg(porta));
     ASSERT_TRUE(inicia(10));
     QTcpSocket esteira;
     esteira.connectToHost(QHostAddress::LocalHost, porta);
@@ -308,8 +319,8 @@ TEST_F(Dispositivos, WRAutomacaoHearsOnlyAboutFailures)
     esteira.write("NO READ");
     esteira.flush();
     const QString condicao = QStringLiteral("mensagem_erro = '") + ERROR_0028 + QStringLiteral("'");
-    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] { return registros(condicao) == 1; },
-                          10000));
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] { return registros(condicao) == 1; }, 10000));
     EXPECT_FALSE(esteira.waitForReadyRead(200)) << "a rejection is not answered";
     para();
 }
@@ -317,7 +328,8 @@ TEST_F(Dispositivos, WRAutomacaoHearsOnlyAboutFailures)
 TEST_F(Dispositivos, AllLinesTakeTheSupplierOfTheUsersTorfresmaLine)
 {
     const quint16 porta = portaLivre();
-    executa(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10").arg(porta));
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10")
+                .arg(porta));
     ASSERT_TRUE(inicia(0)); // "TODAS"
     EXPECT_EQ(janela.threadAtual()->vEsteira(), QStringLiteral("Torfresma"));
     QTcpSocket esteira;

@@ -10,8 +10,8 @@
 
 #include <QEventLoop>
 #include <QTcpServer>
-#include <QTimer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <atomic>
 
 // Decides each reading by its text, without a database: "REJEITA..." is
@@ -66,10 +66,13 @@ public:
     // Waits until the answers hold quantas occurrences of texto.
     bool espera(const QString &texto, int quantas = 1, int ms = 15000)
     {
-        return waitUntil(&socket, &QIODevice::readyRead, [&] {
-            recebido += QString::fromLatin1(socket.readAll());
-            return recebido.count(texto) >= quantas;
-        }, ms);
+        return waitUntil(
+            &socket, &QIODevice::readyRead,
+            [&] {
+                recebido += QString::fromLatin1(socket.readAll());
+                return recebido.count(texto) >= quantas;
+            },
+            ms);
     }
     QTcpSocket socket;
     QString recebido;

@@ -4,12 +4,12 @@
 #include "TestDatabase.h"
 #include "UnexpectedMessages.h"
 
+#include "conveyor/CanalServidorEsteira.h"
 #include "errors/CatalogoErros.h"
 #include "platform/DatabaseError.h"
+#include "platform/ExceptionHandler.h"
 #include "platform/HeadlessOperatorUi.h"
 #include "platform/Query.h"
-#include "conveyor/CanalServidorEsteira.h"
-#include "platform/ExceptionHandler.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "production/TThreadLeitura.h"
 
@@ -37,8 +37,9 @@ protected:
     void SetUp() override
     {
         OperatorUi::install(&ui);
-        executa(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10")
-                    .arg(porta));
+        executa(
+            QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10")
+                .arg(porta));
         janela.linha().setFabricaProcessador(ProcessadorRoteirizado::fabrica());
         janela.FormShow();
     }
@@ -46,8 +47,8 @@ protected:
 
     bool terminou()
     {
-        return waitUntil(&janela, &TF_ProducaoAutomatizada::threadTerminada,
-                         [&] { return janela.threadAtual() == nullptr; }, 10000);
+        return waitUntil(
+            &janela, &TF_ProducaoAutomatizada::threadTerminada, [&] { return janela.threadAtual() == nullptr; }, 10000);
     }
 
     HeadlessOperatorUi ui;
@@ -96,7 +97,7 @@ TEST_F(Janela, TheRefreshAfterABoxAddsOnlyWhatWasLogged)
     janela.atualizaGrade(); // nothing held yet: reads the day
     EXPECT_EQ(ids(), (QList<qint64>{200}));
     insere(202, 20, "sysdate");
-    insere(201, 10, "sysdate"); // a smaller id committed later (another workstation)
+    insere(201, 10, "sysdate");     // a smaller id committed later (another workstation)
     insere(203, 10, "sysdate - 1"); // another day
     janela.atualizaGrade();
     EXPECT_EQ(ids(), (QList<qint64>{202, 201, 200}));
@@ -109,9 +110,8 @@ TEST_F(Janela, TheErrorTableListsTheCatalogueInItsOrder)
 {
     janela.Q_ListError.open();
     ASSERT_EQ(janela.Q_ListError.recordCount(), int(TabelaErros().size()));
-    EXPECT_EQ(janela.Q_ListError.fieldNames(),
-              (QStringList{QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("LABEL1"),
-                           QStringLiteral("LABEL2")}));
+    EXPECT_EQ(janela.Q_ListError.fieldNames(), (QStringList{QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
+                                                            QStringLiteral("LABEL1"), QStringLiteral("LABEL2")}));
     for (int i = 0; i < janela.Q_ListError.recordCount(); ++i) {
         janela.Q_ListError.moveTo(i);
         EXPECT_EQ(janela.Q_ListError.fieldByName(QStringLiteral("CODIGO")).asString(), TabelaErros()[size_t(i)].CODIGO);
@@ -170,9 +170,11 @@ TEST_F(Janela, TheThreadLogsRejectionsAnswersThePeerAndGoesOn)
     // The peer's error report is rejected without reaching the pipeline.
     peer.envia("ERRO3\r");
     ASSERT_TRUE(peer.espera(QStringLiteral("400: ") + ERROR_0026));
-    EXPECT_EQ(peer.recebido, QStringLiteral("400: ") + ERROR_0006 + QStringLiteral("200: Transação OK400: ") + ERROR_0026);
+    EXPECT_EQ(peer.recebido,
+              QStringLiteral("400: ") + ERROR_0006 + QStringLiteral("200: Transação OK400: ") + ERROR_0026);
 
-    EXPECT_EQ(countLog(QStringLiteral("mensagem_erro = '") + ERROR_0006 + QStringLiteral("' and id_linha_producao = 10")), 1);
+    EXPECT_EQ(
+        countLog(QStringLiteral("mensagem_erro = '") + ERROR_0006 + QStringLiteral("' and id_linha_producao = 10")), 1);
     EXPECT_EQ(countLog(QStringLiteral("string_plc = 'ERRO3'")), 1);
     EXPECT_TRUE(janela.threadAtual()->isRunning());
 
@@ -187,8 +189,8 @@ TEST_F(Janela, ADatabaseErrorEndsTheThreadWithOneRowAndA500)
 {
     janela.escolheLinha(rowOfLine(janela, 10));
     ASSERT_TRUE(janela.btnInicioClick());
-    UnexpectedMessages::ignoreMessage(QtWarningMsg,
-                                      QRegularExpression(QStringLiteral("^reading thread ends on an exception: .*ORA-00942")));
+    UnexpectedMessages::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^reading thread ends on an exception: .*ORA-00942")));
     ASSERT_TRUE(peer.conecta(porta));
     peer.envia("FALHA-1\n");
     const QString texto = ERROR_9999 + QStringLiteral("-ORA-00942: table or view does not exist");
@@ -211,7 +213,8 @@ TEST_F(Janela, AFailingGridRefreshReachesTheHandlerAndTheLineGoesOn)
     ASSERT_TRUE(peer.conecta(porta));
     peer.envia("GRAVA-1\r");
     ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK")));
-    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::statusAlterado, [&] { return !tratadas.empty(); }, 10000));
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::statusAlterado, [&] { return !tratadas.empty(); }, 10000));
     peer.envia("GRAVA-2\r");
     EXPECT_TRUE(peer.espera(QStringLiteral("200: Transação OK"), 2)) << "the line is still running";
     janela.FormClose();
@@ -273,8 +276,9 @@ TEST_F(Janela, TheAnswerGoesToTheConnectionTheReadingCameFrom)
     ASSERT_TRUE(apressado.conecta(porta));
     apressado.envia("REJEITA-2\r");
     apressado.socket.disconnectFromHost();
-    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada,
-                          [&] { return countLog(QStringLiteral("string_plc = 'REJEITA-2'")) == 1; }, 10000));
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
+        [&] { return countLog(QStringLiteral("string_plc = 'REJEITA-2'")) == 1; }, 10000));
     EXPECT_FALSE(ocioso.socket.waitForReadyRead(100));
     EXPECT_FALSE(peer.socket.waitForReadyRead(100));
     janela.FormClose();
@@ -318,7 +322,8 @@ TEST_F(Janela, PeersThatConnectAndDropLeaveNothingBehind)
     // look again after each batch of them.
     QTimer tique;
     tique.start(10);
-    EXPECT_TRUE(waitUntil(&tique, &QTimer::timeout, [&] { return servidor->conexoes() <= 1; }, 5000))
+    EXPECT_TRUE(waitUntil(
+        &tique, &QTimer::timeout, [&] { return servidor->conexoes() <= 1; }, 5000))
         << servidor->conexoes() << " connections still held";
     janela.FormClose();
 }
@@ -329,8 +334,9 @@ TEST_F(Janela, ClosingWhileTheThreadWaitsEndsItSafely)
     ASSERT_TRUE(janela.btnInicioClick());
     TThreadLeitura *thread = janela.threadAtual();
     ASSERT_NE(thread, nullptr);
-    ASSERT_TRUE(waitUntil(&janela, &TF_ProducaoAutomatizada::statusAlterado,
-                          [&] { return janela.edtprogresso() == QStringLiteral("ERP Disponível - Aguardando..."); }, 10000));
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::statusAlterado,
+        [&] { return janela.edtprogresso() == QStringLiteral("ERP Disponível - Aguardando..."); }, 10000));
     janela.FormClose();
     EXPECT_EQ(janela.threadAtual(), nullptr);
     EXPECT_EQ(countLog(QStringLiteral("1 = 1")), 1) << "only the demo's row: nothing was logged on the way out";

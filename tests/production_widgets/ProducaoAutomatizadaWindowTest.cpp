@@ -2,13 +2,13 @@
 #include "ScopedEnvironment.h"
 #include "TestDatabase.h"
 
+#include "errors/widgets/TF_Preview.h"
+#include "errors/widgets/VisualizadorRelatorio.h"
 #include "platform/Query.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "production/widgets/EditorDataLimpavel.h"
 #include "production/widgets/ModeloMainTable.h"
 #include "production/widgets/ProducaoAutomatizadaWindow.h"
-#include "errors/widgets/TF_Preview.h"
-#include "errors/widgets/VisualizadorRelatorio.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -22,8 +22,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -55,8 +55,7 @@ protected:
         }
     }
 
-    template <typename T>
-    T *filho(const char *nome)
+    template <typename T> T *filho(const char *nome)
     {
         T *w = janela->findChild<T *>(QLatin1String(nome));
         EXPECT_NE(w, nullptr) << nome;
@@ -146,7 +145,8 @@ TEST_F(JanelaProducao, StatusLineIsRedExactlyWhenStopped)
     EXPECT_EQ(status->palette().color(QPalette::Text), QColor(Qt::black));
     EXPECT_EQ(status->font().pointSize(), 24);
 
-    const struct {
+    const struct
+    {
         const char *texto;
         QColor cor;
     } casos[] = {
@@ -241,15 +241,18 @@ TEST_F(JanelaProducao, GridShowsTheColumnsFormattedAndPaintsRowsByCode)
         textos << m->index(box, c).data().toString();
     EXPECT_EQ(textos, (QStringList{"1000000001", "100101", "PICANHA BOVINA RESFRIADA", "20,760", "0,800", "19,960",
                                    "12", "500", "00000001001"}));
-    const QDateTime registro = QDateTime::fromString(m->index(box, 0).data().toString(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    EXPECT_LE(qAbs(registro.secsTo(QDateTime::currentDateTime())), 120) << m->index(box, 0).data().toString().toStdString();
+    const QDateTime registro =
+        QDateTime::fromString(m->index(box, 0).data().toString(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    EXPECT_LE(qAbs(registro.secsTo(QDateTime::currentDateTime())), 120)
+        << m->index(box, 0).data().toString().toStdString();
     for (const char *titulo : {"Peso Bruto", "Tara", "Peso Liquido"}) {
         EXPECT_TRUE(m->index(box, coluna(QLatin1String(titulo))).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
         EXPECT_TRUE(m->headerData(coluna(QLatin1String(titulo)), Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
                     Qt::AlignRight);
     }
 
-    const struct {
+    const struct
+    {
         QString mensagem;
         QColor cor; // invalid: the grid's own colours
     } casos[] = {
@@ -265,7 +268,8 @@ TEST_F(JanelaProducao, GridShowsTheColumnsFormattedAndPaintsRowsByCode)
             ++row;
         ASSERT_LT(row, m->rowCount()) << caso.mensagem.toStdString();
         for (int c : {0, colunaMensagem})
-            EXPECT_EQ(m->index(row, c).data(Qt::BackgroundRole).value<QColor>(), caso.cor) << caso.mensagem.toStdString();
+            EXPECT_EQ(m->index(row, c).data(Qt::BackgroundRole).value<QColor>(), caso.cor)
+                << caso.mensagem.toStdString();
     }
     EXPECT_EQ(filho<QLabel>("pnERROR_9999")->palette().color(QPalette::Window), QColor(0xFF, 0x75, 0x75));
     EXPECT_EQ(filho<QLabel>("pnERROR_0005")->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0x80));
@@ -311,14 +315,17 @@ public:
 TEST_F(JanelaProducao, CaptionsFollowTheLanguage)
 {
     const auto textos = [this] {
-        return QStringList{filho<QLabel>("lblLinha")->text(), filho<QLabel>("lblData")->text(),
-                           filho<QLabel>("lblEstacao")->text(), filho<QLabel>("pnERROR_0005")->text(),
+        return QStringList{filho<QLabel>("lblLinha")->text(),
+                           filho<QLabel>("lblData")->text(),
+                           filho<QLabel>("lblEstacao")->text(),
+                           filho<QLabel>("pnERROR_0005")->text(),
                            filho<QToolButton>("btnatualizar")->toolTip(),
                            grade()->headerData(0, Qt::Horizontal).toString(),
                            grade()->headerData(ModeloMainTable::Mensagem, Qt::Horizontal).toString()};
     };
-    const QStringList fonte{"Linha de Produção", "Data de Produção", "Estação de Trabalho", "Caixa já utilizada",
-                            "Atualizar registros", "Registro", "Mensagem"};
+    const QStringList fonte{
+        "Linha de Produção", "Data de Produção", "Estação de Trabalho", "Caixa já utilizada", "Atualizar registros",
+        "Registro",          "Mensagem"};
     EXPECT_EQ(textos(), fonte);
 
     Marcador marcador;

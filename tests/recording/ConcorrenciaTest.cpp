@@ -30,8 +30,8 @@ protected:
 
 TEST_F(ConcorrenciaTest, ThePreLabelReadOnTwoLinesAtOnceGivesOneBox)
 {
-    const QString lido = leitura(QStringLiteral("100101"), QStringLiteral("1000000002"), QStringLiteral("12"),
-                                 QStringLiteral("20760"));
+    const QString lido =
+        leitura(QStringLiteral("100101"), QStringLiteral("1000000002"), QStringLiteral("12"), QStringLiteral("20760"));
     const ContextoLinha c = contexto(10);
     std::atomic<int> gravadas = 0;
     std::atomic<int> consumidas = 0;
@@ -73,8 +73,9 @@ TEST_F(ConcorrenciaTest, TwoLinesFillingOneLotLoseNoWeightNorPosition)
                 PipelineGravacao pipeline{c, {}};
                 DadosLeitura dados;
                 for (int i = primeira; i < primeira + porLinha; ++i) {
-                    if (processa(pipeline, dados, leitura(QStringLiteral("100201"), QString::number(1000000300 + i),
-                                                          QStringLiteral("01"), QStringLiteral("20800")))
+                    if (processa(pipeline, dados,
+                                 leitura(QStringLiteral("100201"), QString::number(1000000300 + i),
+                                         QStringLiteral("01"), QStringLiteral("20800")))
                             .gravada)
                         ++gravadas;
                     else
@@ -88,9 +89,12 @@ TEST_F(ConcorrenciaTest, TwoLinesFillingOneLotLoseNoWeightNorPosition)
     emParalelo({linha(0), linha(porLinha)});
     EXPECT_EQ(gravadas, 2 * porLinha);
     EXPECT_EQ(conta("zarvo_pcp.lote_separacao"), 1);
-    EXPECT_DOUBLE_EQ(numeroDe("select peso_produzido from zarvo_pcp.lote_separacao", "PESO_PRODUZIDO"), 20.0 * 2 * porLinha);
+    EXPECT_DOUBLE_EQ(numeroDe("select peso_produzido from zarvo_pcp.lote_separacao", "PESO_PRODUZIDO"),
+                     20.0 * 2 * porLinha);
     EXPECT_EQ(numeroDe("select count(distinct sequencia_etiqueta) n from zarvo_pcp.pre_etiqueta "
-                       "where id_lote_separacao is not null", "N"), 2 * porLinha);
+                       "where id_lote_separacao is not null",
+                       "N"),
+              2 * porLinha);
     EXPECT_EQ(numeroDe("select max(sequencia_etiqueta) n from zarvo_pcp.pre_etiqueta", "N"), 2 * porLinha);
 }
 
@@ -107,8 +111,9 @@ TEST_F(ConcorrenciaTest, AFailureMidRecordLeavesNothingHalfWritten)
 
     PipelineGravacao pipeline{contexto(20), {}};
     DadosLeitura dados;
-    EXPECT_ANY_THROW(processa(pipeline, dados, leitura(QStringLiteral("100201"), QStringLiteral("1000000005"),
-                                                        QStringLiteral("01"), QStringLiteral("20800"))));
+    EXPECT_ANY_THROW(processa(pipeline, dados,
+                              leitura(QStringLiteral("100201"), QStringLiteral("1000000005"), QStringLiteral("01"),
+                                      QStringLiteral("20800"))));
     EXPECT_EQ(dados.vIdLoteEntrada, 0) << "the 9999 row must not name a box that does not exist";
     EXPECT_EQ(conta("zarvo_pcp.lote_entrada"), 1);
     EXPECT_EQ(conta("zarvo_pcp.lote_separacao"), 0);

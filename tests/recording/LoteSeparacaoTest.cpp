@@ -24,8 +24,9 @@ protected:
 
     PipelineGravacao::Resultado caixa(int i, const char *gramas = "20800")
     {
-        return processa(pipeline, dados, leitura(QStringLiteral("100201"), preEtiqueta(i), QStringLiteral("01"),
-                                                 QString::fromLatin1(gramas)));
+        return processa(
+            pipeline, dados,
+            leitura(QStringLiteral("100201"), preEtiqueta(i), QStringLiteral("01"), QString::fromLatin1(gramas)));
     }
 
     QVariantMap preEtiquetaGravada(int i)
@@ -37,7 +38,8 @@ protected:
     void semAmostras(const char *limite)
     {
         exec(QStringLiteral("update zarvo_pec.destino_abate set utiliza_coleta_lote = 0, qtde_maxima_kg_lote = %1 "
-                            "where id_destino_abate = 2").arg(QString::fromLatin1(limite)));
+                            "where id_destino_abate = 2")
+                 .arg(QString::fromLatin1(limite)));
     }
 
     PipelineGravacao pipeline{contexto(20), {}, {}, 7};
@@ -88,8 +90,9 @@ TEST_F(LoteSeparacaoTest, TheFirstBoxIsASampleKeptOnThePreLabelUntilCollected)
     EXPECT_FALSE(r.gravada);
     EXPECT_EQ(dados.vERRO, ERROR_0020);
     ASSERT_GT(r.idRegistroLog, 0) << "the sample's row goes with the pre-label's update";
-    const QVariantMap log = linha(QStringLiteral("select * from zarvo_pcp.producao_automatica where id_producao_automatica = %1")
-                                      .arg(r.idRegistroLog));
+    const QVariantMap log =
+        linha(QStringLiteral("select * from zarvo_pcp.producao_automatica where id_producao_automatica = %1")
+                  .arg(r.idRegistroLog));
     EXPECT_EQ(texto(log, "MENSAGEM_ERRO"), ERROR_0020);
     EXPECT_TRUE(nulo(log, "ID_LOTE_ENTRADA"));
     EXPECT_EQ(conta("zarvo_pcp.lote_entrada"), 1);
@@ -124,7 +127,8 @@ TEST_F(LoteSeparacaoTest, RandomSamplesAreSpreadOverTheLotAndNeverAdjacent)
         exec("delete from zarvo_pcp.lote_separacao");
         exec("update zarvo_pcp.pre_etiqueta set id_lote_separacao = null, amostra = 'N' where id_tabela_pcp = 501");
         PipelineGravacao p{contexto(20), {}, {}, semente};
-        processa(p, dados, leitura(QStringLiteral("100201"), preEtiqueta(1), QStringLiteral("01"), QStringLiteral("20800")));
+        processa(p, dados,
+                 leitura(QStringLiteral("100201"), preEtiqueta(1), QStringLiteral("01"), QStringLiteral("20800")));
         // 10 boxes of 10 kg, 2 samples: a step of 5 after the first box.
         ASSERT_EQ(p.posicoesAmostra().size(), 2u);
         const int a = p.posicoesAmostra()[0];
@@ -179,7 +183,8 @@ TEST_F(LoteSeparacaoTest, AnotherOrderOfTheDestinationThatLacksWeightComesFirst)
     semAmostras("500");
     exec("update zarvo_pec.destino_abate set controle_lote_por_op = 1 where id_destino_abate = 2");
     exec("insert into zarvo_pcp.tabela_pcp (id_tabela_pcp, codigo_empresa, descricao, situacao, operacao, prioridade, "
-         "data_programacao, id_destino_abate) values (504, 1, 'EXPORTACAO - LOTE ABERTO', 'A', 'P', 1, trunc(sysdate), 2)");
+         "data_programacao, id_destino_abate) values (504, 1, 'EXPORTACAO - LOTE ABERTO', 'A', 'P', 1, trunc(sysdate), "
+         "2)");
     exec("insert into zarvo_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, "
          "id_linha_producao, situacao, quantidade_produzir) values (5401, 504, 1003, 20, 'A', 500)");
     exec("insert into zarvo_pcp.lote_separacao (id_lote_separacao, codigo_empresa, data_lote, sequencial_produto, "

@@ -24,8 +24,8 @@ protected:
 
 TEST_F(PipelineGravacaoTest, RecordsAGoodReadingWithTheOrdersValuesAndOneSuccessRow)
 {
-    const QString lido = leitura(QStringLiteral("100101"), QStringLiteral("1000000002"), QStringLiteral("12"),
-                                 QStringLiteral("20760"));
+    const QString lido =
+        leitura(QStringLiteral("100101"), QStringLiteral("1000000002"), QStringLiteral("12"), QStringLiteral("20760"));
     const PipelineGravacao::Resultado r = processa(linha10, dados, lido);
     ASSERT_TRUE(r.gravada) << dados.vERRO.toStdString();
     EXPECT_EQ(r.idRegistroLog, 0);
@@ -98,7 +98,8 @@ class Rejeicoes : public PipelineGravacaoTest, public ::testing::WithParamInterf
 TEST_P(Rejeicoes, GiveTheirCodeAndWriteNothing)
 {
     const Rejeicao &c = GetParam();
-    const double preEtiquetas = numeroDe("select sum(nvl(peso_liquido,0)) + count(id_lote_separacao) n from zarvo_pcp.pre_etiqueta", "N");
+    const double preEtiquetas =
+        numeroDe("select sum(nvl(peso_liquido,0)) + count(id_lote_separacao) n from zarvo_pcp.pre_etiqueta", "N");
     const PipelineGravacao::Resultado r = processa(c.linha == 10 ? linha10 : linha20, dados, c.leitura);
     EXPECT_FALSE(r.gravada);
     EXPECT_EQ(r.idRegistroLog, 0);
@@ -136,7 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
         Rejeicao{"switched-off line and a pending sample", 10, comPeso("20760", "1000000013"), &ERROR_0018},
         Rejeicao{"pending sample", 20, comPeso("20760", "1000000012", "100201"), &ERROR_0018},
         Rejeicao{"letters in the weight", 10, comPeso("20a60"), &ERROR_0002},
-        Rejeicao{"NUL in the weight", 10, comPeso(QString::fromUtf8("207\0" "60", 6)), &ERROR_0002},
+        Rejeicao{"NUL in the weight", 10,
+                 comPeso(QString::fromUtf8("207\0"
+                                           "60",
+                                           6)),
+                 &ERROR_0002},
         Rejeicao{"non-ASCII digits in the weight", 10, comPeso("２０７６０"), &ERROR_0002},
         Rejeicao{"zero weight", 10, comPeso("00000"), &ERROR_0002},
         Rejeicao{"10,000 characters", 10, comPeso("20760") + QString(9970, QLatin1Char('9')), &ERROR_0002},
@@ -158,13 +163,18 @@ TEST_F(PipelineGravacaoTest, LimitsOfTheItemAreAcceptedAsWritten)
 {
     // 15.800 - 0.800 = 15.000 and 25.800 - 0.800 = 25.000: both ends pass.
     EXPECT_TRUE(processa(linha10, dados, comPeso("15800")).gravada) << dados.vERRO.toStdString();
-    EXPECT_TRUE(processa(linha10, dados, comPeso("25800", "1000000004", "100101")).gravada) << dados.vERRO.toStdString();
+    EXPECT_TRUE(processa(linha10, dados, comPeso("25800", "1000000004", "100101")).gravada)
+        << dados.vERRO.toStdString();
 }
 
 TEST_F(PipelineGravacaoTest, AProductCodeThatIsNotANumberEndsTheThreadAndWritesNothing)
 {
     EXPECT_THROW(processa(linha10, dados, QStringLiteral("ABC101") + comPeso("20760").mid(6)), std::runtime_error);
-    EXPECT_THROW(processa(linha10, dados, QString::fromUtf8("0001\0" "0101", 9) + comPeso("20760").mid(9)),
+    EXPECT_THROW(processa(linha10, dados,
+                          QString::fromUtf8("0001\0"
+                                            "0101",
+                                            9) +
+                              comPeso("20760").mid(9)),
                  std::runtime_error);
     EXPECT_EQ(conta("zarvo_pcp.lote_entrada"), 1);
     EXPECT_EQ(conta("zarvo_pcp.producao_automatica"), 1);
@@ -192,8 +202,8 @@ TEST_P(Caixas, AreBoundToTheirOrderWithTheirWeights)
     const PipelineGravacao::Resultado r =
         processa(c.linha == 10 ? linha10 : linha20, dados, comPeso(c.gramas, c.preEtiqueta, c.produto, "01"));
     ASSERT_TRUE(r.gravada) << dados.vERRO.toStdString();
-    const QVariantMap caixa = linha(QStringLiteral("select * from zarvo_pcp.lote_entrada where id_lote_entrada = %1")
-                                        .arg(dados.vIdLoteEntrada));
+    const QVariantMap caixa = linha(
+        QStringLiteral("select * from zarvo_pcp.lote_entrada where id_lote_entrada = %1").arg(dados.vIdLoteEntrada));
     EXPECT_EQ(numero(caixa, "ID_TABELA_PCP"), c.ordem);
     EXPECT_EQ(numero(caixa, "ID_ITEM_TABELA_PCP"), c.item);
     EXPECT_NEAR(numero(caixa, "PESO"), c.peso, 1e-9);
@@ -228,8 +238,10 @@ TEST_F(PipelineGravacaoTest, ADefaultOrderIsIgnoredOnALineOfProcessI)
     exec("insert into zarvo_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, "
          "id_linha_producao, id_processo, situacao, prioridade_producao, quantidade_produzir, qtd_minima_pecas, "
          "qtd_maxima_pecas, tara_embalagem) values (5009, 500, 1005, 10, 2, 'A', 1, 100, 1, 40, 0.8)");
-    ASSERT_TRUE(processa(linha10, dados, comPeso("12000", "1000000009", "100301", "01")).gravada) << dados.vERRO.toStdString();
-    EXPECT_EQ(numeroDe("select id_tabela_pcp from zarvo_pcp.lote_entrada where id_lote_entrada = 2", "ID_TABELA_PCP"), 500);
+    ASSERT_TRUE(processa(linha10, dados, comPeso("12000", "1000000009", "100301", "01")).gravada)
+        << dados.vERRO.toStdString();
+    EXPECT_EQ(numeroDe("select id_tabela_pcp from zarvo_pcp.lote_entrada where id_lote_entrada = 2", "ID_TABELA_PCP"),
+              500);
 }
 
 TEST_F(PipelineGravacaoTest, TheItemIsConcludedByTheBoxThatReachesItsQuantity)
@@ -238,12 +250,16 @@ TEST_F(PipelineGravacaoTest, TheItemIsConcludedByTheBoxThatReachesItsQuantity)
     exec("update zarvo_pcp.item_tabela_pcp set quantidade_produzir = 36 where id_item_tabela_pcp = 5004");
     exec("insert into zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, sequencial_produto, id_tabela_pcp, "
          "amostra) values (1000000020, 20, 1004, 500, 'N')");
-    ASSERT_TRUE(processa(linha20, dados, comPeso("18800", "1000000007", "100202", "01")).gravada) << dados.vERRO.toStdString();
+    ASSERT_TRUE(processa(linha20, dados, comPeso("18800", "1000000007", "100202", "01")).gravada)
+        << dados.vERRO.toStdString();
     EXPECT_EQ(linha("select situacao from zarvo_pcp.item_tabela_pcp where id_item_tabela_pcp = 5004")
-                  .value(QStringLiteral("SITUACAO")), QVariant(QStringLiteral("A")));
-    ASSERT_TRUE(processa(linha20, dados, comPeso("18800", "1000000008", "100202", "01")).gravada) << dados.vERRO.toStdString();
+                  .value(QStringLiteral("SITUACAO")),
+              QVariant(QStringLiteral("A")));
+    ASSERT_TRUE(processa(linha20, dados, comPeso("18800", "1000000008", "100202", "01")).gravada)
+        << dados.vERRO.toStdString();
     EXPECT_EQ(linha("select situacao from zarvo_pcp.item_tabela_pcp where id_item_tabela_pcp = 5004")
-                  .value(QStringLiteral("SITUACAO")), QVariant(QStringLiteral("C")));
+                  .value(QStringLiteral("SITUACAO")),
+              QVariant(QStringLiteral("C")));
     EXPECT_FALSE(processa(linha20, dados, comPeso("18800", "1000000020", "100202", "01")).gravada);
     EXPECT_EQ(dados.vERRO, ERROR_0016);
 }
@@ -263,11 +279,13 @@ TEST_F(PipelineGravacaoTest, PieceControlRefusesMorePiecesThanTheRawMaterialGave
          "sequencial_produto, id_linha_producao, codigo_empresa, situacao) values (1, 500, 5001, 1001, 10, 1, 'A')");
     for (int i = 1; i <= 20; ++i)
         exec(QStringLiteral("insert into zarvo_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, "
-                            "sequencial_produto, codigo_empresa, peso) values (%1, 1, 1900, 1, 120)").arg(i));
+                            "sequencial_produto, codigo_empresa, peso) values (%1, 1, 1900, 1, 120)")
+                 .arg(i));
     // The demo's earlier box of order 500 took 12 pieces: 8 are left.
     EXPECT_FALSE(processa(linha10, dados, comPeso("20760", "1000000002", "100101", "09")).gravada);
     EXPECT_EQ(dados.vERRO, ERROR_0017);
-    EXPECT_TRUE(processa(linha10, dados, comPeso("20760", "1000000002", "100101", "08")).gravada) << dados.vERRO.toStdString();
+    EXPECT_TRUE(processa(linha10, dados, comPeso("20760", "1000000002", "100101", "08")).gravada)
+        << dados.vERRO.toStdString();
     EXPECT_FALSE(processa(linha10, dados, comPeso("20760", "1000000003", "100101", "01")).gravada);
     EXPECT_EQ(dados.vERRO, ERROR_0017);
 }
@@ -296,9 +314,12 @@ TEST(DiaProducao, StartsAtThePlantsHour)
 
 TEST(NumeroCaixa, FollowsThePictureAndTheFactoryCode)
 {
-    EXPECT_EQ(RegistroCaixa::FormataNumeroCaixa(1234, QString(), false, QStringLiteral("7")), QStringLiteral("00001234"));
-    EXPECT_EQ(RegistroCaixa::FormataNumeroCaixa(1234, QString(), true, QStringLiteral("7")), QStringLiteral("00001234007"));
-    EXPECT_EQ(RegistroCaixa::FormataNumeroCaixa(1234, QStringLiteral("CX-000000"), false, {}), QStringLiteral("CX-001234"));
+    EXPECT_EQ(RegistroCaixa::FormataNumeroCaixa(1234, QString(), false, QStringLiteral("7")),
+              QStringLiteral("00001234"));
+    EXPECT_EQ(RegistroCaixa::FormataNumeroCaixa(1234, QString(), true, QStringLiteral("7")),
+              QStringLiteral("00001234007"));
+    EXPECT_EQ(RegistroCaixa::FormataNumeroCaixa(1234, QStringLiteral("CX-000000"), false, {}),
+              QStringLiteral("CX-001234"));
     EXPECT_EQ(RegistroCaixa::FormataNumeroCaixa(1234, QStringLiteral("#####0"), false, {}), QStringLiteral("1234"));
     EXPECT_THROW(RegistroCaixa::FormataNumeroCaixa(1234, QString(), true, QStringLiteral("A")), std::runtime_error);
 }

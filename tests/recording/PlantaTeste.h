@@ -6,13 +6,13 @@
 #include "errors/CatalogoErros.h"
 #include "platform/Database.h"
 #include "platform/Query.h"
-#include "session/ConsultasJanela.h"
 #include "recording/ContextoLinha.h"
 #include "recording/DadosLeitura.h"
 #include "recording/EtiquetaProducao.h"
 #include "recording/InterpretacaoLeitura.h"
 #include "recording/PipelineGravacao.h"
 #include "recording/ValoresLinha.h"
+#include "session/ConsultasJanela.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -56,7 +56,8 @@ protected:
     static ContextoLinha contexto(int idLinha)
     {
         ContextoLinha c;
-        c.linha = linha(QStringLiteral("select * from zarvo_pcp.linha_producao where id_linha_producao = %1").arg(idLinha));
+        c.linha =
+            linha(QStringLiteral("select * from zarvo_pcp.linha_producao where id_linha_producao = %1").arg(idLinha));
         c.vEsteira = c.linha.value(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).toString();
         platform::Query processo;
         processo.setSql(ConsultasJanela::processo());
@@ -72,7 +73,8 @@ protected:
 
     // A reading string: product code, pre-label, class "R", line type "1",
     // the unused character, pieces, "%" and the gross weight in grams.
-    static QString leitura(const QString &produto, const QString &preEtiqueta, const QString &pecas, const QString &gramas)
+    static QString leitura(const QString &produto, const QString &preEtiqueta, const QString &pecas,
+                           const QString &gramas)
     {
         return InterpretacaoLeitura::CompletaZeros(produto, 9) + preEtiqueta + QStringLiteral("R10") + pecas +
                QLatin1Char('%') + gramas + QLatin1Char('g');

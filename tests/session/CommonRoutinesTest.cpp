@@ -1,5 +1,5 @@
-#include "TestDatabase.h"
 #include "QtPrinters.h"
+#include "TestDatabase.h"
 
 #include "platform/DatabaseError.h"
 #include "platform/Query.h"
@@ -111,7 +111,8 @@ TEST_F(CommonRoutines, SequenceNameIsTrimmedAndMissingOnesSaySo)
 TEST_F(CommonRoutines, SessionParametersAreConsumedOnce)
 {
     exec(QStringLiteral("insert into zarvo.zarvo_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 2)"));
-    exec(QStringLiteral("insert into zarvo.zarvo_session (name, c_value, n_value) values ('*BDE*SERVER NAME', 'x', 1)"));
+    exec(
+        QStringLiteral("insert into zarvo.zarvo_session (name, c_value, n_value) values ('*BDE*SERVER NAME', 'x', 1)"));
     exec(QStringLiteral("insert into zarvo.zarvo_session (name, c_value, n_value) values ('OTHER', 'y', 0)"));
     EXPECT_EQ(ObtemParametrosSessao(), QStringLiteral("SERVER NAME=x\nLANGUAGE=3\n"));
     EXPECT_EQ(ObtemParametrosSessao(), QString());
@@ -126,7 +127,8 @@ TEST_F(CommonRoutines, ClausulaInTakesTheColumnOfTheValuesType)
     InsereClausulaIn(9, when);
     InsereClausulaIn(9, QStringLiteral("texto"));
     Query q;
-    q.setSql(QStringLiteral("select numero, data, caracter from zarvo.clausula_in where chave = 9 order by numero, caracter"));
+    q.setSql(QStringLiteral(
+        "select numero, data, caracter from zarvo.clausula_in where chave = 9 order by numero, caracter"));
     q.open();
     ASSERT_EQ(q.recordCount(), 4);
     EXPECT_EQ(q.fieldByName(QStringLiteral("NUMERO")).asFloat(), 77);
@@ -136,7 +138,8 @@ TEST_F(CommonRoutines, ClausulaInTakesTheColumnOfTheValuesType)
     q.next();
     EXPECT_TRUE(q.fieldByName(QStringLiteral("NUMERO")).isNull());
     EXPECT_EQ(scalar(QStringLiteral("select max(data) from zarvo.clausula_in")).toDateTime(), when);
-    EXPECT_EQ(scalar(QStringLiteral("select max(caracter) from zarvo.clausula_in")).toString(), QStringLiteral("texto"));
+    EXPECT_EQ(scalar(QStringLiteral("select max(caracter) from zarvo.clausula_in")).toString(),
+              QStringLiteral("texto"));
 
     for (const QVariant &bad : {QVariant(), QVariant(true), QVariant(qlonglong(5))}) {
         try {
@@ -198,9 +201,9 @@ TEST_F(CommonRoutines, CompanyLogoOrNone)
 TEST(DataModule, AfterConnectSetsTheCompanyFromTheParameters)
 {
     TestDatabase test(false, QStringLiteral("Setup"));
-    for (const auto &[param, company] : {std::pair{QStringLiteral("DEFAULT COMPANY=7"), 7},
-                                        std::pair{QStringLiteral("DEFAULT COMPANY=abc"), 1},
-                                        std::pair{QString(), 1}}) {
+    for (const auto &[param, company] :
+         {std::pair{QStringLiteral("DEFAULT COMPANY=7"), 7}, std::pair{QStringLiteral("DEFAULT COMPANY=abc"), 1},
+          std::pair{QString(), 1}}) {
         TDataModule_Library module;
         QStringList params{test.serverParam()};
         if (!param.isEmpty())
@@ -218,7 +221,8 @@ TEST(DataModule, RolePasswordComesFromTheSettings)
     if (TestDatabase::backend() != Dialect::Backend::PostgreSql)
         GTEST_SKIP() << "SQLite has no roles: the step does nothing there";
     Query q(QStringLiteral("Setup"));
-    q.setSql(QStringLiteral("insert into public.ora_role (role_name, password_md5) values ('ZARVO_USER', md5('S3CRET'))"));
+    q.setSql(
+        QStringLiteral("insert into public.ora_role (role_name, password_md5) values ('ZARVO_USER', md5('S3CRET'))"));
     q.execSql();
     // scripts/test's server logs beside its socket; a failed statement is
     // logged with its text.

@@ -34,8 +34,7 @@ private:
 // Runs the event loop until done() holds, re-checking it whenever sender
 // emits signal, for at most timeoutMs. Returns done().
 template <typename Sender, typename Signal>
-bool waitUntil(Sender *sender, Signal signal, const std::function<bool()> &done,
-               int timeoutMs = 3000)
+bool waitUntil(Sender *sender, Signal signal, const std::function<bool()> &done, int timeoutMs = 3000)
 {
     if (done())
         return true;

@@ -24,9 +24,8 @@ std::atomic<int> counter{0};
 
 Dialect::Backend TestDatabase::backend()
 {
-    return qEnvironmentVariable("QUORVANT_TEST_BACKEND") == QLatin1String("postgresql")
-               ? Dialect::Backend::PostgreSql
-               : Dialect::Backend::Sqlite;
+    return qEnvironmentVariable("QUORVANT_TEST_BACKEND") == QLatin1String("postgresql") ? Dialect::Backend::PostgreSql
+                                                                                        : Dialect::Backend::Sqlite;
 }
 
 ConnectionUri TestDatabase::freshUri()

@@ -56,8 +56,8 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
     bool unexpected = false;
     {
         std::lock_guard lock(mutex);
-        const auto it = std::find_if(expected.begin(), expected.end(),
-                                     [&](const Expected &e) { return e.matches(type, message); });
+        const auto it =
+            std::find_if(expected.begin(), expected.end(), [&](const Expected &e) { return e.matches(type, message); });
         const bool harmless = std::any_of(tolerated.begin(), tolerated.end(),
                                           [&](const Expected &e) { return e.matches(type, message); });
         if (it != expected.end())
@@ -72,8 +72,7 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
                       << (context.category && qstrcmp(context.category, "default") != 0
                               ? std::string(" (") + context.category + ")"
                               : std::string())
-                      << ": "
-                      << message.toStdString();
+                      << ": " << message.toStdString();
 }
 
 } // namespace

@@ -49,7 +49,8 @@ TEST(LineRunner, WaitsForReadingsAndStopsCleanlyOnSigterm)
     line.start(tool("quorvant-line"), {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--line"),
                                        QStringLiteral("10"), QStringLiteral("--station"), QStringLiteral("CAIXA-07")});
     QString output;
-    ASSERT_TRUE(readUntil(line, output, QStringLiteral("status: ERP Disponível - Aguardando..."))) << output.toStdString();
+    ASSERT_TRUE(readUntil(line, output, QStringLiteral("status: ERP Disponível - Aguardando...")))
+        << output.toStdString();
     ::kill(pid_t(line.processId()), SIGTERM);
     ASSERT_TRUE(line.waitForFinished(15000));
     output += QString::fromUtf8(line.readAllStandardOutput());
@@ -62,8 +63,8 @@ TEST(LineRunner, AnAbandonedStartExitsWithTheReason)
 {
     TestDatabase test(true);
     QProcess line;
-    line.start(tool("quorvant-line"), {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--line"),
-                                       QStringLiteral("999")});
+    line.start(tool("quorvant-line"),
+               {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--line"), QStringLiteral("999")});
     ASSERT_TRUE(line.waitForFinished(15000));
     EXPECT_EQ(line.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(line.readAllStandardError()).contains(QStringLiteral("line 999")));
@@ -72,7 +73,8 @@ TEST(LineRunner, AnAbandonedStartExitsWithTheReason)
 TEST(DatabaseTool, InitRefusesASecondRunWithoutForce)
 {
     const platform::ConnectionUri uri = TestDatabase::freshUri();
-    const QStringList args{QStringLiteral("init"), QStringLiteral("--database"), uri.toString(), QStringLiteral("--demo")};
+    const QStringList args{QStringLiteral("init"), QStringLiteral("--database"), uri.toString(),
+                           QStringLiteral("--demo")};
     for (int expected : {0, 3}) {
         QProcess db;
         db.start(tool("quorvant-db"), args);

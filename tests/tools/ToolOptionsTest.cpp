@@ -24,7 +24,7 @@ struct Ended
 
 // Runs a tool to its end (bounded) in the given environment.
 Ended run(const QString &name, const QStringList &args,
-        const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+          const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -85,7 +85,8 @@ TEST(ToolOptions, UsageErrorsExitWithTwoAndTheHelp)
         {QStringLiteral("quorvant-db"), {}},
         {QStringLiteral("quorvant-db"), {QStringLiteral("init")}},
         {QStringLiteral("quorvant-db"), {QStringLiteral("init"), QStringLiteral("--database")}},
-        {QStringLiteral("quorvant-db"), {QStringLiteral("drop"), QStringLiteral("--database"), QStringLiteral("sqlite:x")}},
+        {QStringLiteral("quorvant-db"),
+         {QStringLiteral("drop"), QStringLiteral("--database"), QStringLiteral("sqlite:x")}},
         {QStringLiteral("quorvant-line"), {QStringLiteral("--database"), QStringLiteral("sqlite:x")}},
         {QStringLiteral("quorvant-line"),
          {QStringLiteral("--database"), QStringLiteral("sqlite:x"), QStringLiteral("--line"), QStringLiteral("ten")}},
@@ -107,7 +108,7 @@ TEST(ToolOptions, UsageErrorsExitWithTwoAndTheHelp)
 TEST(ToolOptions, HostWithoutADisplaySaysHowToRunIt)
 {
     const Ended r = run(QStringLiteral("quorvant-host"), {QStringLiteral("--database"), QStringLiteral("sqlite:x")},
-                      withoutDisplay());
+                        withoutDisplay());
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_TRUE(r.err.contains(QLatin1String("QT_QPA_PLATFORM=offscreen"))) << r.err.toStdString();
 }
@@ -134,9 +135,8 @@ TEST(ToolOptions, HostRefusesAMissingOrForeignPluginBeforeTouchingTheDatabase)
          QStringLiteral("not a plug-in of this system")},
     };
     for (const auto &c : casos) {
-        const Ended r = run(QStringLiteral("quorvant-host"),
-                          {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--plugin-library"),
-                           c.plugin});
+        const Ended r = run(QStringLiteral("quorvant-host"), {QStringLiteral("--database"), test.uri().toString(),
+                                                              QStringLiteral("--plugin-library"), c.plugin});
         EXPECT_EQ(r.exitCode, 4) << c.caso << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.told)) << c.caso << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.plugin)) << c.caso << r.err.toStdString();

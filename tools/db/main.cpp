@@ -53,8 +53,7 @@ int main(int argc, char **argv)
             out << "quorvant-db: " << step << "\n";
             out.flush();
         });
-        out << "quorvant-db: " << uri.toString() << " is ready" << (options.demo ? " with the demo plant" : "")
-            << "\n";
+        out << "quorvant-db: " << uri.toString() << " is ready" << (options.demo ? " with the demo plant" : "") << "\n";
         return 0;
     } catch (const SchemaInstaller::AlreadyInstalled &e) {
         err << "quorvant-db: " << e.message() << "\n";

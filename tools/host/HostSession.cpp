@@ -8,8 +8,7 @@ using platform::Query;
 HostSession::HostSession(const QString &uri, int language) : m_db(QStringLiteral("HOST"))
 {
     m_db.setParams({QStringLiteral("SERVER NAME=") + platform::ConnectionUri::parse(uri).toString(),
-                    QStringLiteral("LANGUAGE=") + QString::number(language),
-                    QStringLiteral("DEFAULT COMPANY=1")});
+                    QStringLiteral("LANGUAGE=") + QString::number(language), QStringLiteral("DEFAULT COMPANY=1")});
     // The host's own session set-up: its company.
     m_db.setAfterConnect([](platform::Database &db) {
         Query q(db.alias());

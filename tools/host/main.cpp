@@ -69,10 +69,10 @@ struct Options
 
     void describe(QCommandLineParser &parser) const
     {
-        parser.setApplicationDescription(QStringLiteral(
-            "Opens the automated production window on a database.\n\n"
-            "Exit status: 0 the window was closed, 1 database failure, 2 usage error, 3 no display,\n"
-            "4 the plug-in is missing or is not a plug-in of this system."));
+        parser.setApplicationDescription(
+            QStringLiteral("Opens the automated production window on a database.\n\n"
+                           "Exit status: 0 the window was closed, 1 database failure, 2 usage error, 3 no display,\n"
+                           "4 the plug-in is missing or is not a plug-in of this system."));
         parser.addHelpOption();
         parser.addOptions({database, language, nonmodal, startLine, plugin});
     }
@@ -84,10 +84,7 @@ struct Options
 class Plugin
 {
 public:
-    explicit Plugin(const QString &path) : m_library(path)
-    {
-        m_library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    }
+    explicit Plugin(const QString &path) : m_library(path) { m_library.setLoadHints(QLibrary::ResolveAllSymbolsHint); }
     ~Plugin() { exit(); }
     Q_DISABLE_COPY_MOVE(Plugin)
 
@@ -152,8 +149,7 @@ int main(int argc, char **argv)
     if (!parser.parse(QCoreApplication::arguments()) || !parser.isSet(options.database) ||
         !parser.positionalArguments().isEmpty()) {
         err << "quorvant-host: "
-            << (parser.errorText().isEmpty() ? QStringLiteral("--database is required") : parser.errorText())
-            << "\n\n"
+            << (parser.errorText().isEmpty() ? QStringLiteral("--database is required") : parser.errorText()) << "\n\n"
             << parser.helpText();
         return UsageError;
     }
@@ -166,10 +162,9 @@ int main(int argc, char **argv)
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     });
 
-    Plugin plugin(parser.isSet(options.plugin)
-                      ? parser.value(options.plugin)
-                      : QDir(QCoreApplication::applicationDirPath())
-                            .filePath(QStringLiteral("libquorvant-producao-automatizada.so")));
+    Plugin plugin(parser.isSet(options.plugin) ? parser.value(options.plugin)
+                                               : QDir(QCoreApplication::applicationDirPath())
+                                                     .filePath(QStringLiteral("libquorvant-producao-automatizada.so")));
     if (const QString problem = plugin.load(); !problem.isEmpty()) {
         err << "quorvant-host: " << problem << "\n";
         return BadPlugin;

@@ -24,9 +24,8 @@ QString peso(const platform::Field &f)
 LineRunner::LineRunner(TF_ProducaoAutomatizada &janela, QTextStream &out, QTextStream &err)
     : m_janela(janela), m_out(out), m_err(err)
 {
-    connect(&m_janela, &TF_ProducaoAutomatizada::statusAlterado, this, [this](const QString &texto) {
-        m_out << agora() << " status: " << texto << Qt::endl;
-    });
+    connect(&m_janela, &TF_ProducaoAutomatizada::statusAlterado, this,
+            [this](const QString &texto) { m_out << agora() << " status: " << texto << Qt::endl; });
     connect(&m_janela, &TF_ProducaoAutomatizada::gradeAtualizada, this, &LineRunner::imprimeNovasLinhas);
     connect(&m_janela, &TF_ProducaoAutomatizada::threadTerminada, this, &LineRunner::aoTerminarThread);
 }
@@ -41,8 +40,8 @@ bool LineRunner::inicia(int idLinha, const QDate &data)
             linha = row;
     }
     if (linha < 0) {
-        m_err << "quorvant-line: line " << idLinha
-              << " is not an active automated line of this database user" << Qt::endl;
+        m_err << "quorvant-line: line " << idLinha << " is not an active automated line of this database user"
+              << Qt::endl;
         return false;
     }
     m_janela.escolheLinha(linha);
@@ -97,12 +96,14 @@ void LineRunner::imprimeNovasLinhas()
         if (!m_imprimir)
             continue; // the rows already there when the runner started
         m_out << q.fieldByName(QStringLiteral("DATA_CRIACAO")).asDateTime().toString(QStringLiteral("HH:mm:ss"))
-              << " log: pre-label " << (q.fieldByName(QStringLiteral("ID_PRE_ETIQUETA")).isNull()
-                                            ? QStringLiteral("-")
-                                            : q.fieldByName(QStringLiteral("ID_PRE_ETIQUETA")).asString())
-              << " product " << (q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).isNull()
-                                     ? QStringLiteral("-")
-                                     : q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString())
+              << " log: pre-label "
+              << (q.fieldByName(QStringLiteral("ID_PRE_ETIQUETA")).isNull()
+                      ? QStringLiteral("-")
+                      : q.fieldByName(QStringLiteral("ID_PRE_ETIQUETA")).asString())
+              << " product "
+              << (q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).isNull()
+                      ? QStringLiteral("-")
+                      : q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString())
               << " gross " << peso(q.fieldByName(QStringLiteral("PESO"))) << " tare "
               << peso(q.fieldByName(QStringLiteral("TARA"))) << " net "
               << peso(q.fieldByName(QStringLiteral("PESO_LIQUIDO"))) << " | "

@@ -20,9 +20,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
-#include <QTime>
-#include <memory>
 #include <QTextStream>
+#include <QTime>
 #include <memory>
 
 int main(int argc, char **argv)
@@ -33,10 +32,10 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Runs one automated packing line without a window.\n\n"
-        "Exit status: 0 stopped on SIGINT or SIGTERM, 1 the start was abandoned (reason on stderr),\n"
-        "2 usage error, 3 the reading thread ended on an error and --restart-after is 0."));
+    parser.setApplicationDescription(
+        QStringLiteral("Runs one automated packing line without a window.\n\n"
+                       "Exit status: 0 stopped on SIGINT or SIGTERM, 1 the start was abandoned (reason on stderr),\n"
+                       "2 usage error, 3 the reading thread ended on an error and --restart-after is 0."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("sqlite:PATH or postgresql://..."),
                                       QStringLiteral("URI"));
@@ -62,8 +61,7 @@ int main(int argc, char **argv)
     bool restartOk = false;
     const int reinicio = parser.value(restart).toInt(&restartOk);
     if (!parsed || !parser.isSet(database) || !lineOk || (parser.isSet(date) && !dia.isValid()) || !restartOk ||
-        reinicio < 0 ||
-        !parser.positionalArguments().isEmpty()) {
+        reinicio < 0 || !parser.positionalArguments().isEmpty()) {
         err << "quorvant-line: "
             << (parsed ? QStringLiteral("--database and a numeric --line are required; --date is YYYY-MM-DD")
                        : parser.errorText())

@@ -42,16 +42,17 @@ void AsuanPlc::deliver()
 {
     // The server's lock first, as on the server thread.
     m_server.withLock([this] {
-    ModbusServer &s = m_server;
-    std::lock_guard lock(m_mutex);
-    if (m_delivered || m_pending.empty() || s.value(m_registers.writeFlag) != 1 || s.value(m_registers.identifier) != 0)
-        return;
-    const QList<quint16> codes = m_pending.front();
-    m_pending.pop_front();
-    for (int i = 0; i < 32; ++i)
-        s.setValue(m_registers.data + i, i < codes.size() ? codes[i] : 0);
-    s.setValue(m_registers.identifier, 1);
-    m_delivered = true;
+        ModbusServer &s = m_server;
+        std::lock_guard lock(m_mutex);
+        if (m_delivered || m_pending.empty() || s.value(m_registers.writeFlag) != 1 ||
+            s.value(m_registers.identifier) != 0)
+            return;
+        const QList<quint16> codes = m_pending.front();
+        m_pending.pop_front();
+        for (int i = 0; i < 32; ++i)
+            s.setValue(m_registers.data + i, i < codes.size() ? codes[i] : 0);
+        s.setValue(m_registers.identifier, 1);
+        m_delivered = true;
     });
 }
 

@@ -4,8 +4,8 @@
 
 #include <QByteArray>
 #include <QList>
-#include <condition_variable>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 

@@ -50,12 +50,18 @@ ReadingSource::Item ReadingSource::next()
 QString ReadingSource::faultName(Fault fault)
 {
     switch (fault) {
-    case Fault::None: return QStringLiteral("good");
-    case Fault::Unreadable: return QStringLiteral("unreadable code");
-    case Fault::Report: return QStringLiteral("equipment error report");
-    case Fault::Weight: return QStringLiteral("wrong weight");
-    case Fault::Repeat: return QStringLiteral("repeated text");
-    case Fault::Garbage: return QStringLiteral("garbage bytes");
+    case Fault::None:
+        return QStringLiteral("good");
+    case Fault::Unreadable:
+        return QStringLiteral("unreadable code");
+    case Fault::Report:
+        return QStringLiteral("equipment error report");
+    case Fault::Weight:
+        return QStringLiteral("wrong weight");
+    case Fault::Repeat:
+        return QStringLiteral("repeated text");
+    case Fault::Garbage:
+        return QStringLiteral("garbage bytes");
     }
     return {};
 }

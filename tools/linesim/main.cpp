@@ -116,12 +116,18 @@ QByteArray conveyorMessage(ReadingSource &source, const ReadingSource::Item &ite
 {
     using F = ReadingSource::Fault;
     switch (item.fault) {
-    case F::None: return ReadingSource::readingString(item.box, item.box.grams);
-    case F::Unreadable: return "000000000" + QByteArray(10, '0') + "R1002%" + QByteArray::number(item.box.grams) + "g";
-    case F::Report: return report;
-    case F::Weight: return ReadingSource::readingString(item.box, 999999);
-    case F::Repeat: return previous.isEmpty() ? ReadingSource::readingString(item.box, item.box.grams) : previous;
-    case F::Garbage: return source.garbage();
+    case F::None:
+        return ReadingSource::readingString(item.box, item.box.grams);
+    case F::Unreadable:
+        return "000000000" + QByteArray(10, '0') + "R1002%" + QByteArray::number(item.box.grams) + "g";
+    case F::Report:
+        return report;
+    case F::Weight:
+        return ReadingSource::readingString(item.box, 999999);
+    case F::Repeat:
+        return previous.isEmpty() ? ReadingSource::readingString(item.box, item.box.grams) : previous;
+    case F::Garbage:
+        return source.garbage();
     }
     return {};
 }
@@ -141,7 +147,8 @@ int runConveyorClient(const Options &o, ReadingSource &source, bool torfresma)
         QThread::msleep(500);
     } while (!stopRequested && trying.elapsed() < 60000);
     if (socket.state() != QAbstractSocket::ConnectedState) {
-        err() << "quorvant-linesim: cannot connect to " << o.host << ":" << port << ": " << socket.errorString() << Qt::endl;
+        err() << "quorvant-linesim: cannot connect to " << o.host << ":" << port << ": " << socket.errorString()
+              << Qt::endl;
         return 3;
     }
     const QByteArray reports[] = {"ERRO1", "ERRO2", "ERRO3", "ERRO4"};
@@ -168,7 +175,8 @@ int runConveyorClient(const Options &o, ReadingSource &source, bool torfresma)
             QElapsedTimer wait;
             wait.start();
             // Answers carry no line end: one answer is what arrives in one go.
-            while (answer.isEmpty() && wait.elapsed() < o.answerTimeoutMs && socket.state() == QAbstractSocket::ConnectedState)
+            while (answer.isEmpty() && wait.elapsed() < o.answerTimeoutMs &&
+                   socket.state() == QAbstractSocket::ConnectedState)
                 if (socket.waitForReadyRead(200))
                     answer += socket.readAll();
             if (answer.isEmpty()) {
@@ -176,10 +184,13 @@ int runConveyorClient(const Options &o, ReadingSource &source, bool torfresma)
                 outcome = QStringLiteral("no answer");
             } else {
                 const QString text = QString::fromLatin1(answer);
-                outcome = text.startsWith(QLatin1String("400: ")) ? text.left(15) : text.left(3) == QLatin1String("200") ? text : text.left(15);
+                outcome = text.startsWith(QLatin1String("400: ")) ? text.left(15)
+                          : text.left(3) == QLatin1String("200")  ? text
+                                                                  : text.left(15);
             }
         } else {
-            outcome = repeated ? QStringLiteral("repeated, not answered") : QStringLiteral("sent (") + ReadingSource::faultName(item.fault) + QLatin1Char(')');
+            outcome = repeated ? QStringLiteral("repeated, not answered")
+                               : QStringLiteral("sent (") + ReadingSource::faultName(item.fault) + QLatin1Char(')');
             while (socket.waitForReadyRead(0))
                 outcome += QStringLiteral(" answered: ") + QString::fromLatin1(socket.readAll()).left(60);
         }
@@ -194,7 +205,8 @@ int runAplipack(const Options &o, ReadingSource &source)
     int port = o.port ? o.port : lineRow(o.line).value(QStringLiteral("PORT_AUTOMATIZACAO")).toInt();
     QTcpServer server;
     if (!server.listen(QHostAddress(o.host), quint16(port))) {
-        err() << "quorvant-linesim: cannot listen on " << o.host << ":" << port << ": " << server.errorString() << Qt::endl;
+        err() << "quorvant-linesim: cannot listen on " << o.host << ":" << port << ": " << server.errorString()
+              << Qt::endl;
         return 3;
     }
     out() << "aplipack: waiting for the workstation on port " << server.serverPort() << Qt::endl;
@@ -213,12 +225,24 @@ int runAplipack(const Options &o, ReadingSource &source)
         using F = ReadingSource::Fault;
         QByteArray record;
         switch (item.fault) {
-        case F::None: record = ReadingSource::aplipackRecord(item.box, item.box.grams); break;
-        case F::Unreadable: record = "01000000  000000002 00000"; break;
-        case F::Report: record = "NO LEIDO"; break;
-        case F::Weight: record = ReadingSource::aplipackRecord(item.box, 99990); break;
-        case F::Repeat: record = previous.isEmpty() ? ReadingSource::aplipackRecord(item.box, item.box.grams) : previous; break;
-        case F::Garbage: record = source.garbage(); break;
+        case F::None:
+            record = ReadingSource::aplipackRecord(item.box, item.box.grams);
+            break;
+        case F::Unreadable:
+            record = "01000000  000000002 00000";
+            break;
+        case F::Report:
+            record = "NO LEIDO";
+            break;
+        case F::Weight:
+            record = ReadingSource::aplipackRecord(item.box, 99990);
+            break;
+        case F::Repeat:
+            record = previous.isEmpty() ? ReadingSource::aplipackRecord(item.box, item.box.grams) : previous;
+            break;
+        case F::Garbage:
+            record = source.garbage();
+            break;
         }
         line->write(record + "\r\n");
         line->flush();
@@ -237,7 +261,8 @@ int runAsuan(const Options &o, ReadingSource &source)
     const QVariantMap station = stationRow(o.station);
     const QString server = station.value(QStringLiteral("PLC_TAG_SERVER")).toString();
     const int port = o.port ? o.port : server.section(QLatin1Char(':'), 1).section(QLatin1Char('/'), 0, 0).toInt();
-    QString mapPath = o.tagMap.isEmpty() ? platform::Settings::value(QStringLiteral("plc/tag_map")).toString() : o.tagMap;
+    QString mapPath =
+        o.tagMap.isEmpty() ? platform::Settings::value(QStringLiteral("plc/tag_map")).toString() : o.tagMap;
     if (mapPath.isEmpty())
         mapPath = QFileInfo(platform::Settings::path()).dir().filePath(QStringLiteral("tagmap.txt"));
     QFile file(mapPath);
@@ -260,12 +285,14 @@ int runAsuan(const Options &o, ReadingSource &source)
     r.data = reg(readBase + QStringLiteral("[0]"));
     for (int i = 1; i < 32; ++i) {
         if (reg(readBase + QStringLiteral("[%1]").arg(i)) != r.data + i) {
-            err() << "quorvant-linesim: the 32 read tags of " << readBase << " must be consecutive registers in " << mapPath << Qt::endl;
+            err() << "quorvant-linesim: the 32 read tags of " << readBase << " must be consecutive registers in "
+                  << mapPath << Qt::endl;
             return 3;
         }
     }
     if (r.writeFlag < 0 || r.identifier < 0 || r.data < 0 || port <= 0) {
-        err() << "quorvant-linesim: station " << o.station << " has no PLC tags in " << mapPath << " or no PLC port" << Qt::endl;
+        err() << "quorvant-linesim: station " << o.station << " has no PLC tags in " << mapPath << " or no PLC port"
+              << Qt::endl;
         return 3;
     }
     ModbusServer modbus(std::max({r.writeFlag, r.identifier, r.data + 31}) + 1);
@@ -298,13 +325,15 @@ int runAsuan(const Options &o, ReadingSource &source)
         ++sent;
         QElapsedTimer wait;
         wait.start();
-        while (!stopRequested && !plc.waitTaken(sent, std::chrono::milliseconds(200)) && wait.elapsed() < o.answerTimeoutMs) {
+        while (!stopRequested && !plc.waitTaken(sent, std::chrono::milliseconds(200)) &&
+               wait.elapsed() < o.answerTimeoutMs) {
         }
         const bool taken = plc.taken() >= sent;
         if (!taken && !stopRequested)
             ++missingAnswers;
-        const QString outcome = taken ? QStringLiteral("taken (") + ReadingSource::faultName(item.fault) + QLatin1Char(')')
-                                      : QStringLiteral("not taken");
+        const QString outcome =
+            taken ? QStringLiteral("taken (") + ReadingSource::faultName(item.fault) + QLatin1Char(')')
+                  : QStringLiteral("not taken");
         ++tally[outcome];
         out() << "box " << sent << ": " << outcome << Qt::endl;
         if (!taken)
@@ -346,7 +375,9 @@ int runSerial(const Options &o, ReadingSource &source)
     if (folder.isEmpty())
         folder = qEnvironmentVariable("QUORVANT_DEVICE_DIR");
     if (folder.isEmpty() || scalePort.isEmpty() || readerPort.isEmpty()) {
-        err() << "quorvant-linesim: serial needs --devices (or QUORVANT_DEVICE_DIR) and the station's scale and reader ports" << Qt::endl;
+        err() << "quorvant-linesim: serial needs --devices (or QUORVANT_DEVICE_DIR) and the station's scale and reader "
+                 "ports"
+              << Qt::endl;
         return 2;
     }
     QDir().mkpath(folder);
@@ -421,7 +452,8 @@ int runPrinter(const Options &o)
     QDir().mkpath(folder);
     QTcpServer server;
     if (!server.listen(QHostAddress(o.host), quint16(o.port ? o.port : 9100))) {
-        err() << "quorvant-linesim: cannot listen on " << o.host << ":" << (o.port ? o.port : 9100) << ": " << server.errorString() << Qt::endl;
+        err() << "quorvant-linesim: cannot listen on " << o.host << ":" << (o.port ? o.port : 9100) << ": "
+              << server.errorString() << Qt::endl;
         return 3;
     }
     out() << "printer: raw port " << server.serverPort() << ", labels stored in " << folder << Qt::endl;
@@ -476,21 +508,45 @@ int main(int argc, char **argv)
         "Exit status: 0 every expected answer came, 1 an answer did not come, 2 usage error,\n"
         "3 the database, line, station or port cannot be used. Ctrl-C ends and prints the counts."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("mode"), QStringLiteral("torfresma, wr, aplipack, asuan, serial or printer"));
-    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("sqlite:PATH or postgresql://... (every mode but printer)"), QStringLiteral("URI"));
-    const QCommandLineOption line(QStringLiteral("line"), QStringLiteral("Production line id (default 10)."), QStringLiteral("ID"), QStringLiteral("10"));
-    const QCommandLineOption station(QStringLiteral("station"), QStringLiteral("Workstation of the PLC tags and serial ports (default DEMO-STATION)."), QStringLiteral("NAME"), QStringLiteral("DEMO-STATION"));
-    const QCommandLineOption rate(QStringLiteral("rate"), QStringLiteral("Boxes per second (default 1)."), QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption count(QStringLiteral("count"), QStringLiteral("Boxes (labels for printer) to send, 0 until Ctrl-C (default)."), QStringLiteral("N"), QStringLiteral("0"));
-    const QCommandLineOption faults(QStringLiteral("faults"), QStringLiteral("Share of faulty boxes, 0 to 1 (default 0)."), QStringLiteral("SHARE"), QStringLiteral("0"));
-    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the fault choice (default 1)."), QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to connect to or listen on (default 127.0.0.1)."), QStringLiteral("HOST"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port instead of the line's or station's."), QStringLiteral("PORT"));
-    const QCommandLineOption timeout(QStringLiteral("answer-timeout"), QStringLiteral("Milliseconds to wait for each answer (default 10000)."), QStringLiteral("MS"), QStringLiteral("10000"));
-    const QCommandLineOption devices(QStringLiteral("devices"), QStringLiteral("serial: the device folder (default QUORVANT_DEVICE_DIR)."), QStringLiteral("DIR"));
-    const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("printer: folder for the labels (default ./labels)."), QStringLiteral("DIR"));
-    const QCommandLineOption tagMap(QStringLiteral("tag-map"), QStringLiteral("asuan: the tag map file."), QStringLiteral("FILE"));
-    parser.addOptions({database, line, station, rate, count, faults, seed, host, port, timeout, devices, output, tagMap});
+    parser.addPositionalArgument(QStringLiteral("mode"),
+                                 QStringLiteral("torfresma, wr, aplipack, asuan, serial or printer"));
+    const QCommandLineOption database(QStringLiteral("database"),
+                                      QStringLiteral("sqlite:PATH or postgresql://... (every mode but printer)"),
+                                      QStringLiteral("URI"));
+    const QCommandLineOption line(QStringLiteral("line"), QStringLiteral("Production line id (default 10)."),
+                                  QStringLiteral("ID"), QStringLiteral("10"));
+    const QCommandLineOption station(
+        QStringLiteral("station"),
+        QStringLiteral("Workstation of the PLC tags and serial ports (default DEMO-STATION)."), QStringLiteral("NAME"),
+        QStringLiteral("DEMO-STATION"));
+    const QCommandLineOption rate(QStringLiteral("rate"), QStringLiteral("Boxes per second (default 1)."),
+                                  QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption count(QStringLiteral("count"),
+                                   QStringLiteral("Boxes (labels for printer) to send, 0 until Ctrl-C (default)."),
+                                   QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption faults(QStringLiteral("faults"),
+                                    QStringLiteral("Share of faulty boxes, 0 to 1 (default 0)."),
+                                    QStringLiteral("SHARE"), QStringLiteral("0"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the fault choice (default 1)."),
+                                  QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption host(QStringLiteral("host"),
+                                  QStringLiteral("Address to connect to or listen on (default 127.0.0.1)."),
+                                  QStringLiteral("HOST"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port instead of the line's or station's."),
+                                  QStringLiteral("PORT"));
+    const QCommandLineOption timeout(QStringLiteral("answer-timeout"),
+                                     QStringLiteral("Milliseconds to wait for each answer (default 10000)."),
+                                     QStringLiteral("MS"), QStringLiteral("10000"));
+    const QCommandLineOption devices(QStringLiteral("devices"),
+                                     QStringLiteral("serial: the device folder (default QUORVANT_DEVICE_DIR)."),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption output(QStringLiteral("output"),
+                                    QStringLiteral("printer: folder for the labels (default ./labels)."),
+                                    QStringLiteral("DIR"));
+    const QCommandLineOption tagMap(QStringLiteral("tag-map"), QStringLiteral("asuan: the tag map file."),
+                                    QStringLiteral("FILE"));
+    parser.addOptions(
+        {database, line, station, rate, count, faults, seed, host, port, timeout, devices, output, tagMap});
     if (!parser.parse(QCoreApplication::arguments())) {
         err() << "quorvant-linesim: " << parser.errorText() << "\n\n" << parser.helpText();
         return 2;
@@ -514,13 +570,14 @@ int main(int argc, char **argv)
     o.output = parser.value(output);
     o.tagMap = parser.value(tagMap);
     o.station = parser.value(station);
-    const QStringList modes = {QStringLiteral("torfresma"), QStringLiteral("wr"), QStringLiteral("aplipack"),
-                               QStringLiteral("asuan"), QStringLiteral("serial"), QStringLiteral("printer")};
+    const QStringList modes = {QStringLiteral("torfresma"), QStringLiteral("wr"),     QStringLiteral("aplipack"),
+                               QStringLiteral("asuan"),     QStringLiteral("serial"), QStringLiteral("printer")};
     const bool numbers = std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; });
     if (positional.size() != 1 || !modes.contains(o.mode) || !numbers || o.rate <= 0 || o.count < 0 || o.faults < 0 ||
         o.faults > 1 || (o.mode != QLatin1String("printer") && !parser.isSet(database))) {
         err() << "quorvant-linesim: one mode of " << modes.join(QStringLiteral(", "))
-            << ", numeric options and --database (but for printer) are required\n\n" << parser.helpText();
+              << ", numeric options and --database (but for printer) are required\n\n"
+              << parser.helpText();
         return 2;
     }
 

@@ -43,11 +43,11 @@ int main(int argc, char **argv)
         err << "usage: quorvant-report errors --pdf FILE [--database URI]\n";
         return 2;
     }
-    const QString uri = parser.isSet(database)
-                            ? parser.value(database)
-                            : QStringLiteral("sqlite:") +
-                                  QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                                      .filePath(QStringLiteral("quorvant/demo.sqlite"));
+    const QString uri =
+        parser.isSet(database)
+            ? parser.value(database)
+            : QStringLiteral("sqlite:") + QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                              .filePath(QStringLiteral("quorvant/demo.sqlite"));
     try {
         TDataModule_Library dataModule;
         dataModule.Database1.setParams(dataModule.Database1.params() << QStringLiteral("SERVER NAME=") + uri);
