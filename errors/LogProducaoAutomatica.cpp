@@ -137,7 +137,8 @@ double LogProducaoAutomatica::GravaSucesso(const RegistroLeitura &leitura)
     m_insere.paramByName(P_LOTE).setAsFloat(leitura.vIdLoteEntrada);
     m_insere.paramByName(P_DATA_PRODUCAO).setValue(dataProducao(leitura.data_producao));
     m_insere.paramByName(P_LINHA).setAsInteger(leitura.vLinhaProducao);
-    m_insere.paramByName(P_STRING_PLC).setAsString(textoColuna(leitura.FRetorno, LARGURA_STRING_PLC));
+    m_insere.paramByName(P_STRING_PLC)
+        .setAsString(textoColuna(leitura.FRetorno, LARGURA_STRING_PLC));
     m_insere.paramByName(P_MENSAGEM).setAsString(MENSAGEM_LOTE_GERADO);
     m_insere.paramByName(P_OP).setAsString(leitura.numero_op);
     return insere();
@@ -150,7 +151,8 @@ double LogProducaoAutomatica::GravaRejeicao(const RegistroLeitura &leitura)
         m_insere.paramByName(P_LINHA).setAsInteger(leitura.vLinhaProducao);
     else
         m_insere.paramByName(P_LINHA).setAsString(leitura.linhaSelecionada);
-    m_insere.paramByName(P_STRING_PLC).setAsString(textoColuna(leitura.FRetorno, LARGURA_STRING_PLC));
+    m_insere.paramByName(P_STRING_PLC)
+        .setAsString(textoColuna(leitura.FRetorno, LARGURA_STRING_PLC));
     m_insere.paramByName(P_MENSAGEM).setAsString(textoColuna(leitura.vERRO, LARGURA_MENSAGEM_ERRO));
     m_insere.paramByName(P_OP).setAsString(leitura.numero_op);
     ligaPreEtiqueta(leitura, true);
@@ -162,9 +164,11 @@ double LogProducaoAutomatica::GravaExcecao(const RegistroLeitura &leitura, const
 {
     iniciaLinha();
     m_insere.paramByName(P_LINHA).setAsInteger(leitura.vLinhaProducao);
-    m_insere.paramByName(P_STRING_PLC).setAsString(textoColuna(leitura.FRetorno, LARGURA_STRING_PLC));
+    m_insere.paramByName(P_STRING_PLC)
+        .setAsString(textoColuna(leitura.FRetorno, LARGURA_STRING_PLC));
     m_insere.paramByName(P_MENSAGEM)
-        .setAsString(textoColuna(leitura.vERRO + QLatin1Char('-') + excecao, LARGURA_MENSAGEM_ERRO));
+        .setAsString(
+            textoColuna(leitura.vERRO + QLatin1Char('-') + excecao, LARGURA_MENSAGEM_ERRO));
     ligaPreEtiqueta(leitura, false);
     ligaLoteEDataProducao(leitura);
     return insere();
@@ -174,7 +178,8 @@ double LogProducaoAutomatica::GravaFalhaEtiqueta(const RegistroLeitura &leitura)
 {
     iniciaLinha();
     m_insere.paramByName(P_LINHA).setAsInteger(leitura.vLinhaProducao);
-    m_insere.paramByName(P_STRING_PLC).setAsString(textoColuna(leitura.FRetorno, LARGURA_STRING_PLC));
+    m_insere.paramByName(P_STRING_PLC)
+        .setAsString(textoColuna(leitura.FRetorno, LARGURA_STRING_PLC));
     m_insere.paramByName(P_MENSAGEM).setAsString(textoColuna(leitura.vERRO, LARGURA_MENSAGEM_ERRO));
     ligaPreEtiqueta(leitura, true);
     ligaLoteEDataProducao(leitura);

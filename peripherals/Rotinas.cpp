@@ -253,7 +253,9 @@ namespace {
 // (not a link) of this user with no rights for group or others.
 bool pastaPrivada(const QString &caminho)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::lstat(QFile::encodeName(caminho).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
            info.st_uid == ::getuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }

@@ -55,13 +55,15 @@ ConnectionUri ConnectionUri::parse(const QString &text)
         // "postgresql://u@/var/run/postgresql/db": a socket folder written as
         // a path lands in the database name; say how to write it instead.
         const QString folder = QLatin1Char('/') + path.section(QLatin1Char('/'), 0, -2);
-        const QString user = uri.m_user.isEmpty()
-                                 ? QString()
-                                 : QString::fromUtf8(QUrl::toPercentEncoding(uri.m_user)) + QLatin1Char('@');
-        throw DatabaseError(QStringLiteral("A database name cannot hold '/' (%1). A socket folder goes in the "
-                                           "host part, percent-encoded: postgresql://%2%3/%4")
-                                .arg(path, user, QString::fromUtf8(QUrl::toPercentEncoding(folder)),
-                                     path.section(QLatin1Char('/'), -1)));
+        const QString user =
+            uri.m_user.isEmpty()
+                ? QString()
+                : QString::fromUtf8(QUrl::toPercentEncoding(uri.m_user)) + QLatin1Char('@');
+        throw DatabaseError(
+            QStringLiteral("A database name cannot hold '/' (%1). A socket folder goes in the "
+                           "host part, percent-encoded: postgresql://%2%3/%4")
+                .arg(path, user, QString::fromUtf8(QUrl::toPercentEncoding(folder)),
+                     path.section(QLatin1Char('/'), -1)));
     }
     QString host = authority;
     if (!host.startsWith(QLatin1Char('[')) && host.contains(QLatin1Char(':'))) {

@@ -4,9 +4,9 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlDriver>
 #include <cmath>
 #include <libpq-fe.h>
 #include <memory>
@@ -150,11 +150,12 @@ int PostgresDialect::executeBound(QSqlDatabase &db, const SqlStatement &statemen
         pointers.push_back(text ? text->constData() : nullptr);
 
     const std::unique_ptr<PGresult, ResultDeleter> result(
-        PQexecParams(connection, sql.toUtf8().constData(), int(pointers.size()), nullptr, pointers.data(),
-                     nullptr, nullptr, 0));
+        PQexecParams(connection, sql.toUtf8().constData(), int(pointers.size()), nullptr,
+                     pointers.data(), nullptr, nullptr, 0));
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        const char *message = result ? PQresultErrorMessage(result.get()) : PQerrorMessage(connection);
+        const char *message =
+            result ? PQresultErrorMessage(result.get()) : PQerrorMessage(connection);
         throw DatabaseError(QString::fromUtf8(message).trimmed());
     }
     return QByteArray(PQcmdTuples(result.get())).toInt();

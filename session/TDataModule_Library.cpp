@@ -70,7 +70,8 @@ void TDataModule_Library::Database1AfterConnect()
         role.setSql(roleSql);
         role.paramByName(QStringLiteral("role")).setAsString(QStringLiteral("ZARVO_USER"));
         role.paramByName(QStringLiteral("password"))
-            .setAsString(platform::Settings::value(QStringLiteral("database/role_password")).toString());
+            .setAsString(
+                platform::Settings::value(QStringLiteral("database/role_password")).toString());
         role.execSql();
     }
     Query q(Database1.alias());

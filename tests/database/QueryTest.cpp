@@ -3,9 +3,9 @@
 #include "platform/DatabaseError.h"
 #include "platform/Query.h"
 
+#include "QtPrinters.h"
 #include <QCoreApplication>
 #include <QDateTime>
-#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -268,7 +268,8 @@ TEST_F(QueryTest, ValuesBoundApartStayOutOfTheStatementText)
         EXPECT_EQ(insert.rowsAffected(), 1);
     }
     Query read;
-    read.setSql(QStringLiteral("select numero, data, caracter from zarvo.clausula_in order by chave"));
+    read.setSql(
+        QStringLiteral("select numero, data, caracter from zarvo.clausula_in order by chave"));
     read.open();
     ASSERT_EQ(read.recordCount(), 2);
     EXPECT_EQ(read.fieldByName(QStringLiteral("NUMERO")).asFloat(), 12.5);
@@ -277,7 +278,8 @@ TEST_F(QueryTest, ValuesBoundApartStayOutOfTheStatementText)
     read.next();
     EXPECT_EQ(read.fieldByName(QStringLiteral("NUMERO")).asFloat(), -3);
     EXPECT_TRUE(read.fieldByName(QStringLiteral("DATA")).isNull());
-    EXPECT_TRUE(read.fieldByName(QStringLiteral("CARACTER")).isNull()) << "empty text is Null here too";
+    EXPECT_TRUE(read.fieldByName(QStringLiteral("CARACTER")).isNull())
+        << "empty text is Null here too";
     EXPECT_THROW(insert.open(), DatabaseError) << "no rows come back this way";
 
     if (TestDatabase::backend() != Dialect::Backend::PostgreSql)

@@ -223,7 +223,8 @@ TEST_F(LogProducaoAutomaticaTest, StartUpRowsNameOnlyTheLineAndTheMessage)
 // PostgreSQL: the insert failed, and so did the exception row after it.
 TEST_F(LogProducaoAutomaticaTest, PeerTextIsStoredAsTheColumnsHoldIt)
 {
-    const QString longo = QStringLiteral("0001001011000000002R1012%") + QString(225, QLatin1Char('9'));
+    const QString longo =
+        QStringLiteral("0001001011000000002R1012%") + QString(225, QLatin1Char('9'));
     ASSERT_EQ(longo.size(), 250);
     QString comNul = longo;
     comNul.insert(5, QChar(0));
@@ -246,14 +247,19 @@ TEST_F(LogProducaoAutomaticaTest, PeerTextIsStoredAsTheColumnsHoldIt)
         r.vERRO = ERROR_0019 + c.FRetorno;
         const Query rejeicao = linha(log.GravaRejeicao(r));
         EXPECT_EQ(texto(rejeicao, "STRING_PLC"), c.guardado) << c.caso;
-        EXPECT_EQ(texto(rejeicao, "MENSAGEM_ERRO"), ERROR_0019 + QString(c.FRetorno).remove(QChar(0))) << c.caso;
+        EXPECT_EQ(texto(rejeicao, "MENSAGEM_ERRO"),
+                  ERROR_0019 + QString(c.FRetorno).remove(QChar(0)))
+            << c.caso;
 
         r.vERRO = ERROR_9999;
-        const QString excecao = QString(2000, QLatin1Char('x')) + QChar(0) + c.FRetorno + QString(2000, QLatin1Char('y'));
+        const QString excecao = QString(2000, QLatin1Char('x')) + QChar(0) + c.FRetorno +
+                                QString(2000, QLatin1Char('y'));
         const Query falha = linha(log.GravaExcecao(r, excecao));
         EXPECT_EQ(texto(falha, "STRING_PLC"), c.guardado) << c.caso;
         const QString mensagem = texto(falha, "MENSAGEM_ERRO");
-        EXPECT_EQ(mensagem, (ERROR_9999 + QLatin1Char('-') + QString(excecao).remove(QChar(0))).left(4000)) << c.caso;
+        EXPECT_EQ(mensagem,
+                  (ERROR_9999 + QLatin1Char('-') + QString(excecao).remove(QChar(0))).left(4000))
+            << c.caso;
         EXPECT_EQ(CodigoDoErro(mensagem), 9999) << c.caso;
     }
 }

@@ -4,8 +4,8 @@
 #include "peripherals/Rotinas.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -32,8 +32,9 @@ protected:
 TEST_F(DiretorioTemporarioTest, TheUsersRuntimeFolderElseAPrivateOneInTemp)
 {
     QTemporaryDir compartilhada;
-    QFile::setPermissions(compartilhada.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+    QFile::setPermissions(compartilhada.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner | QFile::ReadOther |
+                                                    QFile::WriteOther | QFile::ExeOther);
     const struct
     {
         const char *caso;
@@ -44,15 +45,18 @@ TEST_F(DiretorioTemporarioTest, TheUsersRuntimeFolderElseAPrivateOneInTemp)
         {"no runtime folder", QString(), porUsuario()},
         {"a runtime folder others may write", compartilhada.path(), porUsuario()},
         {"a relative runtime folder", QStringLiteral("run/user"), porUsuario()},
-        {"a runtime folder that does not exist", execucao.path() + QStringLiteral("/none"), porUsuario()},
+        {"a runtime folder that does not exist", execucao.path() + QStringLiteral("/none"),
+         porUsuario()},
     };
     for (const auto &c : casos) {
         ScopedEnvironment runtime{"XDG_RUNTIME_DIR", QFile::encodeName(c.runtime)};
         EXPECT_EQ(DiretorioTemporario(), c.base + QStringLiteral("/QUORVANT/")) << c.caso;
         EXPECT_TRUE(QDir(c.base + QStringLiteral("/QUORVANT")).exists()) << c.caso;
-        EXPECT_EQ(CaminhoConfiguracaoPorta(), c.base + QStringLiteral("/QUORVANT/PORT.INI")) << c.caso;
+        EXPECT_EQ(CaminhoConfiguracaoPorta(), c.base + QStringLiteral("/QUORVANT/PORT.INI"))
+            << c.caso;
     }
-    EXPECT_EQ(QFile::permissions(porUsuario()) & 0x0077, QFile::Permissions()) << "no rights for group or others";
+    EXPECT_EQ(QFile::permissions(porUsuario()) & 0x0077, QFile::Permissions())
+        << "no rights for group or others";
 }
 
 TEST_F(DiretorioTemporarioTest, AFolderSomeoneElseCouldHavePlantedIsRefused)
@@ -67,8 +71,9 @@ TEST_F(DiretorioTemporarioTest, AFolderSomeoneElseCouldHavePlantedIsRefused)
         {"open to others",
          [&] {
              QDir().mkdir(porUsuario());
-             QFile::setPermissions(porUsuario(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                     QFile::WriteOther | QFile::ExeOther);
+             QFile::setPermissions(porUsuario(), QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ExeOwner | QFile::WriteOther |
+                                                     QFile::ExeOther);
          }},
         {"a link to another folder", [&] { QFile::link(alheia.path(), porUsuario()); }},
         {"a file", [&] { QFile(porUsuario()).open(QIODevice::WriteOnly); }},

@@ -21,10 +21,10 @@ TEST(ConnectionUri, ReadsEachWayOfNamingTheServer)
     } casos[] = {
         {QStringLiteral("postgresql://ana@db.plant:5433/plant"), QStringLiteral("db.plant"), 5433,
          QStringLiteral("ana"), QStringLiteral("plant")},
-        {QStringLiteral("postgresql://ana@%2Fvar%2Frun%2Fpostgresql/plant"), QStringLiteral("/var/run/postgresql"), 0,
-         QStringLiteral("ana"), QStringLiteral("plant")},
-        {QStringLiteral("postgres://ana@/plant?host=/run/postgresql"), QStringLiteral("/run/postgresql"), 0,
-         QStringLiteral("ana"), QStringLiteral("plant")},
+        {QStringLiteral("postgresql://ana@%2Fvar%2Frun%2Fpostgresql/plant"),
+         QStringLiteral("/var/run/postgresql"), 0, QStringLiteral("ana"), QStringLiteral("plant")},
+        {QStringLiteral("postgres://ana@/plant?host=/run/postgresql"),
+         QStringLiteral("/run/postgresql"), 0, QStringLiteral("ana"), QStringLiteral("plant")},
     };
     for (const auto &c : casos) {
         const ConnectionUri uri = ConnectionUri::parse(c.text);
@@ -35,7 +35,8 @@ TEST(ConnectionUri, ReadsEachWayOfNamingTheServer)
         EXPECT_EQ(uri.databaseName(), c.database) << c.text.toStdString();
         EXPECT_EQ(ConnectionUri::parse(uri.toString()).host(), c.host) << "toString() reads back";
     }
-    EXPECT_EQ(ConnectionUri::parse(QStringLiteral("sqlite:/srv/plant.sqlite")).path(), QStringLiteral("/srv/plant.sqlite"));
+    EXPECT_EQ(ConnectionUri::parse(QStringLiteral("sqlite:/srv/plant.sqlite")).path(),
+              QStringLiteral("/srv/plant.sqlite"));
 }
 
 TEST(ConnectionUri, MalformedTextsSayWhatToWrite)
@@ -47,11 +48,14 @@ TEST(ConnectionUri, MalformedTextsSayWhatToWrite)
     } casos[] = {
         {QStringLiteral("postgresql://ana@/var/run/postgresql/plant"),
          QStringLiteral("postgresql://ana@%2Fvar%2Frun%2Fpostgresql/plant")},
-        {QStringLiteral("postgresql:///run/postgresql/plant"), QStringLiteral("postgresql://%2Frun%2Fpostgresql/plant")},
-        {QStringLiteral("postgresql://ana@host/var/plant"), QStringLiteral("cannot hold '/': var/plant")},
+        {QStringLiteral("postgresql:///run/postgresql/plant"),
+         QStringLiteral("postgresql://%2Frun%2Fpostgresql/plant")},
+        {QStringLiteral("postgresql://ana@host/var/plant"),
+         QStringLiteral("cannot hold '/': var/plant")},
         {QStringLiteral("postgresql://ana:secret@host/plant"), QStringLiteral("PGPASSWORD")},
         {QStringLiteral("postgresql://ana@host:54x/plant"), QStringLiteral("Invalid port")},
-        {QStringLiteral("postgresql://ana@host:54x/plant?password=secret"), QStringLiteral("PGPASSWORD")},
+        {QStringLiteral("postgresql://ana@host:54x/plant?password=secret"),
+         QStringLiteral("PGPASSWORD")},
         {QStringLiteral("postgresql://ana@host/"), QStringLiteral("without a database name")},
         {QStringLiteral("mysql://ana@host/plant"), QStringLiteral("sqlite:PATH or postgresql://")},
         {QStringLiteral("sqlite:"), QStringLiteral("without a file")},
@@ -62,7 +66,8 @@ TEST(ConnectionUri, MalformedTextsSayWhatToWrite)
             ADD_FAILURE() << "accepted " << c.text.toStdString();
         } catch (const DatabaseError &e) {
             EXPECT_TRUE(e.message().contains(c.told)) << e.message().toStdString();
-            EXPECT_FALSE(e.message().contains(QLatin1String("secret"))) << "a password is never repeated";
+            EXPECT_FALSE(e.message().contains(QLatin1String("secret")))
+                << "a password is never repeated";
         }
     }
 }

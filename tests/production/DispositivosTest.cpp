@@ -165,7 +165,8 @@ TEST_F(Dispositivos, ABarCodeWithoutWeightIsRejectedAfterTheWindow)
 TEST_F(Dispositivos, WithoutAScaleForTheStationTheStartIsAbandoned)
 {
     exec(QStringLiteral("update zarvo_pcp.parametro_balanca set estacao = 'OUTRA'"));
-    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^start abandoned: ")));
+    UnexpectedMessages::ignoreMessage(QtWarningMsg,
+                                      QRegularExpression(QStringLiteral("^start abandoned: ")));
     EXPECT_EQ(inicia(20), nullptr);
     EXPECT_TRUE(janela.ultimoErroInicio().contains(QStringLiteral("Não existem balanças parametrizadas")));
     EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Iniciar"));

@@ -221,8 +221,9 @@ TEST_F(Janela, ADatabaseErrorEndsTheThreadWithOneRowAndA500)
     janela.escolheLinha(rowOfLine(janela, 10));
     janela.setFabricaEtapas([] { return std::make_unique<EtapasRoteirizadas>(); });
     ASSERT_TRUE(janela.btnInicioClick());
-    UnexpectedMessages::ignoreMessage(QtWarningMsg,
-                                      QRegularExpression(QStringLiteral("^reading thread ends on an exception: .*ORA-00942")));
+    UnexpectedMessages::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(QStringLiteral("^reading thread ends on an exception: .*ORA-00942")));
     janela.setCaixa(TF_ProducaoAutomatizada::RetornossServerAutomatizacao, QStringLiteral("FALHA-1"));
     ASSERT_TRUE(esperaResposta(1));
     const QString texto = ERROR_9999 + QStringLiteral("-ORA-00942: table or view does not exist");

@@ -225,7 +225,8 @@ TEST(DataModule, RolePasswordComesFromTheSettings)
     QFile serverLog(test.uri().host() + QStringLiteral("/server.log"));
     const qint64 logStart = serverLog.exists() ? serverLog.size() : 0;
     const QString wrong = QStringLiteral("WRONG%1").arg(QCoreApplication::applicationPid());
-    for (const auto &[password, opens] : {std::pair{wrong, false}, std::pair{QStringLiteral("S3CRET"), true}}) {
+    for (const auto &[password, opens] :
+         {std::pair{wrong, false}, std::pair{QStringLiteral("S3CRET"), true}}) {
         Settings::setValue(QStringLiteral("database/role_password"), password);
         TDataModule_Library module;
         module.Database1.setParams({test.serverParam()});
@@ -243,7 +244,8 @@ TEST(DataModule, RolePasswordComesFromTheSettings)
     if (serverLog.open(QIODevice::ReadOnly)) {
         serverLog.seek(logStart);
         const QString logged = QString::fromUtf8(serverLog.readAll());
-        EXPECT_TRUE(logged.contains(QLatin1String("ora_set_role"))) << "the failed statement is in the log";
+        EXPECT_TRUE(logged.contains(QLatin1String("ora_set_role")))
+            << "the failed statement is in the log";
         EXPECT_FALSE(logged.contains(wrong)) << logged.toStdString();
     }
     Settings::setValue(QStringLiteral("database/role_password"), QString());

@@ -58,12 +58,14 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
         std::lock_guard lock(mutex);
         const auto it = std::find_if(expected.begin(), expected.end(),
                                      [&](const Expected &e) { return e.matches(type, message); });
-        const bool harmless = std::any_of(tolerated.begin(), tolerated.end(),
-                                          [&](const Expected &e) { return e.matches(type, message); });
+        const bool harmless =
+            std::any_of(tolerated.begin(), tolerated.end(),
+                        [&](const Expected &e) { return e.matches(type, message); });
         if (it != expected.end())
             expected.erase(it);
         else
-            unexpected = testRunning && !harmless && (type == QtWarningMsg || type == QtCriticalMsg);
+            unexpected =
+                testRunning && !harmless && (type == QtWarningMsg || type == QtCriticalMsg);
     }
     if (previous)
         previous(type, context, message);
@@ -72,8 +74,7 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
                       << (context.category && qstrcmp(context.category, "default") != 0
                               ? std::string(" (") + context.category + ")"
                               : std::string())
-                      << ": "
-                      << message.toStdString();
+                      << ": " << message.toStdString();
 }
 
 } // namespace

@@ -24,7 +24,7 @@ struct Ended
 
 // Runs a tool to its end (bounded) in the given environment.
 Ended run(const QString &name, const QStringList &args,
-        const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+          const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -60,17 +60,19 @@ TEST(ToolOptions, HelpListsEveryOptionAndTheExitStatus)
          {QStringLiteral("--database"), QStringLiteral("--language"), QStringLiteral("--nonmodal"),
           QStringLiteral("--plugin-library")}},
         {QStringLiteral("quorvant-db"),
-         {QStringLiteral("init"), QStringLiteral("--database"), QStringLiteral("--demo"), QStringLiteral("--force")}},
+         {QStringLiteral("init"), QStringLiteral("--database"), QStringLiteral("--demo"),
+          QStringLiteral("--force")}},
         {QStringLiteral("quorvant-line"),
-         {QStringLiteral("--database"), QStringLiteral("--line"), QStringLiteral("--station"), QStringLiteral("--date"),
-          QStringLiteral("--monitor")}},
+         {QStringLiteral("--database"), QStringLiteral("--line"), QStringLiteral("--station"),
+          QStringLiteral("--date"), QStringLiteral("--monitor")}},
     };
     for (const auto &c : casos) {
         // No display: the host's help must not need one.
         const Ended r = run(c.tool, {QStringLiteral("--help")}, withoutDisplay());
         EXPECT_EQ(r.exitCode, 0) << c.tool.toStdString() << r.err.toStdString();
         for (const QString &option : c.options)
-            EXPECT_TRUE(r.out.contains(option)) << c.tool.toStdString() << " " << option.toStdString();
+            EXPECT_TRUE(r.out.contains(option))
+                << c.tool.toStdString() << " " << option.toStdString();
         EXPECT_TRUE(r.out.contains(QLatin1String("Exit status: 0"))) << c.tool.toStdString();
     }
 }
@@ -85,20 +87,24 @@ TEST(ToolOptions, UsageErrorsExitWithTwoAndTheHelp)
         {QStringLiteral("quorvant-db"), {}},
         {QStringLiteral("quorvant-db"), {QStringLiteral("init")}},
         {QStringLiteral("quorvant-db"), {QStringLiteral("init"), QStringLiteral("--database")}},
-        {QStringLiteral("quorvant-db"), {QStringLiteral("drop"), QStringLiteral("--database"), QStringLiteral("sqlite:x")}},
-        {QStringLiteral("quorvant-line"), {QStringLiteral("--database"), QStringLiteral("sqlite:x")}},
+        {QStringLiteral("quorvant-db"),
+         {QStringLiteral("drop"), QStringLiteral("--database"), QStringLiteral("sqlite:x")}},
         {QStringLiteral("quorvant-line"),
-         {QStringLiteral("--database"), QStringLiteral("sqlite:x"), QStringLiteral("--line"), QStringLiteral("ten")}},
+         {QStringLiteral("--database"), QStringLiteral("sqlite:x")}},
         {QStringLiteral("quorvant-line"),
-         {QStringLiteral("--database"), QStringLiteral("sqlite:x"), QStringLiteral("--line"), QStringLiteral("10"),
-          QStringLiteral("--date"), QStringLiteral("31/12/2025")}},
+         {QStringLiteral("--database"), QStringLiteral("sqlite:x"), QStringLiteral("--line"),
+          QStringLiteral("ten")}},
+        {QStringLiteral("quorvant-line"),
+         {QStringLiteral("--database"), QStringLiteral("sqlite:x"), QStringLiteral("--line"),
+          QStringLiteral("10"), QStringLiteral("--date"), QStringLiteral("31/12/2025")}},
         {QStringLiteral("quorvant-line"), {QStringLiteral("--bogus")}},
         {QStringLiteral("quorvant-host"), {}},
         {QStringLiteral("quorvant-host"), {QStringLiteral("--plugin"), QStringLiteral("x.so")}},
     };
     for (const auto &c : casos) {
         const Ended r = run(c.tool, c.args);
-        const std::string what = (c.tool + QLatin1Char(' ') + c.args.join(QLatin1Char(' '))).toStdString();
+        const std::string what =
+            (c.tool + QLatin1Char(' ') + c.args.join(QLatin1Char(' '))).toStdString();
         EXPECT_EQ(r.exitCode, 2) << what << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QLatin1String("--database"))) << what << " shows the options";
     }
@@ -106,8 +112,9 @@ TEST(ToolOptions, UsageErrorsExitWithTwoAndTheHelp)
 
 TEST(ToolOptions, HostWithoutADisplaySaysHowToRunIt)
 {
-    const Ended r = run(QStringLiteral("quorvant-host"), {QStringLiteral("--database"), QStringLiteral("sqlite:x")},
-                      withoutDisplay());
+    const Ended r =
+        run(QStringLiteral("quorvant-host"),
+            {QStringLiteral("--database"), QStringLiteral("sqlite:x")}, withoutDisplay());
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_TRUE(r.err.contains(QLatin1String("QT_QPA_PLATFORM=offscreen"))) << r.err.toStdString();
 }
@@ -135,8 +142,8 @@ TEST(ToolOptions, HostRefusesAMissingOrForeignPluginBeforeTouchingTheDatabase)
     };
     for (const auto &c : casos) {
         const Ended r = run(QStringLiteral("quorvant-host"),
-                          {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--plugin-library"),
-                           c.plugin});
+                            {QStringLiteral("--database"), test.uri().toString(),
+                             QStringLiteral("--plugin-library"), c.plugin});
         EXPECT_EQ(r.exitCode, 4) << c.caso << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.told)) << c.caso << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.plugin)) << c.caso << r.err.toStdString();

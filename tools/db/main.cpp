@@ -22,12 +22,13 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Creates the plug-in's database.\n\n"
-                       "Exit status: 0 done, 1 failure, 2 usage error, 3 the database already holds the schema\n"
-                       "(without --force)."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Creates the plug-in's database.\n\n"
+        "Exit status: 0 done, 1 failure, 2 usage error, 3 the database already holds the schema\n"
+        "(without --force)."));
     const QCommandLineOption help = parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("init"), QStringLiteral("Create the database's schema."));
+    parser.addPositionalArgument(QStringLiteral("init"),
+                                 QStringLiteral("Create the database's schema."));
     const QCommandLineOption database(QStringLiteral("database"),
                                       QStringLiteral("sqlite:PATH or postgresql://user@host:port/dbname"),
                                       QStringLiteral("URI"));
@@ -38,8 +39,10 @@ int main(int argc, char **argv)
     const bool parsed = parser.parse(QCoreApplication::arguments());
     if (parsed && parser.isSet(help))
         parser.showHelp(0);
-    if (!parsed || parser.positionalArguments() != QStringList{QStringLiteral("init")} || !parser.isSet(database)) {
-        err << "quorvant-db: " << (parsed ? QStringLiteral("init and --database are required") : parser.errorText())
+    if (!parsed || parser.positionalArguments() != QStringList{QStringLiteral("init")} ||
+        !parser.isSet(database)) {
+        err << "quorvant-db: "
+            << (parsed ? QStringLiteral("init and --database are required") : parser.errorText())
             << "\n\n"
             << parser.helpText();
         return 2;

@@ -56,21 +56,26 @@ bool asksForHelp(int argc, char **argv)
 struct Options
 {
     // Qt's own command line takes "-plugin" and "--plugin", hence the longer name.
-    QCommandLineOption database{QStringLiteral("database"), QStringLiteral("sqlite:PATH or postgresql://..."),
+    QCommandLineOption database{QStringLiteral("database"),
+                                QStringLiteral("sqlite:PATH or postgresql://..."),
                                 QStringLiteral("URI")};
-    QCommandLineOption language{QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
+    QCommandLineOption language{QStringLiteral("language"),
+                                QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
                                 QStringLiteral("N"), QStringLiteral("1")};
-    QCommandLineOption nonmodal{QStringLiteral("nonmodal"), QStringLiteral("Open the window non-modally.")};
-    QCommandLineOption plugin{QStringLiteral("plugin-library"),
-                              QStringLiteral("The plug-in to load (default: the one beside this program)."),
-                              QStringLiteral("PATH")};
+    QCommandLineOption nonmodal{QStringLiteral("nonmodal"),
+                                QStringLiteral("Open the window non-modally.")};
+    QCommandLineOption plugin{
+        QStringLiteral("plugin-library"),
+        QStringLiteral("The plug-in to load (default: the one beside this program)."),
+        QStringLiteral("PATH")};
 
     void describe(QCommandLineParser &parser) const
     {
-        parser.setApplicationDescription(QStringLiteral(
-            "Opens the automated production window on a database.\n\n"
-            "Exit status: 0 the window was closed, 1 database failure, 2 usage error, 3 no display,\n"
-            "4 the plug-in is missing or is not a plug-in of this system."));
+        parser.setApplicationDescription(
+            QStringLiteral("Opens the automated production window on a database.\n\n"
+                           "Exit status: 0 the window was closed, 1 database failure, 2 usage "
+                           "error, 3 no display,\n"
+                           "4 the plug-in is missing or is not a plug-in of this system."));
         parser.addHelpOption();
         parser.addOptions({database, language, nonmodal, plugin});
     }
@@ -95,12 +100,14 @@ public:
         if (!QFileInfo(m_library.fileName()).isFile())
             return QStringLiteral("no plug-in at %1").arg(m_library.fileName());
         if (!m_library.load())
-            return QStringLiteral("%1 cannot be loaded: %2").arg(m_library.fileName(), m_library.errorString());
+            return QStringLiteral("%1 cannot be loaded: %2")
+                .arg(m_library.fileName(), m_library.errorString());
         dbSync = reinterpret_cast<DBSyncFn>(m_library.resolve("DBSync"));
         open = reinterpret_cast<ExFn>(m_library.resolve("Ex_F_ProducaoAutomatizada"));
         const auto exit = reinterpret_cast<LibExitFn>(m_library.resolve("LibExit"));
         if (!dbSync || !open || !exit)
-            return QStringLiteral("%1 is not a plug-in of this system: it lacks DBSync, Ex_F_ProducaoAutomatizada "
+            return QStringLiteral("%1 is not a plug-in of this system: it lacks DBSync, "
+                                  "Ex_F_ProducaoAutomatizada "
                                   "or LibExit")
                 .arg(m_library.fileName());
         libExit = exit;
@@ -150,7 +157,8 @@ int main(int argc, char **argv)
     if (!parser.parse(QCoreApplication::arguments()) || !parser.isSet(options.database) ||
         !parser.positionalArguments().isEmpty()) {
         err << "quorvant-host: "
-            << (parser.errorText().isEmpty() ? QStringLiteral("--database is required") : parser.errorText())
+            << (parser.errorText().isEmpty() ? QStringLiteral("--database is required")
+                                             : parser.errorText())
             << "\n\n"
             << parser.helpText();
         return UsageError;

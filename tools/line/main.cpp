@@ -27,10 +27,11 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Runs one automated packing line without a window.\n\n"
-        "Exit status: 0 stopped on SIGINT or SIGTERM, 1 the start was abandoned (reason on stderr),\n"
-        "2 usage error, 3 the reading thread ended on an error."));
+    parser.setApplicationDescription(
+        QStringLiteral("Runs one automated packing line without a window.\n\n"
+                       "Exit status: 0 stopped on SIGINT or SIGTERM, 1 the start was abandoned "
+                       "(reason on stderr),\n"
+                       "2 usage error, 3 the reading thread ended on an error."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("sqlite:PATH or postgresql://..."),
                                       QStringLiteral("URI"));
@@ -52,7 +53,8 @@ int main(int argc, char **argv)
     if (!parsed || !parser.isSet(database) || !lineOk || (parser.isSet(date) && !dia.isValid()) ||
         !parser.positionalArguments().isEmpty()) {
         err << "quorvant-line: "
-            << (parsed ? QStringLiteral("--database and a numeric --line are required; --date is YYYY-MM-DD")
+            << (parsed ? QStringLiteral(
+                             "--database and a numeric --line are required; --date is YYYY-MM-DD")
                        : parser.errorText())
             << "\n\n"
             << parser.helpText();

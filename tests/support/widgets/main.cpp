@@ -12,6 +12,7 @@ int main(int argc, char **argv)
     TestRun run(argc, argv);
     QApplication app(argc, argv);
     // The offscreen platform says so for every window it shows.
-    UnexpectedMessages::tolerate(QtWarningMsg, QStringLiteral("This plugin does not support propagateSizeHints()"));
+    UnexpectedMessages::tolerate(
+        QtWarningMsg, QStringLiteral("This plugin does not support propagateSizeHints()"));
     return run.exec();
 }
