@@ -27,7 +27,7 @@ void CanalAplipack::abre(const ContextoLinha &contexto)
 {
     fecha();
     ssClientAutomatizacao = std::make_unique<platform::ClientSocket>();
-    m_framer = std::make_unique<platform::MessageFramer>(std::chrono::milliseconds(30));
+    m_framer = std::make_unique<platform::MessageFramer>(intervaloSilencio());
     platform::ClientSocket *cliente = ssClientAutomatizacao.get();
     connect(m_framer.get(), &platform::MessageFramer::messageReceived, this, [this](const QByteArray &mensagem) {
         if (!entrega(TextoRecebidoSocketAutomatizacao(mensagem)))

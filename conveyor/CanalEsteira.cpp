@@ -3,6 +3,7 @@
 #include "conveyor/AmbienteLeitura.h"
 #include "conveyor/ConsultaPreEtiqueta.h"
 #include "platform/Query.h"
+#include "platform/Settings.h"
 #include "session/ConsultasJanela.h"
 
 CanalEsteira::CanalEsteira(QString fornecedor, int slots, int filas)
@@ -59,4 +60,10 @@ CanalEsteira::Endereco CanalEsteira::enderecoAutomatizacao(const ContextoLinha &
         return {};
     return {linha.fieldByName(QStringLiteral("HOST_AUTOMATIZACAO")).asString(),
             quint16(linha.fieldByName(QStringLiteral("PORT_AUTOMATIZACAO")).asInteger())};
+}
+
+std::chrono::milliseconds CanalEsteira::intervaloSilencio()
+{
+    const int ms = platform::Settings::value(QStringLiteral("conveyor/quiet_gap_ms"), 30).toInt();
+    return std::chrono::milliseconds(std::max(1, ms));
 }

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -91,6 +92,9 @@ protected:
     // first line with "TODAS", else of the chosen line when it is an active
     // automated line of the user (empty otherwise). Main thread.
     static Endereco enderecoAutomatizacao(const ContextoLinha &contexto);
+    // The quiet gap that ends a TCP peer's message sent without a line end
+    // (setting conveyor/quiet_gap_ms, default 30 ms).
+    static std::chrono::milliseconds intervaloSilencio();
 
     // The pre-label and line look-ups of the reading thread (made there on
     // first use).

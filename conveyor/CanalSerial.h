@@ -43,11 +43,6 @@ public:
     // kilograms as text, or empty when nothing was decoded.
     QString LeituraGenerica(DadosLeitura &dados, AmbienteLeitura &ambiente, const QString &vString);
 
-    const TParametrizacaoPeriferico &parametros() const { return parametroPeriferico; }
-    // The serial scale's and the TCP scale's latest text, as their events
-    // store it (also the tests' way in).
-    void setTextoBalanca(Slot slot, const QString &texto) { m_caixa.setValue(slot, texto); }
-
     std::unique_ptr<platform::SerialPort> ComPortLeitor;
     std::unique_ptr<platform::PacketSplitter> DataPacketLeitor;
     platform::SerialPort *ComPortBalanca = nullptr; // one of FListaDeBalanca, or the spare port

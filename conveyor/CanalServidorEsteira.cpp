@@ -19,14 +19,6 @@ namespace {
 // connects and never closes cannot grow the list without bound.
 constexpr int maximoConexoes = 64;
 
-std::chrono::milliseconds intervaloSilencio()
-{
-    const int ms = platform::Settings::value(QStringLiteral("conveyor/quiet_gap_ms"),
-                                             CanalServidorEsteira::intervaloSilencioPadraoMs)
-                       .toInt();
-    return std::chrono::milliseconds(std::max(1, ms));
-}
-
 } // namespace
 
 struct CanalServidorEsteira::Conexao
@@ -57,11 +49,6 @@ void CanalServidorEsteira::abre(const ContextoLinha &contexto)
         return;
     }
     qCInfo(lcServidorEsteira) << "listening for the conveyor on port" << m_servidor->serverPort();
-}
-
-quint16 CanalServidorEsteira::porta() const
-{
-    return m_servidor && m_servidor->isListening() ? m_servidor->serverPort() : 0;
 }
 
 void CanalServidorEsteira::aceita()

@@ -19,10 +19,6 @@ class CanalServidorEsteira : public CanalEsteira
 {
     Q_OBJECT
 public:
-    // A connection whose peer sends no line end is framed by a quiet gap of
-    // this length (setting conveyor/quiet_gap_ms).
-    static constexpr int intervaloSilencioPadraoMs = 30;
-
     explicit CanalServidorEsteira(QString fornecedor);
     ~CanalServidorEsteira() override;
 
@@ -31,7 +27,6 @@ public:
     QString ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente) override;
     bool repeteLeitura() const override { return true; }
 
-    quint16 porta() const; // the port listened on; 0 when closed
     int conexoes() const { return int(m_conexoes.size()); }
 
 protected:

@@ -116,12 +116,6 @@ public:
         return m;
     }
 
-    qsizetype queued(int queue) const
-    {
-        std::lock_guard lock(m_mutex);
-        return qsizetype(m_queues.at(size_t(queue)).messages.size());
-    }
-
     // The messages dropped since the last call.
     qsizetype takeDropped(int queue)
     {

@@ -27,7 +27,6 @@ public:
     // Ends the message in progress now (e.g. when the connection closes).
     void flush();
     void reset();
-    bool usesLineEnds() const { return m_lineEnds; }
 
 Q_SIGNALS:
     void messageReceived(const QByteArray &message);
