@@ -2,10 +2,16 @@
 
 #include "labels/TEtiqueta.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <future>
 #include <memory>
 #include <stop_token>
+
+namespace platform {
+class Transaction;
+}
 
 // A label job: produces the labels of one request on a thread of its own
 // (numbering, optional validation and production entry, printing, second-copy
@@ -18,6 +24,12 @@
 // port hold the process-wide label lock (TFixCriticalSection) from their
 // first label to their last. A stop requested on the creator's parada ends
 // the job before its next label and dismisses a message it is waiting on.
+//
+// A job asked to record its boxes writes each label's entry (box, lot links,
+// shelf slot, reprocessing movement) in one transaction of its connection,
+// committed once the label is printed or its entry cancelled: a crash leaves
+// the whole entry or none. Messages raised while that transaction is open
+// are shown once it has ended, so no lock waits on the operator.
 class TGeraEtiquetaTesteira
 {
 public:
@@ -46,6 +58,12 @@ private:
     bool AlocarPrateleira();
     void AtualizarRegistroAbate();
     void CancelarLoteEntrada(const QString &motivo);
+    void BaixarLoteAnterior();
+    double ProximoValor(const QString &sequencia);
+    void IniciarEntrada();
+    void MarcarEtapa();
+    void ConcluirEntrada();
+    void MostrarMensagensAdiadas();
     bool ImprimirEtiqueta(bool Secundaria);
     bool ImprimirEtiquetaListaCampos(double idLayout, const QString &descricao, const QString &sql, bool ativo);
     bool ImprimirArquivoPorta(const QString &Arquivo, const QString &Porta);
@@ -61,5 +79,11 @@ private:
     TEtiqueta etiqueta;
     QString dataBaseNameThread;
     std::stop_token m_parada;
+    // The current label's entry: open from the first entry step until the
+    // label is printed or its entry cancelled.
+    std::unique_ptr<platform::Transaction> m_entrada;
+    bool m_entradaCancelada = false;
+    bool m_baixaReprocessamento = false; // this label booked the earlier box out
+    QList<QPair<QString, int>> m_mensagensAdiadas;
     std::promise<void> m_terminado;
 };

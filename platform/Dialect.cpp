@@ -317,7 +317,7 @@ private:
             text(tok.text);
             const size_t target = nextSolid(i + 1, end);
             if (target < end && (t[target].kind == SqlToken::Word || t[target].kind == SqlToken::QuotedName) &&
-                !t[target].isWord("from"))
+                !t[target].isWord("from") && !t[target].isWord("on")) // not a trigger's "AFTER DELETE ON"
                 text(QStringLiteral(" FROM"));
             return i + 1;
         }
@@ -342,6 +342,26 @@ bool isEmptyRange(const SqlTokens &t, size_t begin, size_t end)
             return false;
     }
     return true;
+}
+
+// "schema.pkg_x.variable := value" in a block: the assignment of a package
+// variable. Returns the index of the first token of the value, or 0.
+size_t packageAssignment(const SqlTokens &t, size_t begin, size_t end, QStringList &names)
+{
+    std::vector<size_t> solid;
+    for (size_t i = begin; i < end && solid.size() < 7; ++i) {
+        if (!t[i].isBlank())
+            solid.push_back(i);
+    }
+    if (solid.size() < 7)
+        return 0;
+    const auto &w = [&](int k) -> const SqlToken & { return t[solid[size_t(k)]]; };
+    if (w(0).kind != SqlToken::Word || !isHostSchema(w(0).text) || !w(1).isSymbol('.') || w(2).kind != SqlToken::Word ||
+        !w(2).text.startsWith(QLatin1String("pkg_"), Qt::CaseInsensitive) || !w(3).isSymbol('.') ||
+        w(4).kind != SqlToken::Word || !w(5).isSymbol(':') || !w(6).isSymbol('='))
+        return 0;
+    names = {w(0).text.toLower(), w(2).text.toLower(), w(4).text.toLower()};
+    return solid[6] + 1;
 }
 
 // Adds NULLS LAST / NULLS FIRST to every ORDER BY item that does not say,
@@ -501,7 +521,19 @@ PreparedSql Dialect::prepare(const QString &sql) const
                 continue;
             if (!isEmptyRange(t, from, i)) {
                 const QString head = firstWord(t, from, i);
-                if (head != QLatin1String("COMMIT") && head != QLatin1String("NULL")) {
+                QStringList variable;
+                if (const size_t value = packageAssignment(t, from, i, variable)) {
+                    // The package's setter routine stands for its variable.
+                    Renderer r(*this, t);
+                    r.out.chunks.last() =
+                        QStringLiteral("SELECT ") +
+                        packageRoutine(variable[0], variable[1], QStringLiteral("set_") + variable[2]) +
+                        QLatin1Char('(');
+                    r.render(value, i);
+                    r.out.chunks.last() += QLatin1Char(')');
+                    r.out.needsWriteLock = true;
+                    result.statements.push_back(std::move(r.out));
+                } else if (head != QLatin1String("COMMIT") && head != QLatin1String("NULL")) {
                     Renderer r(*this, t);
                     const bool dml = head == QLatin1String("SELECT") || head == QLatin1String("INSERT") ||
                                      head == QLatin1String("UPDATE") || head == QLatin1String("DELETE");

@@ -18,7 +18,9 @@ namespace platform {
 // bare SYSDATE -> ora_sysdate(), bare USER -> ora_user(), seq.NEXTVAL ->
 // a next-value call, schema.pkg_x.routine -> the backend's routine name (with
 // "()" added when the call has no argument list), and an anonymous block
-// "BEGIN ...; ...; END;" -> its statements, calls as SELECTs, COMMIT dropped.
+// "BEGIN ...; ...; END;" -> its statements, calls as SELECTs, COMMIT dropped,
+// and a package variable's assignment "schema.pkg_x.v := value" -> a call of
+// the package's routine set_v(value).
 // Parameters (":name", case-insensitive, repeated names allowed) are kept as
 // positions in SqlStatement. Throws DatabaseError for text it cannot run.
 class Dialect

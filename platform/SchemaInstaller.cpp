@@ -63,8 +63,19 @@ QStringList SchemaInstaller::statements(const QString &resource)
 {
     QStringList out;
     QString current;
+    // A trigger's body keeps its semicolons up to its END.
+    bool inBody = false;
+    int cases = 0;
     for (const SqlToken &t : SqlLexer::tokenize(readResource(resource))) {
-        if (t.isSymbol(';')) {
+        if (t.isWord("begin") && current.trimmed().startsWith(QLatin1String("CREATE TRIGGER"), Qt::CaseInsensitive)) {
+            inBody = true;
+            cases = 0;
+        } else if (inBody && t.isWord("case")) {
+            ++cases;
+        } else if (inBody && t.isWord("end")) {
+            inBody = cases-- > 0;
+        }
+        if (t.isSymbol(';') && !inBody) {
             if (!current.trimmed().isEmpty())
                 out << current.trimmed();
             current.clear();
@@ -162,6 +173,7 @@ void SchemaInstaller::install(const ConnectionUri &uri, const Options &options, 
         step(QStringLiteral("creating the tables"));
         runStatements(QStringLiteral("sqlite/base.sql"), backend);
         runStatements(QStringLiteral("tables.sql"), backend);
+        runStatements(QStringLiteral("sqlite/triggers.sql"), backend);
         step(QStringLiteral("creating sequences"));
         runStatements(QStringLiteral("sqlite/sequences.sql"), backend);
     }

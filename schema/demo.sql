@@ -230,3 +230,19 @@ INSERT INTO zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao,
 INSERT INTO zarvo_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso, quantidade, tipo_movimento, especie_movimento, data_validade, tipo_embalagem, tara_total, tara_embalagem, tara_caixa, estorno, segunda_via, reprocessamento, reimpressao, producao, liberado, codigo_almoxarifado, data_etiqueta, data_impressa, data_abate, usuario_criacao, id_idioma, origem, nome_terminal, codigo_sif, id_tabela_pcp, id_item_tabela_pcp, id_parametro_lote, id_linha_producao, id_processo, utiliza_processo_producao, peso_recipiente, qtde_vara, tara_total_vara) VALUES (1, '00000001001', '2025-01-06 00:00:00', 1001, 19.960, 12, 10, 'PRD', '2025-03-07 00:00:00', 1, 0.800, 0.800, 0.800, 0, 0, 0, 0, 1, 0, 31, '2025-01-06 08:15:32', '2025-01-06 00:00:00', '2025-01-06 00:00:00', 'QUORVANT', 1, 'P', 'DEMO-STATION', '1234', 500, 5001, 1, 10, 2, 0, 0, 0, 0);
 
 INSERT INTO zarvo_pcp.producao_automatica (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada, data_producao, data_criacao, usuario_criacao, string_plc, mensagem_erro, id_tabela_pcp, origem_automatica) VALUES (1, 10, 1000000001, 1, '2025-01-06 00:00:00', '2025-01-06 08:15:32', 'QUORVANT', '0001001011000000001R1012%20760g', 'Gerado Lote Entrada', 500, 1);
+
+-- ---------------------------------------------------------------- label jobs that record their boxes
+-- A creator that asks the label job to record its boxes (schema/demo-label-job.ini,
+-- tools/label) finds here shelves to fill and a carcass register to mark.
+-- Shelf 1 holds product 1001 only, shelf 2 is loose; three slots each, all free.
+INSERT INTO zarvo_pcp.prateleira (id_prateleira, numero_prateleira, corredor, sequencial_produto) VALUES (1, 1, 1, 1001);
+INSERT INTO zarvo_pcp.prateleira (id_prateleira, numero_prateleira, corredor, sequencial_produto) VALUES (2, 2, 1, NULL);
+INSERT INTO zarvo_pcp.item_prateleira (id_item_prateleira, id_prateleira, ordem, id_lote_entrada) VALUES (1, 1, 1, NULL);
+INSERT INTO zarvo_pcp.item_prateleira (id_item_prateleira, id_prateleira, ordem, id_lote_entrada) VALUES (2, 1, 2, NULL);
+INSERT INTO zarvo_pcp.item_prateleira (id_item_prateleira, id_prateleira, ordem, id_lote_entrada) VALUES (3, 1, 3, NULL);
+INSERT INTO zarvo_pcp.item_prateleira (id_item_prateleira, id_prateleira, ordem, id_lote_entrada) VALUES (4, 2, 1, NULL);
+INSERT INTO zarvo_pcp.item_prateleira (id_item_prateleira, id_prateleira, ordem, id_lote_entrada) VALUES (5, 2, 2, NULL);
+INSERT INTO zarvo_pcp.item_prateleira (id_item_prateleira, id_prateleira, ordem, id_lote_entrada) VALUES (6, 2, 3, NULL);
+-- Two carcasses of badge A123 slaughtered on the demo box's day, not yet labelled.
+INSERT INTO zarvo_pec.registro_abate (id_registro_abate, codigo_empresa, data_abate, cracha, id_linha_producao, resultado_classificacao, peso, imprimiu, segunda_via, usuario_segunda_via) VALUES (1, 1, '2025-01-06 00:00:00', 'A123-1', 10, 'A', 121.500, 0, 0, NULL);
+INSERT INTO zarvo_pec.registro_abate (id_registro_abate, codigo_empresa, data_abate, cracha, id_linha_producao, resultado_classificacao, peso, imprimiu, segunda_via, usuario_segunda_via) VALUES (2, 1, '2025-01-06 00:00:00', 'A123-2', 10, 'A', 119.800, 0, 0, NULL);

@@ -516,6 +516,19 @@ CREATE TABLE zarvo_pcp.conta_corrente_lote (
 );
 CREATE INDEX ix_conta_corrente_lote_lote ON zarvo_pcp.conta_corrente_lote (id_lote_entrada);
 
+-- Boxes whose label was never printed and whose entry was cancelled, with the
+-- reason: written by the box package when an entry is deleted while it is
+-- cancelling a print (zarvo_pcp.pkg_lote_entrada.v_cancelando_impressao = 1).
+CREATE TABLE zarvo_pcp.lote_entrada_nao_impressa (
+    id_lote_entrada     NUMBER(12) NOT NULL,
+    numero_caixa        VARCHAR2(30),
+    sequencial_produto  NUMBER(10),
+    peso                NUMBER(12,3),
+    motivo              VARCHAR2(4000),
+    usuario             VARCHAR2(30),
+    data_cancelamento   DATE
+);
+
 -- Deboning orders opened under a production order; may override the origin.
 CREATE TABLE zarvo_pcp.ordem_producao (
     id_ordem_producao   NUMBER(10) NOT NULL PRIMARY KEY,

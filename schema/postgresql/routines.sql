@@ -161,3 +161,54 @@ LANGUAGE sql STABLE AS $$
                             WHERE i.id_tabela_pcp = p_id_tabela_pcp
                               AND i.id_linha_producao = p_id_linha_producao) THEN 1 ELSE 0 END::numeric
 $$;
+
+-- The box package's variables live for the database session, as a package's
+-- do: session settings. v_cancelando_impressao = 1 while an entry is deleted
+-- because its label was not printed, v_motivo_nao_impressao says why.
+CREATE FUNCTION zarvo_pcp.pkg_lote_entrada__set_v_cancelando_impressao(valor numeric) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM set_config('zarvo_pcp_pkg_lote_entrada.v_cancelando_impressao', coalesce(valor::text, ''), false);
+END $$;
+CREATE FUNCTION zarvo_pcp.pkg_lote_entrada__set_v_motivo_nao_impressao(valor text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM set_config('zarvo_pcp_pkg_lote_entrada.v_motivo_nao_impressao', coalesce(valor, ''), false);
+END $$;
+
+-- Deleting a box takes its lot links and stock movements with it; a box
+-- deleted while a print is being cancelled leaves its reason behind instead
+-- of its production log rows.
+CREATE FUNCTION zarvo_pcp.tg_lote_entrada_exclusao() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF coalesce(nullif(current_setting('zarvo_pcp_pkg_lote_entrada.v_cancelando_impressao', true), ''), '0')::numeric = 1
+  THEN
+    INSERT INTO zarvo_pcp.lote_entrada_nao_impressa
+      (id_lote_entrada, numero_caixa, sequencial_produto, peso, motivo, usuario, data_cancelamento)
+    VALUES (OLD.id_lote_entrada, OLD.numero_caixa, OLD.sequencial_produto, OLD.peso,
+            nullif(current_setting('zarvo_pcp_pkg_lote_entrada.v_motivo_nao_impressao', true), ''),
+            public.ora_user(), public.ora_sysdate());
+    -- A box never printed was never produced.
+    DELETE FROM zarvo_pcp.producao_automatica WHERE id_lote_entrada = OLD.id_lote_entrada;
+  END IF;
+  DELETE FROM zarvo_pcp.lote_entrada_lote_abate WHERE id_lote_entrada = OLD.id_lote_entrada;
+  DELETE FROM zarvo_pcp.conta_corrente_lote WHERE id_lote_entrada = OLD.id_lote_entrada;
+  RETURN OLD;
+END $$;
+CREATE TRIGGER tg_lote_entrada_exclusao AFTER DELETE ON zarvo_pcp.lote_entrada
+  FOR EACH ROW EXECUTE FUNCTION zarvo_pcp.tg_lote_entrada_exclusao();
+
+-- Books one stock movement of a box.
+CREATE FUNCTION zarvo_pcp.pkg_conta_corrente_lote__incluir(p_id_lote_entrada numeric, p_id_documento numeric,
+  p_sequencial_produto numeric, p_codigo_almoxarifado numeric, p_numero_caixa text, p_data_producao timestamp,
+  p_peso numeric, p_id_lote_origem numeric, p_tipo_movimento numeric, p_especie_movimento text,
+  p_entrada_saida text, p_quantidade numeric) RETURNS void
+LANGUAGE sql AS $$
+  INSERT INTO zarvo_pcp.conta_corrente_lote
+    (id_conta_corrente_lote, id_lote_entrada, id_documento, sequencial_produto, codigo_almoxarifado, numero_caixa,
+     data_producao, peso, id_lote_origem, tipo_movimento, especie_movimento, entrada_saida, quantidade, data_criacao)
+  VALUES (nextval('zarvo_pcp.sq_conta_corrente_lote'), p_id_lote_entrada, p_id_documento, p_sequencial_produto,
+          p_codigo_almoxarifado, p_numero_caixa, p_data_producao, p_peso, p_id_lote_origem, p_tipo_movimento,
+          p_especie_movimento, p_entrada_saida, p_quantidade, public.ora_sysdate())
+$$;

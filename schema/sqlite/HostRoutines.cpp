@@ -107,6 +107,33 @@ std::vector<Routine> routines()
                                                "THEN 1 ELSE 0 END"),
                                 {a.value(0), a.value(1)});
                         }});
+    // The box package's variables, kept for the life of the connection as a
+    // package's are for its session (read by the box table's delete trigger).
+    for (const char *variable : {"v_cancelando_impressao", "v_motivo_nao_impressao"}) {
+        const QString name = QString::fromLatin1(variable);
+        routines.push_back({QStringLiteral("zarvo_pcp__pkg_lote_entrada__set_") + name, 1,
+                            [name](SqliteSession &s, Args a) -> QVariant {
+                                s.state()[QStringLiteral("pkg_lote_entrada.") + name] = a.value(0);
+                                return {};
+                            }});
+        routines.push_back(
+            {QStringLiteral("zarvo_pcp__pkg_lote_entrada__get_") + name, 0, [name](SqliteSession &s, Args) -> QVariant {
+                 return s.state().value(QStringLiteral("pkg_lote_entrada.") + name);
+             }});
+    }
+    // Books one stock movement of a box.
+    routines.push_back(
+        {QStringLiteral("zarvo_pcp__pkg_conta_corrente_lote__incluir"), 12, [](SqliteSession &s, Args a) -> QVariant {
+             QVariantList values = a;
+             s.exec(QStringLiteral("INSERT INTO zarvo_pcp__conta_corrente_lote (id_conta_corrente_lote, "
+                                   "id_lote_entrada, id_documento, sequencial_produto, codigo_almoxarifado, "
+                                   "numero_caixa, data_producao, peso, id_lote_origem, tipo_movimento, "
+                                   "especie_movimento, entrada_saida, quantidade, data_criacao) "
+                                   "VALUES (ora_nextval('zarvo_pcp.sq_conta_corrente_lote'), ?, ?, ?, ?, ?, ?, ?, "
+                                   "?, ?, ?, ?, ?, ora_sysdate())"),
+                    values);
+             return {};
+         }});
     // The accounting check's bookkeeping lives on the host; here it records nothing.
     for (const char *name : {"zarvo_fis__pkg_inconsistencia_contabil__grava_inconsistencia",
                              "zarvo_fis__pkg_inconsistencia_contabil__zera_inconsistencia"})

@@ -6,3 +6,4 @@ INSERT INTO ora_sequence (name, value, increment) VALUES ('zarvo_pcp.sq_lote_ent
 INSERT INTO ora_sequence (name, value, increment) VALUES ('zarvo_pcp.sq_numero_caixa', 1, 1);
 INSERT INTO ora_sequence (name, value, increment) VALUES ('zarvo_pcp.sq_lote_separacao', 0, 1);
 INSERT INTO ora_sequence (name, value, increment) VALUES ('zarvo_pcp.sq_lote_entrada_lote_abate', 0, 1);
+INSERT INTO ora_sequence (name, value, increment) VALUES ('zarvo_pcp.sq_conta_corrente_lote', 0, 1);
