@@ -8,6 +8,7 @@
 #include "labels/PortaImpressora.h"
 #include "labels/SpoolerCups.h"
 #include "labels/TFixCriticalSection.h"
+#include "labels/ValidacaoEtiqueta.h"
 #include "peripherals/Rotinas.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Database.h"
@@ -238,10 +239,14 @@ QString TGeraEtiquetaTesteira::NovoNumeroCaixa()
     }
 }
 
-// The validation chain and the production entry steps belong to creators
-// that switch them on; none in this system does yet. Their call sites stay
-// where the job's order puts them.
-void TGeraEtiquetaTesteira::ValidarEtiqueta() {}
+// The validation chain and the production entry steps run for creators
+// that switch them on (the line's creators do not).
+void TGeraEtiquetaTesteira::ValidarEtiqueta()
+{
+    ValidacaoEtiqueta validacao(dataBaseNameThread, etiqueta,
+                                [this](const QString &texto, int tamanho) { MostrarMensagem(texto, tamanho); });
+    validouEtq = validacao.ValidarEtiqueta();
+}
 
 namespace {
 
