@@ -117,6 +117,31 @@ TEST(DialectBlocks, CallsBecomeSelectsAndCommitIsDropped)
               QStringLiteral(" DELETE FROM zarvo_fis.INCONSISTENCIA_CONTABILIZACAO"));
 }
 
+TEST(DialectBlocks, APackageVariableIsSetThroughItsSetter)
+{
+    // "::=" is how a query writes ":=" without it being read as a parameter.
+    const QString block = QStringLiteral("begin zarvo_pcp.pkg_lote_entrada.v_motivo_nao_impressao ::= :motivo; "
+                                         "delete zarvo_pcp.lote_entrada where id_lote_entrada = :id; end;");
+    const PreparedSql pg = Dialect::of(Dialect::Backend::PostgreSql).prepare(block);
+    ASSERT_EQ(pg.statements.size(), 2u);
+    EXPECT_EQ(pg.statements[0].text(QStringLiteral("?")),
+              QStringLiteral("SELECT zarvo_pcp.pkg_lote_entrada__set_v_motivo_nao_impressao( ?)"));
+    EXPECT_EQ(pg.statements[0].parameters, QStringList{QStringLiteral("motivo")});
+    const PreparedSql sqlite = Dialect::of(Dialect::Backend::Sqlite).prepare(block);
+    ASSERT_EQ(sqlite.statements.size(), 2u);
+    EXPECT_EQ(sqlite.statements[0].text(QStringLiteral("?")),
+              QStringLiteral("SELECT zarvo_pcp__pkg_lote_entrada__set_v_motivo_nao_impressao( ?)"));
+    EXPECT_TRUE(sqlite.statements[0].needsWriteLock);
+    // A trigger's event is not a DELETE statement.
+    EXPECT_EQ(Dialect::of(Dialect::Backend::Sqlite)
+                  .prepare(QStringLiteral("CREATE TRIGGER zarvo_pcp.t AFTER DELETE ON zarvo_pcp.x BEGIN "
+                                          "DELETE zarvo_pcp.y WHERE a = old.a; END"))
+                  .statements[0]
+                  .text(QStringLiteral("?")),
+              QStringLiteral("CREATE TRIGGER zarvo_pcp__t AFTER DELETE ON zarvo_pcp__x BEGIN "
+                             "DELETE FROM zarvo_pcp__y WHERE a = old.a; END"));
+}
+
 TEST(DialectBlocks, CommitOnlyBlockRunsNothingAndDeclareIsRefused)
 {
     EXPECT_TRUE(
