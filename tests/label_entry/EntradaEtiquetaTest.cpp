@@ -167,14 +167,16 @@ TEST_F(Entrada, APrintedLabelKeepsItsWholeEntry)
                                             "where numero_caixa = '00000099001'"));
     ASSERT_GT(id, 1);
     const QString onde = QStringLiteral(" where id_lote_entrada = %1").arg(id);
-    EXPECT_EQ(pares(QStringLiteral("select cast(peso * 1000 as integer), producao || '/' || quantidade || '/' || reprocessamento || '/' || "
+    EXPECT_EQ(pares(QStringLiteral("select cast(peso * 1000 as integer), producao || '/' || quantidade || '/' || "
+                                   "reprocessamento || '/' || "
                                    "id_lote_anterior from zarvo_pcp.lote_entrada") +
                     onde),
               QStringList{QStringLiteral("19500=1/12/1/1")});
-    EXPECT_EQ(pares(QStringLiteral("select mensagem_erro, string_plc || ' ' || origem_automatica "
-                                   "from zarvo_pcp.producao_automatica") +
-                    onde),
-              QStringList{QStringLiteral("Gerado Lote Entrada (Saída de Produção)=0001001011000000002R10%12%19500g 0")});
+    EXPECT_EQ(
+        pares(QStringLiteral("select mensagem_erro, string_plc || ' ' || origem_automatica "
+                             "from zarvo_pcp.producao_automatica") +
+              onde),
+        QStringList{QStringLiteral("Gerado Lote Entrada (Saída de Produção)=0001001011000000002R10%12%19500g 0")});
     EXPECT_EQ(pares(QStringLiteral("select id_lote_abate, quantidade_peca from zarvo_pcp.lote_entrada_lote_abate") +
                     onde + QStringLiteral(" order by id_lote_abate")),
               (QStringList{QStringLiteral("9001=5"), QStringLiteral("9002=2")}))
@@ -185,9 +187,10 @@ TEST_F(Entrada, APrintedLabelKeepsItsWholeEntry)
     EXPECT_EQ(pares(QStringLiteral("select reprocessamento, cancelado from zarvo_pcp.lote_entrada "
                                    "where id_lote_entrada = 1")),
               QStringList{QStringLiteral("1=1")});
-    EXPECT_EQ(pares(QStringLiteral("select entrada_saida, codigo_almoxarifado || ' ' || cast(peso * 1000 as integer) || ' ' || "
-                                   "id_lote_origem "
-                                   "from zarvo_pcp.conta_corrente_lote where id_lote_entrada = 1")),
+    EXPECT_EQ(pares(QStringLiteral(
+                  "select entrada_saida, codigo_almoxarifado || ' ' || cast(peso * 1000 as integer) || ' ' || "
+                  "id_lote_origem "
+                  "from zarvo_pcp.conta_corrente_lote where id_lote_entrada = 1")),
               QStringList{QStringLiteral("S=31 19960 1")})
         << "the earlier box leaves its material's warehouse";
 }
@@ -198,13 +201,14 @@ TEST_F(Entrada, LotsGoWithTheFirstLabelAndSlotsFillInOrder)
     e.qtdEtiquetas = 2;
     ASSERT_TRUE(termina(TGeraEtiquetaTesteira::CriarEtq(e, false)));
     EXPECT_EQ(impressora.espera(2).size(), 2);
-    EXPECT_EQ(pares(QStringLiteral("select l.id_lote_entrada, (select count(*) from zarvo_pcp.lote_entrada_lote_abate a "
-                                   "where a.id_lote_entrada = l.id_lote_entrada) || ' lots, slot ' || "
-                                   "(select i.ordem from zarvo_pcp.item_prateleira i "
-                                   "where i.id_lote_entrada = l.id_lote_entrada) "
-                                   "from zarvo_pcp.lote_entrada l where l.id_lote_entrada > 1 "
-                                   "order by l.id_lote_entrada")),
-              (QStringList{QStringLiteral("2=2 lots, slot 1"), QStringLiteral("3=0 lots, slot 2")}));
+    EXPECT_EQ(
+        pares(QStringLiteral("select l.id_lote_entrada, (select count(*) from zarvo_pcp.lote_entrada_lote_abate a "
+                             "where a.id_lote_entrada = l.id_lote_entrada) || ' lots, slot ' || "
+                             "(select i.ordem from zarvo_pcp.item_prateleira i "
+                             "where i.id_lote_entrada = l.id_lote_entrada) "
+                             "from zarvo_pcp.lote_entrada l where l.id_lote_entrada > 1 "
+                             "order by l.id_lote_entrada")),
+        (QStringList{QStringLiteral("2=2 lots, slot 1"), QStringLiteral("3=0 lots, slot 2")}));
 
     // A loose-shelf box takes the loose shelf's next slot.
     TEtiqueta solta = caixa(QStringLiteral("00000099003"));
@@ -271,7 +275,8 @@ TEST_F(Entrada, AFailingEntryStepIsUndoneAndEndsTheJob)
     ASSERT_TRUE(termina(TGeraEtiquetaTesteira::CriarEtq(e, false)));
     const auto m = ui.messages();
     ASSERT_EQ(m.size(), 1u) << mensagens().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(m[0].text.startsWith(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r"))) << m[0].text.toStdString();
+    EXPECT_TRUE(m[0].text.startsWith(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r")))
+        << m[0].text.toStdString();
     EXPECT_EQ(m[0].fontPoints, 12);
     EXPECT_TRUE(m[0].errorSound);
     EXPECT_EQ(Vestigios().texto(), antes);
