@@ -212,3 +212,20 @@ LANGUAGE sql AS $$
           p_codigo_almoxarifado, p_numero_caixa, p_data_producao, p_peso, p_id_lote_origem, p_tipo_movimento,
           p_especie_movimento, p_entrada_saida, p_quantidade, public.ora_sysdate())
 $$;
+
+-- A box recorded is booked into stock: an entry movement in its own
+-- warehouse, else its material's.
+CREATE FUNCTION zarvo_pcp.tg_lote_entrada_inclusao() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM zarvo_pcp.pkg_conta_corrente_lote__incluir(NEW.id_lote_entrada, NULL, NEW.sequencial_produto,
+    coalesce(NEW.codigo_almoxarifado,
+             (SELECT m.codigo_almoxarifado FROM zarvo_ven.produto p
+                JOIN zarvo_mat.material m ON m.codigo_material = p.codigo_material
+               WHERE p.sequencial_produto = NEW.sequencial_produto)),
+    NEW.numero_caixa, NEW.data_producao, NEW.peso, NEW.id_lote_entrada, NEW.tipo_movimento, NEW.especie_movimento,
+    'E', NEW.quantidade);
+  RETURN NEW;
+END $$;
+CREATE TRIGGER tg_lote_entrada_inclusao AFTER INSERT ON zarvo_pcp.lote_entrada
+  FOR EACH ROW EXECUTE FUNCTION zarvo_pcp.tg_lote_entrada_inclusao();

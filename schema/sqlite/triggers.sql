@@ -16,3 +16,19 @@ BEGIN
   DELETE FROM zarvo_pcp.lote_entrada_lote_abate WHERE id_lote_entrada = old.id_lote_entrada;
   DELETE FROM zarvo_pcp.conta_corrente_lote WHERE id_lote_entrada = old.id_lote_entrada;
 END;
+
+-- A box recorded is booked into stock: an entry movement in its own
+-- warehouse, else its material's.
+CREATE TRIGGER zarvo_pcp.tg_lote_entrada_inclusao AFTER INSERT ON zarvo_pcp.lote_entrada
+BEGIN
+  INSERT INTO zarvo_pcp.conta_corrente_lote
+    (id_conta_corrente_lote, id_lote_entrada, id_documento, sequencial_produto, codigo_almoxarifado, numero_caixa,
+     data_producao, peso, id_lote_origem, tipo_movimento, especie_movimento, entrada_saida, quantidade, data_criacao)
+  SELECT ora_nextval('zarvo_pcp.sq_conta_corrente_lote'), new.id_lote_entrada, NULL, new.sequencial_produto,
+         COALESCE(new.codigo_almoxarifado,
+                  (SELECT m.codigo_almoxarifado FROM zarvo_ven.produto p
+                     JOIN zarvo_mat.material m ON m.codigo_material = p.codigo_material
+                    WHERE p.sequencial_produto = new.sequencial_produto)),
+         new.numero_caixa, new.data_producao, new.peso, new.id_lote_entrada, new.tipo_movimento,
+         new.especie_movimento, 'E', new.quantidade, ora_sysdate();
+END;

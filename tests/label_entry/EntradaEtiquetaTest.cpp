@@ -190,9 +190,14 @@ TEST_F(Entrada, APrintedLabelKeepsItsWholeEntry)
     EXPECT_EQ(pares(QStringLiteral(
                   "select entrada_saida, codigo_almoxarifado || ' ' || cast(peso * 1000 as integer) || ' ' || "
                   "id_lote_origem "
-                  "from zarvo_pcp.conta_corrente_lote where id_lote_entrada = 1")),
+                  "from zarvo_pcp.conta_corrente_lote where id_lote_entrada = 1 and entrada_saida = 'S'")),
               QStringList{QStringLiteral("S=31 19960 1")})
         << "the earlier box leaves its material's warehouse";
+    EXPECT_EQ(pares(QStringLiteral("select entrada_saida, codigo_almoxarifado || ' ' || quantidade "
+                                   "from zarvo_pcp.conta_corrente_lote") +
+                    onde),
+              QStringList{QStringLiteral("E=31 12")})
+        << "the new box enters its material's warehouse";
 }
 
 TEST_F(Entrada, LotsGoWithTheFirstLabelAndSlotsFillInOrder)
@@ -318,6 +323,7 @@ TEST_F(Entrada, TheCarcassRegisterIsMarkedPrintedThenSecondCopy)
 // printer: the entry is all there or not there at all.
 TEST_F(Entrada, AKilledJobLeavesTheWholeEntryOrNone)
 {
+    const Vestigios inicial;
     // A printer port that is a pipe nobody reads: opening it blocks the job
     // in the middle of its label, its entry recorded and not yet committed.
     const QString fifo = pasta.filePath(QStringLiteral("impressora-parada"));
@@ -373,7 +379,7 @@ TEST_F(Entrada, AKilledJobLeavesTheWholeEntryOrNone)
     EXPECT_EQ(depois.entradas, 1);
     EXPECT_EQ(depois.lotes, 2);
     EXPECT_EQ(depois.vagas, 1);
-    EXPECT_EQ(depois.movimentos, 1);
+    EXPECT_EQ(depois.movimentos, inicial.movimentos + 2) << "the new box in, the earlier one out";
     EXPECT_EQ(depois.anteriorBaixado, 2);
 }
 
