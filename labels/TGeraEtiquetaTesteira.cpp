@@ -442,12 +442,18 @@ void TGeraEtiquetaTesteira::GerarLoteEntrada()
             log.execSql();
         }
     } catch (const std::exception &e) {
-        const QString mensagem =
-            QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r") + QString::fromUtf8(e.what());
-        MostrarMensagem(mensagem, 12);
-        CancelarLoteEntrada(QStringLiteral("05-") + mensagem);
-        throw Interrompe{};
+        FalhaEntrada(QStringLiteral("05-"), e);
     }
+}
+
+// A failed entry step: the operator is told, the label's entry undone and
+// the job ends.
+void TGeraEtiquetaTesteira::FalhaEntrada(const QString &codigo, const std::exception &e)
+{
+    const QString mensagem = QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r") + QString::fromUtf8(e.what());
+    MostrarMensagem(mensagem, 12);
+    CancelarLoteEntrada(codigo + mensagem);
+    throw Interrompe{};
 }
 
 // Takes the earlier box of a reprocessing out of stock.
@@ -519,11 +525,7 @@ void TGeraEtiquetaTesteira::GravarLoteAbate()
             insere.execSql();
         }
     } catch (const std::exception &e) {
-        const QString mensagem =
-            QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r") + QString::fromUtf8(e.what());
-        MostrarMensagem(mensagem, 12);
-        CancelarLoteEntrada(QStringLiteral("06-") + mensagem);
-        throw Interrompe{};
+        FalhaEntrada(QStringLiteral("06-"), e);
     }
 }
 

@@ -59,6 +59,7 @@ private:
     void AtualizarRegistroAbate();
     void CancelarLoteEntrada(const QString &motivo);
     void BaixarLoteAnterior();
+    [[noreturn]] void FalhaEntrada(const QString &codigo, const std::exception &e);
     double ProximoValor(const QString &sequencia);
     void IniciarEntrada();
     void MarcarEtapa();

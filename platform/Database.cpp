@@ -214,6 +214,10 @@ void Database::close()
     }
     forgetHandle(conn.handle);
     dropConnection(conn.name);
+    // Nothing is left for the thread's exit to close: a thread that closed
+    // its connections touches no connection registry when it ends, which may
+    // be after the process has torn that registry down.
+    std::erase_if(threadConnections.opened, [&conn](const auto &entry) { return entry.second == conn.name; });
 }
 
 bool Database::dropBrokenConnection()

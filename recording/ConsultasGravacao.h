@@ -36,6 +36,15 @@ QString concluiItem();
 // pieces of the raw material (Q_ValidarEtiqueta).
 QString tara();
 QString validarEtiqueta();
+// The pieces of an order item's traceable raw material still to be produced
+// (QUANTIDADE_PC_RESTANTE, for :ID_ITEM_TABELA_PCP and :CODIGO_PRODUTO): the
+// pieces in (deboning weighings of the product's group, carcasses of the
+// order's slaughter whose classification suits the destination) minus those
+// produced, each total over the traceability factor. The other products of
+// the group count rounded up in the box record, to 2 decimals in a label's
+// validation.
+enum class OutrosProdutos { ArredondadosParaCima, DuasCasas };
+QString pecasRestantes(OutrosProdutos outros);
 QString pesoPadrao();
 
 // Separation lots and samples.

@@ -1,3 +1,4 @@
+#include "ConsultaDeTeste.h"
 #include "QtPrinters.h"
 #include "ScopedEnvironment.h"
 #include "SinkTcp.h"
@@ -21,24 +22,9 @@ using platform::OperatorUi;
 
 namespace {
 
-QVariant valor(const QString &sql)
-{
-    platform::Query q;
-    q.setSql(sql);
-    q.open();
-    return q.eof() ? QVariant() : q.field(0).value();
-}
-
 double numero(const QString &sql)
 {
     return valor(sql).toDouble();
-}
-
-void executa(const QString &sql)
-{
-    platform::Query q;
-    q.setSql(sql);
-    q.execSql();
 }
 
 // Rows of a two-column statement as "a=b" texts, in the statement's order.

@@ -1,3 +1,4 @@
+#include "ConsultaDeTeste.h"
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 #include "UnexpectedMessages.h"
@@ -13,21 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void executa(const QString &sql)
-{
-    platform::Query q;
-    q.setSql(sql);
-    q.execSql();
-}
-
-QVariant valor(const QString &sql)
-{
-    platform::Query q;
-    q.setSql(sql);
-    q.open();
-    return q.eof() ? QVariant() : q.field(0).value();
-}
 
 struct Mensagem
 {
