@@ -278,6 +278,21 @@ TEST_F(Entrada, AFailingEntryStepIsUndoneAndEndsTheJob)
     EXPECT_EQ(impressora.conexoes(), 0);
 }
 
+TEST_F(Entrada, ALabelThatFailsValidationRecordsNothing)
+{
+    TEtiqueta e = caixa(QStringLiteral("00000099051"));
+    e.validaTesteira = true;
+    e.qtdEtiquetas = 2;
+    e.numeroLote = 2501;
+    e.qtdPC = 0;
+    ASSERT_TRUE(termina(TGeraEtiquetaTesteira::CriarEtq(e, false)));
+    EXPECT_EQ(mensagens(), (QStringList{QStringLiteral("Informe a Quantidade de Peças!"),
+                                        QStringLiteral("Informe a Quantidade de Peças!")}));
+    EXPECT_EQ(Vestigios().texto(), antes);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada_nao_impressa")).toInt(), 0);
+    EXPECT_EQ(impressora.conexoes(), 0);
+}
+
 TEST_F(Entrada, TheCarcassRegisterIsMarkedPrintedThenSecondCopy)
 {
     // The field-list layout marks the badge's carcasses of the day.
