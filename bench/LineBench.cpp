@@ -393,6 +393,11 @@ void roda(const Opcoes &o)
     const QString nome = backendName(uri);
     const bool pg = uri.backend() == Dialect::Backend::PostgreSql;
     QTemporaryDir pasta;
+    // QUORVANT_BENCH_KEEP keeps the lines' logs and the floor's script.
+    if (qEnvironmentVariableIsSet("QUORVANT_BENCH_KEEP")) {
+        pasta.setAutoRemove(false);
+        std::fprintf(stderr, "line_bench %s: files kept in %s\n", qPrintable(nome), qPrintable(pasta.path()));
+    }
     SinkLoopback impressora;
     QList<quint16> portas;
     std::fprintf(stderr, "line_bench %s: setting up %d boxes\n", qPrintable(nome), o.boxes);
@@ -420,6 +425,7 @@ void roda(const Opcoes &o)
         Par par(portas[0]);
         std::vector<double> ms;
         qint64 rss1000 = 0;
+        Piso piso;
         QElapsedTimer total;
         const int aquece = 100;
         for (int i = 0; i < o.boxes; ++i) {
@@ -428,17 +434,19 @@ void roda(const Opcoes &o)
             const double m = par.caixa(PRIMEIRA + i);
             if (i >= aquece && i < aquece + o.latencyBoxes)
                 ms.push_back(m);
-            if (i + 1 == aquece + o.latencyBoxes)
+            if (i + 1 == aquece + o.latencyBoxes) {
                 taxa = o.latencyBoxes / (double(total.nsecsElapsed()) / 1e9);
+                // The floor on the same tables as they are now: some
+                // statements (the item's boxes so far) grow with the day.
+                std::fprintf(stderr, "line_bench %s: the floor\n", qPrintable(nome));
+                piso = pg ? pisoPostgres(uri, o.latencyBoxes, pasta.path()) : pisoSqlite(o.latencyBoxes);
+            }
             if (i + 1 == 1000)
                 rss1000 = linha.rssKb();
             if ((i + 1) % 10000 == 0)
                 std::fprintf(stderr, "line_bench %s: %d boxes\n", qPrintable(nome), i + 1);
         }
         const qint64 rssFim = linha.rssKb();
-
-        std::fprintf(stderr, "line_bench %s: the floor\n", qPrintable(nome));
-        const Piso piso = pg ? pisoPostgres(uri, o.latencyBoxes, pasta.path()) : pisoSqlite(o.latencyBoxes);
         p1p99 = percentil(ms, 0.99);
         const double pisoP99 = percentil(piso.ms, 0.99);
         relata(QStringLiteral("P1 latency"), nome,
