@@ -180,7 +180,7 @@ std::unique_ptr<Database> planta(const ConnectionUri &uri, const Opcoes &o, cons
         q.execSql();
         preEtiquetas(id, PRIMEIRA + k * POR_LINHA, (k == 0 ? o.boxes : 0) + o.scaleBoxes + 100);
     }
-    preEtiquetas(LINHA_DEMO, PRIMEIRA_PISO, o.latencyBoxes + 100);
+    preEtiquetas(LINHA_DEMO, PRIMEIRA_PISO, 2 * o.latencyBoxes + 100);
     return db;
 }
 
@@ -312,7 +312,10 @@ Piso pisoSqlite(int n)
     return p;
 }
 
-Piso pisoPostgres(const ConnectionUri &uri, int n, const QString &pasta)
+// pgbench on the box's script; modo is its protocol (prepared: the
+// statements are parsed and planned once per connection; simple: each time,
+// as the program's statements with their values written in are).
+Piso pisoPostgres(const ConnectionUri &uri, int n, const QString &pasta, const QString &modo)
 {
     exec(QStringLiteral("create sequence if not exists public.qv_bench_ids start with 20000000"));
     ReplayCaixa replay;
@@ -325,10 +328,10 @@ Piso pisoPostgres(const ConnectionUri &uri, int n, const QString &pasta)
     QProcess pgbench;
     pgbench.setWorkingDirectory(pasta);
     pgbench.start(QStringLiteral("pgbench"),
-                  {QStringLiteral("-n"), QStringLiteral("-M"), QStringLiteral("prepared"), QStringLiteral("-c"),
-                   QStringLiteral("1"), QStringLiteral("-t"), QString::number(n), QStringLiteral("-l"),
-                   QStringLiteral("--log-prefix=") + pasta + QStringLiteral("/pgbench"), QStringLiteral("-f"), script,
-                   uri.toString()});
+                  {QStringLiteral("-n"), QStringLiteral("-M"), modo, QStringLiteral("-c"), QStringLiteral("1"),
+                   QStringLiteral("-t"), QString::number(n), QStringLiteral("-l"),
+                   QStringLiteral("--log-prefix=") + pasta + QStringLiteral("/pgbench-") + modo, QStringLiteral("-f"),
+                   script, uri.toString()});
     pgbench.waitForFinished(-1);
     const QString saida = QString::fromLocal8Bit(pgbench.readAllStandardOutput());
     if (pgbench.exitCode() != 0)
@@ -337,7 +340,7 @@ Piso pisoPostgres(const ConnectionUri &uri, int n, const QString &pasta)
     Piso p;
     const auto tps = QRegularExpression(QStringLiteral("tps = ([0-9.]+)")).match(saida);
     p.porSegundo = tps.captured(1).toDouble();
-    for (const QString &nome : QDir(pasta).entryList({QStringLiteral("pgbench.*")})) {
+    for (const QString &nome : QDir(pasta).entryList({QStringLiteral("pgbench-") + modo + QStringLiteral(".*")})) {
         QFile log(pasta + QLatin1Char('/') + nome);
         log.open(QIODevice::ReadOnly);
         for (const QByteArray &l : log.readAll().split('\n')) {
@@ -425,7 +428,7 @@ void roda(const Opcoes &o)
         Par par(portas[0]);
         std::vector<double> ms;
         qint64 rss1000 = 0;
-        Piso piso;
+        Piso piso, simples;
         QElapsedTimer total;
         const int aquece = 100;
         for (int i = 0; i < o.boxes; ++i) {
@@ -439,7 +442,10 @@ void roda(const Opcoes &o)
                 // The floor on the same tables as they are now: some
                 // statements (the item's boxes so far) grow with the day.
                 std::fprintf(stderr, "line_bench %s: the floor\n", qPrintable(nome));
-                piso = pg ? pisoPostgres(uri, o.latencyBoxes, pasta.path()) : pisoSqlite(o.latencyBoxes);
+                piso = pg ? pisoPostgres(uri, o.latencyBoxes, pasta.path(), QStringLiteral("prepared"))
+                          : pisoSqlite(o.latencyBoxes);
+                if (pg)
+                    simples = pisoPostgres(uri, o.latencyBoxes, pasta.path(), QStringLiteral("simple"));
             }
             if (i + 1 == 1000)
                 rss1000 = linha.rssKb();
@@ -456,7 +462,10 @@ void roda(const Opcoes &o)
                    .arg(ms.size())
                    .arg(percentil(piso.ms, 0.5), 0, 'f', 2)
                    .arg(pisoP99, 0, 'f', 2)
-                   .arg(pg ? QStringLiteral("pgbench -M prepared") : QStringLiteral("prepared replay")),
+                   .arg(pg ? QStringLiteral("pgbench -M prepared; -M simple: p50 %1 ms, p99 %2 ms")
+                                 .arg(percentil(simples.ms, 0.5), 0, 'f', 2)
+                                 .arg(percentil(simples.ms, 0.99), 0, 'f', 2)
+                           : QStringLiteral("prepared replay")),
                QStringLiteral("p99 ≤ floor p99 + 2 ms"), p1p99 <= pisoP99 + 2);
         relata(QStringLiteral("P2 throughput"), nome,
                QStringLiteral("%1 boxes/s; floor %2 boxes/s (%3 ×)")
