@@ -298,7 +298,7 @@ struct Piso
 
 Piso pisoSqlite(int n)
 {
-    ReplayCaixa replay;
+    ReplayCaixa replay(true);
     Piso p;
     QElapsedTimer total;
     total.start();
@@ -318,7 +318,7 @@ Piso pisoSqlite(int n)
 Piso pisoPostgres(const ConnectionUri &uri, int n, const QString &pasta, const QString &modo)
 {
     exec(QStringLiteral("create sequence if not exists public.qv_bench_ids start with 20000000"));
-    ReplayCaixa replay;
+    ReplayCaixa replay(true);
     const QString script = pasta + QStringLiteral("/caixa.sql");
     QFile f(script);
     if (!f.open(QIODevice::WriteOnly))
@@ -481,6 +481,9 @@ void roda(const Opcoes &o)
                    .arg(o.boxes)
                    .arg(rss1000 ? (double(rssFim) / double(rss1000) - 1) * 100 : 0, 0, 'f', 1),
                QStringLiteral("< 100 MB, growth ≤ 10 %"), rssFim < 100 * 1024 && cresceu);
+        // The printer counts a label once its connection has closed.
+        for (int i = 0; i < 100 && impressora.etiquetas() < o.boxes; ++i)
+            QThread::msleep(50);
         if (impressora.etiquetas() < o.boxes)
             throw std::runtime_error("fewer labels than boxes");
     }
