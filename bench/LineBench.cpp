@@ -83,6 +83,17 @@ double percentil(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
+// Resident kilobytes of a process, 0 when it is gone.
+qint64 rssKb(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
 void relata(const QString &figura, const QString &backend, const QString &medido, const QString &meta, bool ok)
 {
     std::printf("| %s | %s | %s | %s | %s |\n", qPrintable(figura), qPrintable(backend), qPrintable(medido),
@@ -223,16 +234,7 @@ public:
         const QList<QByteArray> campos = s.mid(s.lastIndexOf(')') + 2).split(' ');
         return double(campos.value(11).toLongLong() + campos.value(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
     }
-    qint64 rssKb() const
-    {
-        QFile f(QStringLiteral("/proc/%1/status").arg(pid()));
-        if (!f.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray &l : f.readAll().split('\n'))
-            if (l.startsWith("VmRSS:"))
-                return l.mid(6).trimmed().split(' ').value(0).toLongLong();
-        return 0;
-    }
+    qint64 rssKb() const { return ::rssKb(pid()); }
 
 private:
     QProcess m_p;
@@ -353,8 +355,9 @@ Piso pisoPostgres(const ConnectionUri &uri, int n, const QString &pasta, const Q
 }
 
 // The refresh the reading thread asks for after a box, with rows log rows of
-// the day, in milliseconds (median of 50).
-double refrescoDaGrade(int rows, int &feitas, int &proximoId)
+// the day, in milliseconds (median of 50); memoriaKb is what the window's
+// rows took.
+double refrescoDaGrade(int rows, int &feitas, int &proximoId, qint64 &memoriaKb)
 {
     {
         Transaction t(Database::byName(QStringLiteral("Data_Base")));
@@ -370,10 +373,12 @@ double refrescoDaGrade(int rows, int &feitas, int &proximoId)
         }
         t.commit();
     }
+    const qint64 antes = rssKb(QCoreApplication::applicationPid());
     TF_ProducaoAutomatizada janela;
     janela.FormShow();
     janela.escolheLinha(0);
     janela.btnatualizarClick();
+    memoriaKb = rssKb(QCoreApplication::applicationPid()) - antes;
     Query q;
     q.setSql(QStringLiteral("insert into zarvo_pcp.producao_automatica (id_producao_automatica, id_linha_producao, "
                             "data_criacao, mensagem_erro) values (:id, 10, sysdate, 'Gerado Lote Entrada')"));
@@ -540,10 +545,12 @@ void roda(const Opcoes &o)
         int feitas = 0, id = 500000000;
         std::vector<double> ms;
         QStringList textos;
+        qint64 memoria = 0;
         for (int rows : o.gridRows) {
-            ms.push_back(refrescoDaGrade(rows, feitas, id));
+            ms.push_back(refrescoDaGrade(rows, feitas, id, memoria));
             textos << QStringLiteral("%1 ms with %2 rows").arg(ms.back(), 0, 'f', 2).arg(rows);
         }
+        textos.last() += QStringLiteral(" (the window holds them in %1 MB)").arg(memoria / 1024.0, 0, 'f', 1);
         const double razao = ms.back() / std::max(0.001, ms.front());
         relata(QStringLiteral("P4 grid"), nome,
                textos.join(QStringLiteral(", ")) + QStringLiteral(" (ratio %1)").arg(razao, 0, 'f', 2),
