@@ -4,13 +4,19 @@
 //   fill+send   ImprimirEtiquetaZPL: resolution, layout, statement, fill, send, use date
 //   send        EnviarParaPorta of a filled label (connect, write, close)
 //   job         a whole label job (own thread and connection, lock, layout row)
+//   worker job  the same on a label worker, as a line runs it (thread and
+//               connection kept from one job to the next)
 //
 //   build-release/bin/label_bench [N]     (default 1000 labels per run, SQLite)
+//
+// PostgreSQL runs too when QUORVANT_BENCH_PG names a server's maintenance
+// database (postgresql://user@host/postgres); it creates qv_bench_label.
 #include "SinkLoopback.h"
 
 #include "labels/CatalogoParametrosEtiqueta.h"
 #include "labels/EtiquetaZPL.h"
 #include "labels/TGeraEtiquetaTesteira.h"
+#include "labels/TrabalhadorEtiqueta.h"
 #include "platform/ConnectionUri.h"
 #include "platform/Database.h"
 #include "platform/Query.h"
@@ -28,6 +34,8 @@ using namespace platform;
 
 namespace {
 
+const char *backend = "";
+
 void mede(const char *modo, int n, const std::function<void()> &etiqueta)
 {
     std::vector<double> ms;
@@ -43,8 +51,8 @@ void mede(const char *modo, int n, const std::function<void()> &etiqueta)
     const double segundos = double(total.nsecsElapsed()) / 1e9;
     std::sort(ms.begin(), ms.end());
     const auto p = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
-    std::printf("%-10s %6d labels %9.1f labels/s   p50 %7.3f ms   p99 %7.3f ms\n", modo, n, double(n) / segundos,
-                p(0.50), p(0.99));
+    std::printf("%-10s %-11s %6d labels %9.1f labels/s   p50 %7.3f ms   p99 %7.3f ms\n", backend, modo, n,
+                double(n) / segundos, p(0.50), p(0.99));
     std::fflush(stdout);
 }
 
@@ -56,34 +64,46 @@ int main(int argc, char **argv)
     const int n = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 1000;
     try {
         QTemporaryDir pasta;
-        const ConnectionUri uri =
-            ConnectionUri::parse(QStringLiteral("sqlite:") + pasta.filePath(QStringLiteral("b.sqlite")));
-        SchemaInstaller::Options options;
-        options.demo = true;
-        SchemaInstaller::install(uri, options);
-        Database db(QStringLiteral("Data_Base"));
-        db.setParams({QStringLiteral("SERVER NAME=") + uri.toString()});
-        SinkLoopback impressora;
+        std::vector<std::pair<const char *, ConnectionUri>> bases{
+            {"sqlite", ConnectionUri::parse(QStringLiteral("sqlite:") + pasta.filePath(QStringLiteral("b.sqlite")))}};
+        const QString pg = qEnvironmentVariable("QUORVANT_BENCH_PG");
+        if (!pg.isEmpty())
+            bases.emplace_back("postgresql", ConnectionUri::parse(pg).withDatabase(QStringLiteral("qv_bench_label")));
+        for (const auto &[nome, uri] : bases) {
+            backend = nome;
+            SchemaInstaller::Options options;
+            options.demo = true;
+            options.force = true;
+            SchemaInstaller::install(uri, options);
+            Database db(QStringLiteral("Data_Base"));
+            db.setParams({QStringLiteral("SERVER NAME=") + uri.toString()});
+            SinkLoopback impressora;
 
-        TEtiqueta caixa;
-        caixa.imprimeTesteira = true;
-        caixa.qtdEtiquetas = 1;
-        caixa.numeroCaixa = QStringLiteral("00000001001");
-        caixa.idLinhaProducao = 10;
-        caixa.idLayoutImpressao = 1;
-        caixa.portaImpressora = impressora.url();
-        TParametrosEtiquetaList params;
-        for (TParametrosEtiqueta &p : CatalogoParametrosEtiqueta::Parametros(
-                 caixa, CatalogoParametrosEtiqueta::Modo::ZPL, {QStringLiteral("NUMERO_CAIXA")}))
-            params.Add(std::move(p));
+            TEtiqueta caixa;
+            caixa.imprimeTesteira = true;
+            caixa.qtdEtiquetas = 1;
+            caixa.numeroCaixa = QStringLiteral("00000001001");
+            caixa.idLinhaProducao = 10;
+            caixa.idLayoutImpressao = 1;
+            caixa.portaImpressora = impressora.url();
+            TParametrosEtiquetaList params;
+            for (TParametrosEtiqueta &p : CatalogoParametrosEtiqueta::Parametros(
+                     caixa, CatalogoParametrosEtiqueta::Modo::ZPL, {QStringLiteral("NUMERO_CAIXA")}))
+                params.Add(std::move(p));
 
-        mede("fill+send", n,
-             [&] { EtiquetaZPL::ImprimirEtiquetaZPL(params, impressora.url(), QString(), QString(), 1); });
-        const QString pronta = QStringLiteral("^XA^CI28^PW812^LL1218^FO40,40^A0N,36,36^FDFRIGORIFICO SERRA DO CAPIM "
-                                              "LTDA^FS^FO80,570^BY3^BCN,160,Y,N,N^FD00000001001^FS^XZ");
-        mede("send", n, [&] { EtiquetaZPL::EnviarParaPorta(pronta, impressora.url(), false); });
-        mede("job", n, [&] { TGeraEtiquetaTesteira::CriarEtq(caixa, false).wait(); });
-        std::printf("printer got %d labels\n", impressora.etiquetas());
+            mede("fill+send", n,
+                 [&] { EtiquetaZPL::ImprimirEtiquetaZPL(params, impressora.url(), QString(), QString(), 1); });
+            const QString pronta = QStringLiteral("^XA^CI28^PW812^LL1218^FO40,40^A0N,36,36^FDFRIGORIFICO SERRA DO "
+                                                  "CAPIM LTDA^FS^FO80,570^BY3^BCN,160,Y,N,N^FD00000001001^FS^XZ");
+            mede("send", n, [&] { EtiquetaZPL::EnviarParaPorta(pronta, impressora.url(), false); });
+            mede("job", n, [&] { TGeraEtiquetaTesteira::CriarEtq(caixa, false).wait(); });
+            {
+                TrabalhadorEtiqueta trabalhador;
+                mede("worker job", n, [&] { TGeraEtiquetaTesteira::CriarEtq(caixa, false, {}, trabalhador).wait(); });
+            }
+            std::printf("%s: printer got %d labels\n", nome, impressora.etiquetas());
+            db.close();
+        }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "label_bench: %s\n", e.what());
         return 1;

@@ -2,6 +2,7 @@
 
 #include "errors/CatalogoErros.h"
 #include "labels/TGeraEtiquetaTesteira.h"
+#include "labels/TrabalhadorEtiqueta.h"
 #include "platform/Query.h"
 #include "platform/StrToFloat.h"
 #include "platform/Variants.h"
@@ -27,6 +28,8 @@ EtiquetaProducaoLinha::EtiquetaProducaoLinha(const ContextoLinha &contexto, Moni
     : m_contexto(contexto), m_monitora(std::move(monitora))
 {
 }
+
+EtiquetaProducaoLinha::~EtiquetaProducaoLinha() = default;
 
 void EtiquetaProducaoLinha::monitora(const QString &texto) const
 {
@@ -155,8 +158,10 @@ void EtiquetaProducaoLinha::MontaEtiquetaProducao(DadosLeitura &dados)
         etq.utilizaProcessoProducao = numero(m_contexto.processo, "POSSUI_PROCESSO_IRMAO") > 1;
 
         monitora(QStringLiteral("Inicio TGeraEtiquetaTesteira.CriarEtq(etq)"));
+        if (!m_trabalhador)
+            m_trabalhador = std::make_unique<TrabalhadorEtiqueta>();
         const std::shared_future<void> terminado =
-            TGeraEtiquetaTesteira::CriarEtq(std::move(etq), false, m_contexto.parada);
+            TGeraEtiquetaTesteira::CriarEtq(std::move(etq), false, m_contexto.parada, *m_trabalhador);
         monitora(QStringLiteral("Fim TGeraEtiquetaTesteira.CriarEtq(etq)"));
         terminado.wait();
     } catch (const std::exception &e) {

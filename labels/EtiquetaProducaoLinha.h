@@ -4,6 +4,9 @@
 #include "recording/EtiquetaProducao.h"
 
 #include <functional>
+#include <memory>
+
+class TrabalhadorEtiqueta;
 
 // The box label of the automated line: fills the label request of a recorded
 // box, runs a label job for it and waits for the job's end. Made and used in
@@ -15,6 +18,7 @@ public:
     using Monitor = std::function<void(const QString &)>;
 
     EtiquetaProducaoLinha(const ContextoLinha &contexto, Monitor monitora);
+    ~EtiquetaProducaoLinha() override;
 
     // Sets dados.vERRO to ERROR_9992 when the job could not be built or
     // started; how printing went is the job's to tell the operator.
@@ -30,4 +34,5 @@ private:
 
     ContextoLinha m_contexto;
     Monitor m_monitora;
+    std::unique_ptr<TrabalhadorEtiqueta> m_trabalhador;
 };

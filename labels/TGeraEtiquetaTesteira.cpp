@@ -8,6 +8,7 @@
 #include "labels/PortaImpressora.h"
 #include "labels/SpoolerCups.h"
 #include "labels/TFixCriticalSection.h"
+#include "labels/TrabalhadorEtiqueta.h"
 #include "labels/ValidacaoEtiqueta.h"
 #include "peripherals/Rotinas.h"
 #include "platform/AnsiCodePage.h"
@@ -60,6 +61,19 @@ std::shared_future<void> TGeraEtiquetaTesteira::CriarEtq(TEtiqueta etq, bool etq
         job->Execute();
         job.reset();
     }).detach();
+    return terminado;
+}
+
+std::shared_future<void> TGeraEtiquetaTesteira::CriarEtq(TEtiqueta etq, bool etqInterna, std::stop_token parada,
+                                                         TrabalhadorEtiqueta &trabalhador)
+{
+    std::shared_ptr<TGeraEtiquetaTesteira> job(new TGeraEtiquetaTesteira(std::move(etq), etqInterna, parada));
+    std::shared_future<void> terminado = job->m_terminado.get_future().share();
+    // The worker's task owns the job and frees it when Execute ends.
+    trabalhador.executa([job = std::move(job)]() mutable {
+        job->Execute();
+        job.reset();
+    });
     return terminado;
 }
 
@@ -174,9 +188,11 @@ void TGeraEtiquetaTesteira::Execute()
     }
     MostrarMensagensAdiadas();
     // The connection goes before the end is reported: the creator may drop
-    // the database as soon as it sees the job end.
-    if (platform::Database *db = platform::Database::find(dataBaseNameThread))
-        db->close();
+    // the database as soon as it sees the job end. A worker's stays open
+    // until the worker ends.
+    if (!TrabalhadorEtiqueta::mantemConexao(dataBaseNameThread))
+        if (platform::Database *db = platform::Database::find(dataBaseNameThread))
+            db->close();
     if (trava.owns_lock())
         trava.unlock();
     m_terminado.set_value();

@@ -9,21 +9,24 @@
 #include <memory>
 #include <stop_token>
 
+class TrabalhadorEtiqueta;
 namespace platform {
 class Transaction;
 }
 
-// A label job: produces the labels of one request on a thread of its own
-// (numbering, optional validation and production entry, printing, second-copy
-// marks, screen refreshes) and frees itself when done. Everything it has to
-// say goes to the operator through the standard message window; its creator
-// learns only that it ended.
+// A label job: produces the labels of one request on a thread of its own or
+// on a label worker's (numbering, optional validation and production entry,
+// printing, second-copy marks, screen refreshes) and frees itself when done.
+// Everything it has to say goes to the operator through the standard message
+// window; its creator learns only that it ended.
 //
 // Threads: the job's database work runs on its thread's own connection to
-// its alias, closed before the job reports its end. Jobs that print to a
-// port hold the process-wide label lock (TFixCriticalSection) from their
-// first label to their last. A stop requested on the creator's parada ends
-// the job before its next label and dismisses a message it is waiting on.
+// its alias, closed before the job reports its end; on a worker's thread it
+// stays open for the worker's next job and closes when the worker ends. Jobs
+// that print to a port hold the process-wide label lock (TFixCriticalSection)
+// from their first label to their last. A stop requested on the creator's
+// parada ends the job before its next label and dismisses a message it is
+// waiting on.
 //
 // A job asked to record its boxes writes each label's entry (box, lot links,
 // shelf slot, reprocessing movement) in one transaction of its connection,
@@ -38,6 +41,9 @@ public:
     // job has freed itself. Throws std::system_error when no thread can be
     // started (nothing runs then).
     static std::shared_future<void> CriarEtq(TEtiqueta etq, bool etqInterna, std::stop_token parada = {});
+    // The same, queued to trabalhador, behind its earlier jobs.
+    static std::shared_future<void> CriarEtq(TEtiqueta etq, bool etqInterna, std::stop_token parada,
+                                             TrabalhadorEtiqueta &trabalhador);
 
     ~TGeraEtiquetaTesteira();
     Q_DISABLE_COPY_MOVE(TGeraEtiquetaTesteira)

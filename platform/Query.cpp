@@ -207,7 +207,7 @@ void Query::runOnce(bool wantRows)
 
     QStringList names;
     std::vector<FieldKind> kinds;
-    std::vector<QVariantList> rows;
+    std::deque<QVariantList> rows;
     bool gotRows = false;
     int affected = 0;
     withTransaction(db, writeLock, [&] {
@@ -284,7 +284,8 @@ void Query::mergeNewRowsByKeyDescending(const Query &newer, const QString &key)
         throw DatabaseError(QStringLiteral("Rows can only be merged between open queries of the same columns"));
     const int k = column(m_names);
     // The rows are kept highest key first: each new row goes to its place
-    // by binary search, so a merge costs the new rows, not the whole set.
+    // by binary search and, being newest as a rule, is put at the front of
+    // the deque, so a merge costs the new rows, not the whole set.
     const auto higherFirst = [k](const QVariantList &row, double value) { return row[k].toDouble() > value; };
     for (const QVariantList &row : newer.m_rows) {
         const double value = row[k].toDouble();

@@ -5,6 +5,7 @@
 #include "platform/SqlStatement.h"
 
 #include <QStringList>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -91,7 +92,9 @@ private:
     int m_rowsAffected = 0;
     QStringList m_names;
     std::vector<FieldKind> m_kinds;
-    std::vector<QVariantList> m_rows;
+    // A deque: rows merged in at the top (the newest first) cost what was
+    // merged, not the rows already held.
+    std::deque<QVariantList> m_rows;
     int m_row = 0;
     QString m_preparedFor;
     const Dialect *m_preparedDialect = nullptr;

@@ -1,0 +1,611 @@
+// The whole line against the database floor, on one backend: what
+// scripts/bench runs twice (SQLite, PostgreSQL) and gathers in one table.
+//
+//   build-release/bin/line_bench --database URI --bin DIR [--boxes N] [--latency-boxes N]
+//                                [--idle-seconds S] [--lines N] [--scale-boxes N] [--grid-rows A,B]
+//
+// The database (a SQLite file or a PostgreSQL database, replaced) gets the
+// demo plant, fresh pre-labels for every box and, for the scale figure, more
+// conveyor lines copied from the demo's line 10. The lines run as
+// quorvant-line processes (DIR/quorvant-line); this program is their
+// Torfresma peer on the loopback (the next reading goes on the answer) and
+// their network label printer. Prints one markdown table row per figure.
+#include "ReplayCaixa.h"
+#include "SinkLoopback.h"
+
+#include "platform/ConnectionUri.h"
+#include "platform/Database.h"
+#include "platform/Query.h"
+#include "platform/SchemaInstaller.h"
+#include "platform/Transaction.h"
+#include "production/TF_ProducaoAutomatizada.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTime>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstdio>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+const qint64 PRIMEIRA = 1100000000;      // first pre-label of the first line
+const qint64 POR_LINHA = 10000000;       // pre-label numbers per line
+const qint64 PRIMEIRA_PISO = 1900000000; // pre-labels of the floor's replay
+const int LINHA_DEMO = 10;
+const int PRIMEIRA_COPIA = 101; // the scale figure's lines: 101, 102, ...
+
+struct Opcoes
+{
+    QString database;
+    QString bin;
+    int boxes = 100000;
+    int latencyBoxes = 2000;
+    int idleSeconds = 30;
+    int lines = 8;
+    int scaleBoxes = 1000;
+    QList<int> gridRows{1000, 100000};
+};
+
+QString backendName(const ConnectionUri &uri)
+{
+    return uri.backend() == Dialect::Backend::Sqlite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
+}
+
+void exec(const QString &sql)
+{
+    Query q;
+    q.setSql(sql);
+    q.execSql();
+}
+
+double percentil(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+// Resident kilobytes of a process, 0 when it is gone.
+qint64 rssKb(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+void relata(const QString &figura, const QString &backend, const QString &medido, const QString &meta, bool ok)
+{
+    std::printf("| %s | %s | %s | %s | %s |\n", qPrintable(figura), qPrintable(backend), qPrintable(medido),
+                qPrintable(meta), ok ? "met" : "**missed**");
+    std::fflush(stdout);
+}
+
+quint16 portaLivre()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+// Copies the rows of table where column = from as rows where it is to, with
+// the changes of muda (column name upper case -> value).
+void copia(const QString &tabela, const QString &coluna, const QVariant &de, const QVariantMap &muda)
+{
+    Query q;
+    q.setSql(QStringLiteral("select * from %1 where %2 = :de").arg(tabela, coluna));
+    q.paramByName(QStringLiteral("de")).setValue(de);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        QStringList nomes, valores;
+        QVariantMap linha;
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            const QString nome = q.field(i).fieldName().toUpper();
+            nomes << nome;
+            valores << QLatin1Char(':') + QStringLiteral("v%1").arg(i);
+            linha.insert(nome, muda.contains(nome) ? muda.value(nome) : q.field(i).value());
+        }
+        Query ins;
+        ins.setSql(QStringLiteral("insert into %1 (%2) values (%3)")
+                       .arg(tabela, nomes.join(QLatin1Char(',')), valores.join(QLatin1Char(','))));
+        for (int i = 0; i < nomes.size(); ++i)
+            ins.paramByName(QStringLiteral("v%1").arg(i)).setValue(linha.value(nomes[i]));
+        ins.execSql();
+    }
+}
+
+void preEtiquetas(int linha, qint64 primeira, int n)
+{
+    Transaction t(Database::byName(QStringLiteral("Data_Base")));
+    Query q;
+    q.setSql(QStringLiteral("insert into zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, "
+                            "sequencial_produto, amostra) values (:id, :linha, 1001, 'N')"));
+    q.paramByName(QStringLiteral("linha")).setAsInteger(linha);
+    for (int i = 0; i < n; ++i) {
+        q.paramByName(QStringLiteral("id")).setAsInteger(primeira + i);
+        q.execSql();
+    }
+    t.commit();
+}
+
+// The demo plant, with the demo line printing to printer, fresh pre-labels
+// for its boxes and the floor's, and lines more lines like it.
+std::unique_ptr<Database> planta(const ConnectionUri &uri, const Opcoes &o, const QString &printer,
+                                 QList<quint16> &portas)
+{
+    SchemaInstaller::Options options;
+    options.demo = true;
+    options.force = true;
+    SchemaInstaller::install(uri, options);
+    auto db = std::make_unique<Database>(QStringLiteral("Data_Base"));
+    db->setParams({QStringLiteral("SERVER NAME=") + uri.toString()});
+    exec(QStringLiteral("update zarvo_pcp.parametros set hora_inicio_dia = null"));
+    exec(QStringLiteral("update zarvo_pcp.item_tabela_pcp set quantidade_produzir = 1000000000"));
+    {
+        Query q;
+        q.setSql(QStringLiteral("update zarvo_pcp.parametro_balanca set porta_impressora_1 = :p "
+                                "where estacao = 'DEMO-ESTEIRA'"));
+        q.paramByName(QStringLiteral("p")).setAsString(printer);
+        q.execSql();
+    }
+    portas.clear();
+    for (int k = 0; k < std::max(1, o.lines); ++k) {
+        const int id = k == 0 ? LINHA_DEMO : PRIMEIRA_COPIA + k - 1;
+        const quint16 porta = portaLivre();
+        portas << porta;
+        if (k > 0) {
+            copia(QStringLiteral("zarvo_pcp.linha_producao"), QStringLiteral("id_linha_producao"), LINHA_DEMO,
+                  {{QStringLiteral("ID_LINHA_PRODUCAO"), id}});
+            copia(QStringLiteral("zarvo_pcp.usuario_linha_producao"), QStringLiteral("id_linha_producao"), LINHA_DEMO,
+                  {{QStringLiteral("ID_LINHA_PRODUCAO"), id}});
+            copia(QStringLiteral("zarvo_pcp.linha_producao_processo"), QStringLiteral("id_linha_producao"), LINHA_DEMO,
+                  {{QStringLiteral("ID_LINHA_PRODUCAO"), id}, {QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO"), 100 + k}});
+            copia(QStringLiteral("zarvo_pcp.item_tabela_pcp"), QStringLiteral("id_item_tabela_pcp"), 5001,
+                  {{QStringLiteral("ID_LINHA_PRODUCAO"), id}, {QStringLiteral("ID_ITEM_TABELA_PCP"), 90000 + k}});
+        }
+        Query q;
+        q.setSql(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = :p "
+                                "where id_linha_producao = :l"));
+        q.paramByName(QStringLiteral("p")).setAsInteger(porta);
+        q.paramByName(QStringLiteral("l")).setAsInteger(id);
+        q.execSql();
+        preEtiquetas(id, PRIMEIRA + k * POR_LINHA, (k == 0 ? o.boxes : 0) + o.scaleBoxes + 100);
+    }
+    preEtiquetas(LINHA_DEMO, PRIMEIRA_PISO, 2 * o.latencyBoxes + 100);
+    return db;
+}
+
+// One quorvant-line process on a line.
+class Linha
+{
+public:
+    Linha(const Opcoes &o, const QString &uri, int id, quint16 porta, const QString &log) : m_porta(porta)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ClientName"), QStringLiteral("DEMO-ESTEIRA"));
+        m_p.setProcessEnvironment(env);
+        m_p.setStandardOutputFile(log);
+        m_p.setStandardErrorFile(log, QIODevice::Append);
+        m_p.start(o.bin + QStringLiteral("/quorvant-line"),
+                  {QStringLiteral("--database"), uri, QStringLiteral("--line"), QString::number(id),
+                   QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA")});
+        if (!m_p.waitForStarted())
+            throw std::runtime_error("quorvant-line does not start");
+    }
+    ~Linha()
+    {
+        if (m_p.state() != QProcess::NotRunning) {
+            m_p.terminate();
+            if (!m_p.waitForFinished(20000))
+                m_p.kill();
+            m_p.waitForFinished();
+        }
+    }
+    qint64 pid() const { return m_p.processId(); }
+    quint16 porta() const { return m_porta; }
+
+    // CPU seconds (user and system) and resident kilobytes so far.
+    double cpu() const
+    {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid()));
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray s = f.readAll();
+        const QList<QByteArray> campos = s.mid(s.lastIndexOf(')') + 2).split(' ');
+        return double(campos.value(11).toLongLong() + campos.value(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    }
+    qint64 rssKb() const { return ::rssKb(pid()); }
+
+private:
+    QProcess m_p;
+    quint16 m_porta;
+};
+
+// The Torfresma peer of one line: sends a box's reading and waits for the
+// answer, on a plain socket (usable from any thread).
+class Par
+{
+public:
+    explicit Par(quint16 porta)
+    {
+        QElapsedTimer tentando;
+        tentando.start();
+        for (;;) {
+            m_s = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(porta);
+            if (::connect(m_s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0)
+                break;
+            ::close(m_s);
+            if (tentando.elapsed() > 60000)
+                throw std::runtime_error("the line does not listen");
+            QThread::msleep(100);
+        }
+        int um = 1;
+        ::setsockopt(m_s, IPPROTO_TCP, TCP_NODELAY, &um, sizeof um);
+    }
+    ~Par() { ::close(m_s); }
+
+    // Milliseconds from the reading to its answer; throws unless the answer
+    // is the success answer.
+    double caixa(qint64 preEtiqueta)
+    {
+        const QByteArray leitura =
+            "000100101" + QByteArray::number(preEtiqueta).rightJustified(10, '0') + "R1002%20760g\r\n";
+        QElapsedTimer t;
+        t.start();
+        if (::send(m_s, leitura.constData(), size_t(leitura.size()), MSG_NOSIGNAL) != leitura.size())
+            throw std::runtime_error("the line closed the connection");
+        char resposta[512];
+        const ssize_t n = ::recv(m_s, resposta, sizeof resposta, 0);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (n <= 0)
+            throw std::runtime_error("the line closed the connection");
+        if (n < 3 || std::string_view(resposta, 3) != "200")
+            throw std::runtime_error("answer: " + std::string(resposta, size_t(n)));
+        return ms;
+    }
+
+private:
+    int m_s = -1;
+};
+
+struct Piso
+{
+    std::vector<double> ms;
+    double porSegundo = 0;
+};
+
+Piso pisoSqlite(int n)
+{
+    ReplayCaixa replay(true);
+    Piso p;
+    QElapsedTimer total;
+    total.start();
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        replay.grava(PRIMEIRA_PISO + i, 20000000 + i);
+        p.ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    p.porSegundo = n / (double(total.nsecsElapsed()) / 1e9);
+    return p;
+}
+
+// pgbench on the box's script; modo is its protocol (prepared: the
+// statements are parsed and planned once per connection; simple: each time,
+// as the program's statements with their values written in are).
+Piso pisoPostgres(const ConnectionUri &uri, int n, const QString &pasta, const QString &modo)
+{
+    exec(QStringLiteral("create sequence if not exists public.qv_bench_ids start with 20000000"));
+    ReplayCaixa replay(true);
+    const QString script = pasta + QStringLiteral("/caixa.sql");
+    QFile f(script);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the pgbench script");
+    f.write(replay.scriptPgbench(QStringLiteral("public.qv_bench_ids"), PRIMEIRA_PISO - 20000000).toUtf8());
+    f.close();
+    QProcess pgbench;
+    pgbench.setWorkingDirectory(pasta);
+    pgbench.start(QStringLiteral("pgbench"),
+                  {QStringLiteral("-n"), QStringLiteral("-M"), modo, QStringLiteral("-c"), QStringLiteral("1"),
+                   QStringLiteral("-t"), QString::number(n), QStringLiteral("-l"),
+                   QStringLiteral("--log-prefix=") + pasta + QStringLiteral("/pgbench-") + modo, QStringLiteral("-f"),
+                   script, uri.toString()});
+    pgbench.waitForFinished(-1);
+    const QString saida = QString::fromLocal8Bit(pgbench.readAllStandardOutput());
+    if (pgbench.exitCode() != 0)
+        throw std::runtime_error("pgbench: " + QString::fromLocal8Bit(pgbench.readAllStandardError()).toStdString() +
+                                 saida.toStdString());
+    Piso p;
+    const auto tps = QRegularExpression(QStringLiteral("tps = ([0-9.]+)")).match(saida);
+    p.porSegundo = tps.captured(1).toDouble();
+    for (const QString &nome : QDir(pasta).entryList({QStringLiteral("pgbench-") + modo + QStringLiteral(".*")})) {
+        QFile log(pasta + QLatin1Char('/') + nome);
+        log.open(QIODevice::ReadOnly);
+        for (const QByteArray &l : log.readAll().split('\n')) {
+            const QList<QByteArray> c = l.split(' ');
+            if (c.size() > 2)
+                p.ms.push_back(c[2].toDouble() / 1000.0);
+        }
+    }
+    return p;
+}
+
+// The refresh the reading thread asks for after a box, with rows log rows of
+// the day, in milliseconds (median of 50); memoriaKb is what the window's
+// rows took.
+double refrescoDaGrade(int rows, int &feitas, int &proximoId, qint64 &memoriaKb)
+{
+    {
+        Transaction t(Database::byName(QStringLiteral("Data_Base")));
+        Query q;
+        q.setSql(QStringLiteral("insert into zarvo_pcp.producao_automatica (id_producao_automatica, "
+                                "id_linha_producao, id_pre_etiqueta, id_lote_entrada, data_criacao, mensagem_erro) "
+                                "values (:id, 10, 1000000001, 1, trunc(sysdate) + :dia, 'Gerado Lote Entrada')"));
+        const double agora = QTime::currentTime().msecsSinceStartOfDay() / 86400000.0;
+        for (; feitas < rows; ++feitas) {
+            q.paramByName(QStringLiteral("id")).setAsInteger(++proximoId);
+            q.paramByName(QStringLiteral("dia")).setAsFloat(agora * 0.9 * feitas / rows);
+            q.execSql();
+        }
+        t.commit();
+    }
+    const qint64 antes = rssKb(QCoreApplication::applicationPid());
+    TF_ProducaoAutomatizada janela;
+    janela.FormShow();
+    janela.escolheLinha(0);
+    janela.btnatualizarClick();
+    memoriaKb = rssKb(QCoreApplication::applicationPid()) - antes;
+    Query q;
+    q.setSql(QStringLiteral("insert into zarvo_pcp.producao_automatica (id_producao_automatica, id_linha_producao, "
+                            "data_criacao, mensagem_erro) values (:id, 10, sysdate, 'Gerado Lote Entrada')"));
+    std::vector<double> ms;
+    for (int i = 0; i < 50; ++i) {
+        q.paramByName(QStringLiteral("id")).setAsInteger(++proximoId);
+        q.execSql();
+        ++feitas;
+        QElapsedTimer t;
+        t.start();
+        janela.atualizaGrade();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    return percentil(ms, 0.5);
+}
+
+void roda(const Opcoes &o)
+{
+    const ConnectionUri uri = ConnectionUri::parse(o.database);
+    const QString nome = backendName(uri);
+    const bool pg = uri.backend() == Dialect::Backend::PostgreSql;
+    QTemporaryDir pasta;
+    // QUORVANT_BENCH_KEEP keeps the lines' logs and the floor's script.
+    if (qEnvironmentVariableIsSet("QUORVANT_BENCH_KEEP")) {
+        pasta.setAutoRemove(false);
+        std::fprintf(stderr, "line_bench %s: files kept in %s\n", qPrintable(nome), qPrintable(pasta.path()));
+    }
+    SinkLoopback impressora;
+    QList<quint16> portas;
+    std::fprintf(stderr, "line_bench %s: setting up %d boxes\n", qPrintable(nome), o.boxes);
+    const auto db = planta(uri, o, impressora.url(), portas);
+
+    // P3: a started line that gets no reading.
+    double p1p99 = 0, taxa = 0;
+    {
+        Linha linha(o, uri.toString(), LINHA_DEMO, portas[0], pasta.filePath(QStringLiteral("line.log")));
+        {
+            Par espera(portas[0]); // the line listens: it has started
+        }
+        QThread::sleep(2);
+        const double antes = linha.cpu();
+        QElapsedTimer t;
+        t.start();
+        QThread::sleep(ulong(o.idleSeconds));
+        const double share = (linha.cpu() - antes) / (double(t.nsecsElapsed()) / 1e9) * 100.0;
+        relata(QStringLiteral("P3 idle"), nome,
+               QStringLiteral("%1 % of a core over %2 s").arg(share, 0, 'f', 2).arg(o.idleSeconds),
+               QStringLiteral("< 0.5 %"), share < 0.5);
+
+        // P1, P2, P5: one peer driving the line as fast as it answers.
+        std::fprintf(stderr, "line_bench %s: %d boxes\n", qPrintable(nome), o.boxes);
+        Par par(portas[0]);
+        std::vector<double> ms;
+        qint64 rss1000 = 0;
+        Piso piso, simples;
+        QElapsedTimer total;
+        const int aquece = 100;
+        for (int i = 0; i < o.boxes; ++i) {
+            if (i == aquece)
+                total.start();
+            const double m = par.caixa(PRIMEIRA + i);
+            if (i >= aquece && i < aquece + o.latencyBoxes)
+                ms.push_back(m);
+            if (i + 1 == aquece + o.latencyBoxes) {
+                taxa = o.latencyBoxes / (double(total.nsecsElapsed()) / 1e9);
+                // The floor on the same tables as they are now: some
+                // statements (the item's boxes so far) grow with the day.
+                std::fprintf(stderr, "line_bench %s: the floor\n", qPrintable(nome));
+                piso = pg ? pisoPostgres(uri, o.latencyBoxes, pasta.path(), QStringLiteral("prepared"))
+                          : pisoSqlite(o.latencyBoxes);
+                if (pg)
+                    simples = pisoPostgres(uri, o.latencyBoxes, pasta.path(), QStringLiteral("simple"));
+            }
+            if (i + 1 == 1000)
+                rss1000 = linha.rssKb();
+            if ((i + 1) % 10000 == 0)
+                std::fprintf(stderr, "line_bench %s: %d boxes\n", qPrintable(nome), i + 1);
+        }
+        const qint64 rssFim = linha.rssKb();
+        p1p99 = percentil(ms, 0.99);
+        const double pisoP99 = percentil(piso.ms, 0.99);
+        relata(QStringLiteral("P1 latency"), nome,
+               QStringLiteral("p50 %1 ms, p99 %2 ms over %3 boxes; floor p50 %4 ms, p99 %5 ms (%6)")
+                   .arg(percentil(ms, 0.5), 0, 'f', 2)
+                   .arg(p1p99, 0, 'f', 2)
+                   .arg(ms.size())
+                   .arg(percentil(piso.ms, 0.5), 0, 'f', 2)
+                   .arg(pisoP99, 0, 'f', 2)
+                   .arg(pg ? QStringLiteral("pgbench -M prepared; -M simple: p50 %1 ms, p99 %2 ms")
+                                 .arg(percentil(simples.ms, 0.5), 0, 'f', 2)
+                                 .arg(percentil(simples.ms, 0.99), 0, 'f', 2)
+                           : QStringLiteral("prepared replay")),
+               QStringLiteral("p99 ≤ floor p99 + 2 ms"), p1p99 <= pisoP99 + 2);
+        relata(QStringLiteral("P2 throughput"), nome,
+               QStringLiteral("%1 boxes/s; floor %2 boxes/s (%3 ×)")
+                   .arg(taxa, 0, 'f', 1)
+                   .arg(piso.porSegundo, 0, 'f', 1)
+                   .arg(taxa / piso.porSegundo, 0, 'f', 2),
+               QStringLiteral("≥ 50 boxes/s and ≥ 0.7 × floor"), taxa >= 50 && taxa >= 0.7 * piso.porSegundo);
+        const bool cresceu = rss1000 > 0 && double(rssFim) <= 1.1 * double(rss1000);
+        relata(QStringLiteral("P5 memory"), nome,
+               QStringLiteral("%1 MB after 1,000 boxes, %2 MB after %3 (%4 %)")
+                   .arg(rss1000 / 1024.0, 0, 'f', 1)
+                   .arg(rssFim / 1024.0, 0, 'f', 1)
+                   .arg(o.boxes)
+                   .arg(rss1000 ? (double(rssFim) / double(rss1000) - 1) * 100 : 0, 0, 'f', 1),
+               QStringLiteral("< 100 MB, growth ≤ 10 %"), rssFim < 100 * 1024 && cresceu);
+        // The printer counts a label once its connection has closed.
+        for (int i = 0; i < 100 && impressora.etiquetas() < o.boxes; ++i)
+            QThread::msleep(50);
+        if (impressora.etiquetas() < o.boxes)
+            throw std::runtime_error("fewer labels than boxes");
+    }
+
+    // P6: every line at full rate, one process each, at once.
+    if (o.lines > 1) {
+        std::fprintf(stderr, "line_bench %s: %d lines\n", qPrintable(nome), o.lines);
+        std::vector<std::unique_ptr<Linha>> linhas;
+        for (int k = 0; k < o.lines; ++k)
+            linhas.push_back(std::make_unique<Linha>(o, uri.toString(), k == 0 ? LINHA_DEMO : PRIMEIRA_COPIA + k - 1,
+                                                     portas[k], pasta.filePath(QStringLiteral("line%1.log").arg(k))));
+        std::vector<double> taxas(size_t(o.lines));
+        std::vector<std::string> erros(size_t(o.lines));
+        std::vector<std::thread> pares;
+        for (int k = 0; k < o.lines; ++k)
+            pares.emplace_back([&, k] {
+                try {
+                    Par par(portas[k]);
+                    // Line 10's earlier boxes are used: its pre-labels go on.
+                    const qint64 primeira = PRIMEIRA + k * POR_LINHA + (k == 0 ? o.boxes : 0);
+                    for (int i = 0; i < 20; ++i)
+                        par.caixa(primeira + i);
+                    QElapsedTimer t;
+                    t.start();
+                    for (int i = 20; i < o.scaleBoxes; ++i)
+                        par.caixa(primeira + i);
+                    taxas[size_t(k)] = (o.scaleBoxes - 20) / (double(t.nsecsElapsed()) / 1e9);
+                } catch (const std::exception &e) {
+                    erros[size_t(k)] = e.what();
+                }
+            });
+        for (auto &t : pares)
+            t.join();
+        for (const auto &e : erros)
+            if (!e.empty())
+                throw std::runtime_error("scale: " + e);
+        const double menor = *std::min_element(taxas.begin(), taxas.end());
+        QStringList cada;
+        for (double t : taxas)
+            cada << QString::number(t, 'f', 1);
+        relata(QStringLiteral("P6 scale"), nome,
+               QStringLiteral("%1 lines: %2 boxes/s each (slowest %3 % of one line's %4)")
+                   .arg(o.lines)
+                   .arg(cada.join(QStringLiteral(", ")))
+                   .arg(menor / taxa * 100, 0, 'f', 0)
+                   .arg(taxa, 0, 'f', 1),
+               QStringLiteral("each ≥ 50 % of one line"), menor >= 0.5 * taxa);
+    }
+
+    // P4: the grid's refresh after a box, small and large day.
+    {
+        std::fprintf(stderr, "line_bench %s: grid refresh\n", qPrintable(nome));
+        exec(QStringLiteral("delete from zarvo_pcp.producao_automatica"));
+        int feitas = 0, id = 500000000;
+        std::vector<double> ms;
+        QStringList textos;
+        qint64 memoria = 0;
+        for (int rows : o.gridRows) {
+            ms.push_back(refrescoDaGrade(rows, feitas, id, memoria));
+            textos << QStringLiteral("%1 ms with %2 rows").arg(ms.back(), 0, 'f', 2).arg(rows);
+        }
+        textos.last() += QStringLiteral(" (the window holds them in %1 MB)").arg(memoria / 1024.0, 0, 'f', 1);
+        const double razao = ms.back() / std::max(0.001, ms.front());
+        relata(QStringLiteral("P4 grid"), nome,
+               textos.join(QStringLiteral(", ")) + QStringLiteral(" (ratio %1)").arg(razao, 0, 'f', 2),
+               QStringLiteral("ratio ≤ 2"), razao <= 2);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("The database (replaced)."),
+                                      QStringLiteral("URI"));
+    const QCommandLineOption bin(QStringLiteral("bin"), QStringLiteral("Folder of quorvant-line."),
+                                 QStringLiteral("DIR"));
+    const QCommandLineOption boxes(QStringLiteral("boxes"), QStringLiteral("Boxes of the long run (100000)."),
+                                   QStringLiteral("N"), QStringLiteral("100000"));
+    const QCommandLineOption latency(QStringLiteral("latency-boxes"),
+                                     QStringLiteral("Boxes timed for latency and rate (2000)."), QStringLiteral("N"),
+                                     QStringLiteral("2000"));
+    const QCommandLineOption idle(QStringLiteral("idle-seconds"), QStringLiteral("Idle time measured (30)."),
+                                  QStringLiteral("S"), QStringLiteral("30"));
+    const QCommandLineOption lines(QStringLiteral("lines"), QStringLiteral("Lines run at once (8)."),
+                                   QStringLiteral("N"), QStringLiteral("8"));
+    const QCommandLineOption scale(QStringLiteral("scale-boxes"), QStringLiteral("Boxes per line at once (1000)."),
+                                   QStringLiteral("N"), QStringLiteral("1000"));
+    const QCommandLineOption grid(QStringLiteral("grid-rows"), QStringLiteral("Log rows of the day (1000,100000)."),
+                                  QStringLiteral("A,B"), QStringLiteral("1000,100000"));
+    parser.addOptions({database, bin, boxes, latency, idle, lines, scale, grid});
+    parser.process(app);
+    Opcoes o;
+    o.database = parser.value(database);
+    o.bin = parser.value(bin);
+    o.boxes = parser.value(boxes).toInt();
+    o.latencyBoxes = parser.value(latency).toInt();
+    o.idleSeconds = parser.value(idle).toInt();
+    o.lines = parser.value(lines).toInt();
+    o.scaleBoxes = parser.value(scale).toInt();
+    o.gridRows.clear();
+    for (const QString &r : parser.value(grid).split(QLatin1Char(',')))
+        o.gridRows << r.toInt();
+    if (o.database.isEmpty() || o.bin.isEmpty() || o.boxes < 1000 || o.latencyBoxes < 100 ||
+        o.boxes < o.latencyBoxes + 100 || o.scaleBoxes <= 20 || o.gridRows.size() != 2) {
+        std::fprintf(stderr,
+                     "line_bench: --database and --bin are needed; --boxes ≥ 1000 and ≥ --latency-boxes + 100\n");
+        return 2;
+    }
+    try {
+        roda(o);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "line_bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
