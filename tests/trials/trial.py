@@ -29,6 +29,10 @@ class SetupError(Exception):
     pass
 
 
+class Missing(SetupError):
+    """A tool the trial needs is not installed: the trial is skipped."""
+
+
 def say(*parts):
     print(*parts, flush=True)
 
@@ -85,7 +89,7 @@ class PgCluster:
 
     def __init__(self):
         if not os.path.exists(os.path.join(PGBIN, "initdb")):
-            raise SetupError("PostgreSQL 15 is not installed")
+            raise Missing("PostgreSQL 15 is not installed")
         self.dir = tempfile.mkdtemp(prefix="quorvant-trial-pg.")
         os.chmod(self.dir, 0o755)
         self.as_pg = []
@@ -323,6 +327,9 @@ def main(run):
     """Runs a trial function; maps its outcome to the exit status."""
     try:
         broken = run()
+    except Missing as e:
+        say("trial: skipped:", e)
+        return 77
     except SetupError as e:
         say("trial: set-up failed:", e)
         return 2

@@ -1,0 +1,279 @@
+#!/usr/bin/env python3
+"""Faults trial: the running line (quorvant-line on the demo conveyor line,
+SQLite) meets a hostile world, one fault after another:
+
+  drops      a peer connects and drops, over and over
+  long       1 MB messages without a line end
+  bytes      NUL and invalid bytes in readings
+  printer    a label printer that accepts and never reads
+  full-disk  the label file's disk is full (a tiny tmpfs; needs root)
+
+After each the line must still record a good box (or have stopped with an
+ERROR_9999 row and started again), its memory must stay bounded, and the
+database must hold every promise. The serial scale (noise, silence
+mid-weighing) and the PLC dropping between the flag write and the tag reads
+are covered by tests/adapters and tests/peripherals.
+
+    faults.py [--repeat N] [--only NAME,...]
+
+--repeat scales each fault (connections dropped = 100 x N, long messages =
+N, ...). Prints the faults survived."""
+
+import argparse
+import os
+import socket
+import subprocess
+import sys
+import time
+
+import trial
+
+# Resident memory the line may gain over a fault (kB).
+RSS_SLACK_KB = 64 * 1024
+
+
+class Peer:
+    """A Torfresma peer: one reading a line, the answer read back."""
+
+    def __init__(self, port):
+        self.port = port
+        self.next = 0
+
+    def box(self, pre_label):
+        product = "100101" if pre_label % 2 == 1 else "100102"
+        grams = 20760 if product == "100101" else 20810
+        return ("%09d%010dR1002%%%dg" % (int(product), pre_label, grams)).encode()
+
+    def send(self, message, wait=10.0, sock=None):
+        own = sock is None
+        if own:
+            sock = socket.create_connection(("127.0.0.1", self.port), timeout=5)
+        try:
+            sock.sendall(message + b"\r\n")
+            sock.settimeout(wait)
+            try:
+                return sock.recv(4096)
+            except socket.timeout:
+                return b""
+        finally:
+            if own:
+                sock.close()
+
+
+class Trial:
+    def __init__(self, args):
+        self.args = args
+        self.ws = trial.Workspace("faults")
+        self.db = trial.Database("sqlite", self.ws)
+        self.port, self.printer_port = trial.free_port(), trial.free_port()
+        self.db.prepare_line(self.port, self.printer_port, 5000)
+        self.ws.write_settings({"conveyor/listen_address": "127.0.0.1", "labels/connect_timeout_ms": "1000",
+                                "labels/write_timeout_ms": "1000"})
+        self.printer = trial.printer(self.ws, self.printer_port)
+        self.peer = Peer(self.port)
+        self.pre_label = 2000000001
+        self.line = None
+        self.start_line()
+
+    def start_line(self):
+        self.line = trial.line(self.ws, self.db)
+        if not trial.wait_listening(self.port, 30, self.line):
+            raise trial.SetupError("the line did not start:\n" + self.line.text()[-3000:])
+
+    def good_box(self, what):
+        """A good box is recorded and answered 200, within 30 s (the line
+        may be starting again after an ERROR_9999)."""
+        pre = self.pre_label
+        self.pre_label += 1
+        end = time.monotonic() + 30
+        answer = b""
+        while time.monotonic() < end:
+            if not self.line.alive():
+                return ["%s: the line process ended:\n%s" % (what, self.line.text()[-3000:])]
+            try:
+                answer = self.peer.send(self.peer.box(pre))
+                break
+            except OSError:
+                time.sleep(0.3)
+        if not answer.startswith(b"200"):
+            return ["%s: a good box afterwards was answered %r" % (what, answer[:80])]
+        return []
+
+    def check(self, what, rss_before):
+        broken = self.good_box(what)
+        rss = self.line.rss_kb()
+        if rss - rss_before > RSS_SLACK_KB:
+            broken.append("%s: the line grew from %d kB to %d kB" % (what, rss_before, rss))
+        broken.extend("%s: %s" % (what, b) for b in self.db.broken_invariants())
+        return broken
+
+    def exception_rows(self):
+        return int(self.db.value("select count(*) from zarvo_pcp.producao_automatica"
+                                 " where mensagem_erro like 'ERROR_9999%'"))
+
+    # The faults; each returns (figure, broken).
+
+    def drops(self):
+        n = 100 * self.args.repeat
+        for i in range(n):
+            s = socket.create_connection(("127.0.0.1", self.port), timeout=5)
+            if i % 3 == 1:
+                s.sendall(self.peer.box(self.pre_label + 100000)[:12])
+            s.close()
+        return "%d connections dropped" % n, []
+
+    def long(self):
+        n = self.args.repeat
+        before = self.exception_rows()
+        for i in range(n):
+            s = socket.create_connection(("127.0.0.1", self.port), timeout=5)
+            s.sendall(b"7" * (1 << 20))
+            time.sleep(0.2)
+            s.close()
+        # One more on a connection that stays, then a line end.
+        s = socket.create_connection(("127.0.0.1", self.port), timeout=5)
+        s.sendall(b"A" * (1 << 20))
+        answer = self.peer.send(b"", sock=s, wait=10)
+        s.close()
+        broken = []
+        if not answer:
+            broken.append("long: a 1 MB message with a line end at last got no answer")
+        return "%d messages of 1 MB, %d ERROR_9999 rows" % (n + 1, self.exception_rows() - before), broken
+
+    def bytes(self):
+        n = 20 * self.args.repeat
+        samples = [b"\x00" * 40, b"\xff\xfe\x00\x01garbage\x80\x81", b"0001001011\x002000000001R1002%20760g",
+                   bytes(range(1, 256)).replace(b"\r", b"").replace(b"\n", b""),
+                   self.peer.box(self.pre_label + 200000).replace(b"R", b"\x00"), b"\xc3\x28\xa0\xa1"]
+        s = socket.create_connection(("127.0.0.1", self.port), timeout=5)
+        unanswered = 0
+        for i in range(n):
+            if not self.peer.send(samples[i % len(samples)], sock=s, wait=5):
+                unanswered += 1
+        s.close()
+        return "%d readings of NUL and invalid bytes (%d unanswered)" % (n, unanswered), []
+
+    def printer_stuck(self):
+        """A printer that accepts and never reads: its receive window fills."""
+        self.printer.kill()
+        stuck = socket.socket()
+        stuck.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        stuck.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 2048)
+        stuck.bind(("127.0.0.1", self.printer_port))
+        stuck.listen(64)
+        held = []
+        broken = []
+        n = 10 * self.args.repeat
+        slow = 0
+        try:
+            for i in range(n):
+                started = time.monotonic()
+                broken += self.good_box("printer")
+                if time.monotonic() - started > 8:
+                    slow += 1
+                stuck.setblocking(False)
+                try:
+                    while True:
+                        held.append(stuck.accept()[0])
+                except OSError:
+                    pass
+                if broken:
+                    break
+        finally:
+            for c in held:
+                c.close()
+            stuck.close()
+            self.printer = trial.printer(self.ws, self.printer_port)
+        if slow:
+            broken.append("printer: %d boxes took over 8 s to be answered" % slow)
+        return "%d boxes answered with a printer that never reads" % n, broken
+
+    def full_disk(self):
+        if os.getuid() != 0:
+            return "full disk skipped (needs root to mount a tmpfs)", []
+        mount = self.ws.path("tiny")
+        os.makedirs(mount)
+        r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", mount], stderr=subprocess.PIPE,
+                           text=True)
+        if r.returncode != 0:
+            return "full disk skipped (mount refused: %s)" % r.stderr.strip(), []
+        broken = []
+        try:
+            # Fill it up, then point the workstation's printer at a file there.
+            with open(os.path.join(mount, "filler"), "wb") as f:
+                try:
+                    while True:
+                        f.write(b"x" * 4096)
+                        f.flush()
+                except OSError:
+                    pass
+            self.db.query("update zarvo_pcp.parametro_balanca set porta_impressora_1 = '%s' where estacao = '%s'"
+                          % (os.path.join(mount, "label.zpl"), trial.STATION))
+            self.line.kill()
+            self.start_line()
+            n = 5 * self.args.repeat
+            for i in range(n):
+                broken += self.good_box("full disk")
+                if broken:
+                    break
+            if "impressora" not in self.line.text():
+                broken.append("full disk: the operator was not told the label could not be printed")
+        finally:
+            self.db.query("update zarvo_pcp.parametro_balanca set porta_impressora_1 = 'tcp://127.0.0.1:%d'"
+                          " where estacao = '%s'" % (self.printer_port, trial.STATION))
+            self.line.kill()
+            subprocess.run(["umount", "-l", mount])
+            self.start_line()
+        return "%d boxes recorded with the label disk full" % (5 * self.args.repeat), broken
+
+    def run(self):
+        faults = [("drops", self.drops), ("long", self.long), ("bytes", self.bytes), ("printer", self.printer_stuck),
+                  ("full-disk", self.full_disk)]
+        only = set(self.args.only.split(",")) if self.args.only else None
+        broken = self.good_box("start")
+        survived = 0
+        for name, fault in faults:
+            if broken:
+                break
+            if only and name not in only:
+                continue
+            rss = self.line.rss_kb()
+            figure, found = fault()
+            found += self.check(name, rss)
+            broken += found
+            trial.say("faults %s: %s, rss %d -> %d kB%s" % (name, figure, rss, self.line.rss_kb(),
+                                                             " BROKEN" if found else ""))
+            survived += 0 if found else 1
+        trial.say("faults: %d survived" % survived)
+        return broken
+
+    def close(self, keep):
+        for p in (self.line, self.printer):
+            if p:
+                p.kill()
+        if keep:
+            trial.say("trial folder kept for inspection:", self.ws.dir)
+        else:
+            self.ws.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--repeat", type=int, default=1)
+    parser.add_argument("--only", default="")
+    args = parser.parse_args()
+
+    def run():
+        t = Trial(args)
+        broken = []
+        try:
+            broken = t.run()
+        finally:
+            t.close(bool(broken))
+        return broken
+
+    return trial.main(run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
