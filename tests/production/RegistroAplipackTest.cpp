@@ -20,8 +20,7 @@ TEST(RegistroAplipack, FieldsAreReadByPosition)
     const Caso casos[] = {
         {"a box", QStringLiteral("01A000002 100101012 20.76"), QStringLiteral("A000002"), QStringLiteral("100101"),
          QStringLiteral("012"), QStringLiteral("20760"), nullptr},
-        {"no id", QStringLiteral("01000000  100101012 20.76"), QString(), QString(), QString(), QString(),
-         &ERROR_0001},
+        {"no id", QStringLiteral("01000000  100101012 20.76"), QString(), QString(), QString(), QString(), &ERROR_0001},
         {"no weight", QStringLiteral("01A000002 100101012 00000"), QString(), QString(), QString(), QString(),
          &ERROR_0002},
         {"cut short", QStringLiteral("01A000002 1001"), QString(), QString(), QString(), QString(), &ERROR_0002},
@@ -46,7 +45,7 @@ TEST(RegistroAplipack, FieldsAreReadByPosition)
 // fuzzing).
 TEST(RegistroAplipack, ANumberThatIsNoCodeRaises)
 {
-    for (const char *registro : {"01A000002 1x0101012 20.76", "01A000002 100101012 2x.76",
-                                 "01A000002 199e61012 20.76", "01A000002 -9e99 012 20.76"})
+    for (const char *registro : {"01A000002 1x0101012 20.76", "01A000002 100101012 2x.76", "01A000002 199e61012 20.76",
+                                 "01A000002 -9e99 012 20.76"})
         EXPECT_ANY_THROW(CanalAplipack::LeRegistro(QString::fromLatin1(registro))) << registro;
 }

@@ -66,7 +66,7 @@ class Trial:
         self.ws = trial.Workspace("faults")
         self.db = trial.Database("sqlite", self.ws)
         self.port, self.printer_port = trial.free_port(), trial.free_port()
-        self.db.prepare_line(self.port, self.printer_port, 5000)
+        self.db.prepare_line(self.port, self.printer_port, 5000, lots=False)
         self.ws.write_settings({"conveyor/listen_address": "127.0.0.1", "labels/connect_timeout_ms": "1000",
                                 "labels/write_timeout_ms": "1000"})
         self.printer = trial.printer(self.ws, self.printer_port)
@@ -142,16 +142,34 @@ class Trial:
 
     def bytes(self):
         n = 20 * self.args.repeat
+        before = self.exception_rows()
         samples = [b"\x00" * 40, b"\xff\xfe\x00\x01garbage\x80\x81", b"0001001011\x002000000001R1002%20760g",
                    bytes(range(1, 256)).replace(b"\r", b"").replace(b"\n", b""),
                    self.peer.box(self.pre_label + 200000).replace(b"R", b"\x00"), b"\xc3\x28\xa0\xa1"]
-        s = socket.create_connection(("127.0.0.1", self.port), timeout=5)
         unanswered = 0
+        s = None
         for i in range(n):
-            if not self.peer.send(samples[i % len(samples)], sock=s, wait=5):
+            # A reading the line cannot read ends its thread (ERROR_9999) and
+            # the connection with it; the peer connects again, as a real one.
+            end = time.monotonic() + 30
+            answer = b""
+            while time.monotonic() < end:
+                try:
+                    if s is None:
+                        s = socket.create_connection(("127.0.0.1", self.port), timeout=5)
+                    answer = self.peer.send(samples[i % len(samples)], sock=s, wait=5)
+                    break
+                except OSError:
+                    if s is not None:
+                        s.close()
+                    s = None
+                    time.sleep(0.3)
+            if not answer:
                 unanswered += 1
-        s.close()
-        return "%d readings of NUL and invalid bytes (%d unanswered)" % (n, unanswered), []
+        if s is not None:
+            s.close()
+        return "%d readings of NUL and invalid bytes (%d unanswered, %d ERROR_9999 rows)" % (
+            n, unanswered, self.exception_rows() - before), []
 
     def printer_stuck(self):
         """A printer that accepts and never reads: its receive window fills."""
@@ -200,13 +218,13 @@ class Trial:
         broken = []
         try:
             # Fill it up, then point the workstation's printer at a file there.
-            with open(os.path.join(mount, "filler"), "wb") as f:
-                try:
-                    while True:
-                        f.write(b"x" * 4096)
-                        f.flush()
-                except OSError:
+            fd = os.open(os.path.join(mount, "filler"), os.O_WRONLY | os.O_CREAT)
+            try:
+                while os.write(fd, b"x" * 4096) > 0:
                     pass
+            except OSError:
+                pass
+            os.close(fd)
             self.db.query("update zarvo_pcp.parametro_balanca set porta_impressora_1 = '%s' where estacao = '%s'"
                           % (os.path.join(mount, "label.zpl"), trial.STATION))
             self.line.kill()
@@ -216,7 +234,7 @@ class Trial:
                 broken += self.good_box("full disk")
                 if broken:
                     break
-            if "impressora" not in self.line.text():
+            if "porta %s da impressora" % os.path.join(mount, "label.zpl") not in self.line.text():
                 broken.append("full disk: the operator was not told the label could not be printed")
         finally:
             self.db.query("update zarvo_pcp.parametro_balanca set porta_impressora_1 = 'tcp://127.0.0.1:%d'"

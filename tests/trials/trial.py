@@ -87,7 +87,8 @@ class PgCluster:
     postgres user when we are root; stopped (immediately) and removed on
     close. Its server can be killed and started again mid-trial."""
 
-    def __init__(self):
+    def __init__(self, log_statements=False):
+        self.options = " -c log_statement=all" if log_statements else ""
         if not os.path.exists(os.path.join(PGBIN, "initdb")):
             raise Missing("PostgreSQL 15 is not installed")
         self.dir = tempfile.mkdtemp(prefix="quorvant-trial-pg.")
@@ -108,8 +109,8 @@ class PgCluster:
                                      # No fsync: only the server process dies in the
                                      # trials, never the machine, and commits stay
                                      # synchronous.
-                                     "-k %s -c listen_addresses='' -c max_connections=100 -c fsync=off"
-                                     % self.dir],
+                                     "-k %s -c listen_addresses='' -c max_connections=100 -c fsync=off%s"
+                                     % (self.dir, self.options)],
                        check=True)
 
     def stop_immediate(self):
@@ -186,17 +187,17 @@ class Database:
         rows = self.query(sql)
         return rows[0][0] if rows else None
 
-    def prepare_line(self, peer_port, printer_port, pre_labels):
+    def prepare_line(self, peer_port, printer_port, pre_labels, lots=True):
         """The conveyor line on a private port, printing to a private sink,
-        with many fresh pre-labels; its order goes to a destination with
-        separation lots and never concludes."""
+        with many fresh pre-labels; its order never concludes and, with
+        lots, goes to a destination with separation lots (and samples)."""
         first = 2000000001
         self.script([
             "update zarvo_pcp.linha_producao set port_automatizacao = %d where id_linha_producao = %d"
             % (peer_port, LINE),
             "update zarvo_pcp.parametro_balanca set porta_impressora_1 = 'tcp://127.0.0.1:%d' where estacao = '%s'"
             % (printer_port, STATION),
-            "update zarvo_pcp.tabela_pcp set id_destino_abate = 2 where id_tabela_pcp = 500",
+            "update zarvo_pcp.tabela_pcp set id_destino_abate = %d where id_tabela_pcp = 500" % (2 if lots else 1),
             "update zarvo_pcp.item_tabela_pcp set quantidade_produzir = 100000000 where id_tabela_pcp = 500",
         ])
         if self.backend == "sqlite":
