@@ -32,7 +32,7 @@ fi
 if ((build)); then
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
   cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j2 >/dev/null
 fi
 
 work="$(mktemp -d /tmp/quorvant-fuzz.XXXXXX)"
