@@ -7,12 +7,13 @@ SQLite) meets a hostile world, one fault after another:
   bytes      NUL and invalid bytes in readings
   printer    a label printer that accepts and never reads
   full-disk  the label file's disk is full (a tiny tmpfs; needs root)
+  scale      the serial line's scale streams noise, then stops in the middle
+             of a message (pseudo-terminals as the scale and the reader)
 
 After each the line must still record a good box (or have stopped with an
 ERROR_9999 row and started again), its memory must stay bounded, and the
-database must hold every promise. The serial scale (noise, silence
-mid-weighing) and the PLC dropping between the flag write and the tag reads
-are covered by tests/adapters and tests/peripherals.
+database must hold every promise. The PLC dropping its connection is
+covered by tests/adapters (LinhaAsuan).
 
     faults.py [--repeat N] [--only NAME,...]
 
@@ -92,9 +93,17 @@ class Trial:
                 return ["%s: the line process ended:\n%s" % (what, self.line.text()[-3000:])]
             try:
                 answer = self.peer.send(self.peer.box(pre))
-                break
             except OSError:
-                time.sleep(0.3)
+                answer = b""
+            if answer:
+                break
+            # The line was stopping (after an ERROR_9999) and closed the
+            # connection unanswered: the box was not taken, or was taken whole.
+            if self.db.value("select count(*) from zarvo_pcp.producao_automatica where id_pre_etiqueta = %d" % pre) \
+                    != "0":
+                answer = b"200 (recorded, answer lost with the connection)"
+                break
+            time.sleep(0.3)
         if not answer.startswith(b"200"):
             return ["%s: a good box afterwards was answered %r" % (what, answer[:80])]
         return []
@@ -244,9 +253,104 @@ class Trial:
             self.start_line()
         return "%d boxes recorded with the label disk full" % (5 * self.args.repeat), broken
 
+    def scale(self):
+        """The serial line (20): its scale streams noise, then stops in the
+        middle of a message; each box is refused, and good boxes go on."""
+        devices = self.ws.env["QUORVANT_DEVICE_DIR"]
+        os.makedirs(devices, exist_ok=True)
+        masters = {}
+        for name in ("COM3", "COM4"):
+            master, slave = os.openpty()
+            os.set_blocking(master, False)
+            masters[name] = (master, slave)
+            os.symlink(os.ttyname(slave), os.path.join(devices, name))
+        scale, reader = masters["COM3"][0], masters["COM4"][0]
+        first = 2200000001
+        self.db.query("insert into zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao,"
+                      " sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote)"
+                      " select id_pre_etiqueta + %d, id_alfa, 20, 1004, 500, 'N', 0, 0 from zarvo_pcp.pre_etiqueta"
+                      " where id_pre_etiqueta between 2000000001 and 2000000020" % (first - 2000000001))
+        line = trial.Process([trial.BIN + "/quorvant-line", "--database", self.db.uri, "--line", "20", "--station",
+                              "DEMO-STATION", "--restart-after", "1"], self.ws, "line20",
+                             {"ClientName": "DEMO-STATION"})
+        broken = []
+
+        def write(fd, data):
+            try:
+                os.write(fd, data)
+            except BlockingIOError:
+                pass  # nobody reads: the line is busy or stopped
+
+        def drain():
+            for master, _ in masters.values():
+                try:
+                    while os.read(master, 4096):
+                        pass
+                except OSError:
+                    pass
+
+        def weigh(pre, scale_sends):
+            write(reader, b"%09d%010dR1002%%\r" % (100202, pre))
+            end = time.monotonic() + 10
+            rows = []
+            while time.monotonic() < end and not rows:
+                scale_sends()
+                drain()
+                # A weight never read is refused before the code is taken
+                # apart: that row has the code's text but no pre-label.
+                rows = self.db.query("select mensagem_erro from zarvo_pcp.producao_automatica"
+                                     " where id_pre_etiqueta = %d or string_plc like '%%%dR1002%%'" % (pre, pre))
+            return rows[0][0] if rows else None
+
+        def good():
+            write(scale, b"?S  018760\r")
+            time.sleep(0.1)
+
+        noise_bytes = [0]
+
+        def noise():
+            chunk = os.urandom(512)
+            noise_bytes[0] += len(chunk)
+            write(scale, chunk)
+            time.sleep(0.01)
+
+        def silent():
+            time.sleep(0.1)
+
+        try:
+            time.sleep(2)  # the line opens its ports
+            rss = line.rss_kb()
+            outcomes = []
+            for what, sends, must in (("good", good, True), ("noise", noise, False), ("good", good, True),
+                                      ("cut", lambda: None, False), ("good", good, True)):
+                pre = first + len(outcomes)
+                if what == "cut":
+                    write(scale, b"?S  01")
+                    sends = silent
+                outcome = weigh(pre, sends)
+                outcomes.append("%s: %s" % (what, outcome))
+                if outcome is None:
+                    broken.append("scale %s: no row for pre-label %d:\n%s" % (what, pre, line.text()[-2000:]))
+                elif must != (outcome == "Gerado Lote Entrada"):
+                    broken.append("scale %s: pre-label %d ended as %s" % (what, pre, outcome))
+                if not line.alive():
+                    broken.append("scale: the line process ended:\n" + line.text()[-2000:])
+                if broken:
+                    break
+            grown = line.rss_kb() - rss
+            if grown > RSS_SLACK_KB:
+                broken.append("scale: the line grew by %d kB" % grown)
+        finally:
+            line.kill()
+            for master, slave in masters.values():
+                os.close(master)
+                os.close(slave)
+        return "%d boxes on a serial line, %d bytes of scale noise (%s)" % (
+            len(outcomes), noise_bytes[0], "; ".join(outcomes)), broken
+
     def run(self):
         faults = [("drops", self.drops), ("long", self.long), ("bytes", self.bytes), ("printer", self.printer_stuck),
-                  ("full-disk", self.full_disk)]
+                  ("full-disk", self.full_disk), ("scale", self.scale)]
         only = set(self.args.only.split(",")) if self.args.only else None
         broken = self.good_box("start")
         survived = 0

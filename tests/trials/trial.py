@@ -262,11 +262,12 @@ class Database:
 class Process:
     """A child process with its output in a file; killed on close."""
 
-    def __init__(self, args, ws, name):
+    def __init__(self, args, ws, name, env=None):
         self.name = name
         self.log = ws.path(name + ".log")
         self.out = open(self.log, "ab")
-        self.p = subprocess.Popen(args, env=ws.env, stdout=self.out, stderr=subprocess.STDOUT, cwd=ws.dir)
+        self.p = subprocess.Popen(args, env=dict(ws.env, **(env or {})), stdout=self.out, stderr=subprocess.STDOUT,
+                                  cwd=ws.dir)
 
     def alive(self):
         return self.p.poll() is None
