@@ -10,10 +10,14 @@ SQLite) meets a hostile world, one fault after another:
   scale      the serial line's scale streams noise, then stops in the middle
              of a message (pseudo-terminals as the scale and the reader)
 
+  plc        line 10 as an Asuan line; its PLC (Modbus TCP, the trial's)
+             drops the connection after the identifier flag, before the
+             data tag reads: that box is refused with ERROR_9997, the next
+             one is recorded
+
 After each the line must still record a good box (or have stopped with an
 ERROR_9999 row and started again), its memory must stay bounded, and the
-database must hold every promise. The PLC dropping its connection is
-covered by tests/adapters (LinhaAsuan).
+database must hold every promise.
 
     faults.py [--repeat N] [--only NAME,...]
 
@@ -23,8 +27,10 @@ N, ...). Prints the faults survived."""
 import argparse
 import os
 import socket
+import struct
 import subprocess
 import sys
+import threading
 import time
 
 import trial
@@ -61,6 +67,113 @@ class Peer:
                 sock.close()
 
 
+class ModbusPlc:
+    """A Modbus TCP PLC (holding registers, functions 3, 6 and 16) with the
+    demo tag map's registers: data tags 0-31, write flag 100, identifier
+    101. It plays the PLC's side of the handshake for one box at a time,
+    and drops the connection (drops_left times) when the line reads the data
+    tags."""
+
+    def __init__(self):
+        self.registers = [0] * 256
+        self.lock = threading.Lock()
+        self.drops_left = 0
+        self.drops = 0
+        self.pending = False
+        self.taken = 0
+        self.server = socket.socket()
+        self.server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.server.bind(("127.0.0.1", 0))
+        self.server.listen(8)
+        self.port = self.server.getsockname()[1]
+        self.closed = False
+        threading.Thread(target=self.accept, daemon=True).start()
+
+    def accept(self):
+        while not self.closed:
+            try:
+                conn, _ = self.server.accept()
+            except OSError:
+                return
+            threading.Thread(target=self.serve, args=(conn,), daemon=True).start()
+
+    def serve(self, conn):
+        with conn:
+            while not self.closed:
+                head = self.read(conn, 7)
+                if not head:
+                    return
+                tid, _, length, unit = struct.unpack(">HHHB", head)
+                pdu = self.read(conn, length - 1)
+                if not pdu:
+                    return
+                function = pdu[0]
+                with self.lock:
+                    if function == 3:
+                        address, count = struct.unpack(">HH", pdu[1:5])
+                        if address < 32 and self.pending and self.drops_left > 0:
+                            self.drops_left -= 1
+                            self.drops += 1
+                            return
+                        values = self.registers[address:address + count]
+                        reply = struct.pack(">BB", 3, 2 * count) + b"".join(struct.pack(">H", v) for v in values)
+                    elif function == 6:
+                        address, value = struct.unpack(">HH", pdu[1:5])
+                        self.write(address, value)
+                        reply = pdu[:5]
+                    elif function == 16:
+                        address, count = struct.unpack(">HH", pdu[1:5])
+                        for i in range(count):
+                            self.write(address + i, struct.unpack(">H", pdu[6 + 2 * i:8 + 2 * i])[0])
+                        reply = pdu[:5]
+                    else:
+                        reply = struct.pack(">BB", function | 0x80, 1)
+                conn.sendall(struct.pack(">HHHB", tid, 0, len(reply) + 1, unit) + reply)
+
+    def write(self, address, value):
+        self.registers[address] = value
+        # The line lowers its write flag once it took the reading.
+        if address == 100 and value == 0 and self.pending:
+            self.pending = False
+            self.taken += 1
+
+    @staticmethod
+    def read(conn, n):
+        data = b""
+        while len(data) < n:
+            try:
+                chunk = conn.recv(n - len(data))
+            except OSError:
+                return b""
+            if not chunk:
+                return b""
+            data += chunk
+        return data
+
+    def deliver(self, reading, seconds):
+        """Waits for the line's ready flag, puts the reading in the data
+        tags and raises the identifier; True once the line took it (its
+        write flag went down)."""
+        end = time.monotonic() + seconds
+        taken = self.taken
+        while time.monotonic() < end:
+            with self.lock:
+                if not self.pending and self.taken == taken and self.registers[100] == 1 and \
+                        self.registers[101] == 0:
+                    for i in range(32):
+                        self.registers[i] = reading[i] if i < len(reading) else 0
+                    self.registers[101] = 1
+                    self.pending = True
+                elif self.taken > taken:
+                    return True
+            time.sleep(0.01)
+        return False
+
+    def close(self):
+        self.closed = True
+        self.server.close()
+
+
 class Trial:
     def __init__(self, args):
         self.args = args
@@ -68,8 +181,9 @@ class Trial:
         self.db = trial.Database("sqlite", self.ws)
         self.port, self.printer_port = trial.free_port(), trial.free_port()
         self.db.prepare_line(self.port, self.printer_port, 5000, lots=False)
-        self.ws.write_settings({"conveyor/listen_address": "127.0.0.1", "labels/connect_timeout_ms": "1000",
-                                "labels/write_timeout_ms": "1000"})
+        self.settings = {"conveyor/listen_address": "127.0.0.1", "labels/connect_timeout_ms": "1000",
+                         "labels/write_timeout_ms": "1000"}
+        self.ws.write_settings(self.settings)
         self.printer = trial.printer(self.ws, self.printer_port)
         self.peer = Peer(self.port)
         self.pre_label = 2000000001
@@ -348,9 +462,69 @@ class Trial:
         return "%d boxes on a serial line, %d bytes of scale noise (%s)" % (
             len(outcomes), noise_bytes[0], "; ".join(outcomes)), broken
 
+    def plc(self):
+        """Line 10 as an Asuan line against a Modbus TCP PLC of the trial,
+        which drops the connection when the line, having seen the
+        identifier flag, comes to read the data tags."""
+        plc = ModbusPlc()
+        self.line.kill()
+        self.db.script([
+            "update zarvo_pcp.linha_producao set fornecedor_esteira_automat = 'Asuan' where id_linha_producao = %d"
+            % trial.LINE,
+            "update zarvo_pcp.parametro_balanca set plc_tag_server = '127.0.0.1:%d' where estacao = '%s'"
+            % (plc.port, trial.STATION),
+            "update zarvo_pcp.parametro_balanca set plc_tag_identificador = 'ASUAN.IDENTIFICADOR',"
+            " plc_tag_read_item1 = 'ASUAN.LEITURA', plc_tag_write_item1 = 'ASUAN.ESCRITA' where estacao = '%s'"
+            % trial.STATION])
+        settings = dict(self.settings, **{"plc/tag_map": os.path.join(trial.ROOT, "schema", "demo-tagmap.txt"),
+                                          "plc/retry_ms": "100", "plc/timeout_ms": "500"})
+        self.ws.write_settings(settings)
+        line = trial.line(self.ws, self.db)
+        broken = []
+        n = 3 * self.args.repeat
+        try:
+            for i in range(2 * n):
+                # Every other box meets a drop: it is refused with ERROR_9997
+                # (its data tags could not be read) and the PLC released; the
+                # next one is recorded once.
+                dropped = i % 2 == 0
+                pre = self.pre_label
+                self.pre_label += 1
+                plc.drops_left = 1 if dropped else 0
+                refused = self.db.value("select count(*) from zarvo_pcp.producao_automatica"
+                                        " where mensagem_erro like 'ERROR_9997%'")
+                if not plc.deliver(self.peer.box(pre), 20):
+                    broken.append("plc: the line never took box %d:\n%s" % (pre, line.text()[-2000:]))
+                    break
+                end = time.monotonic() + 20
+                while time.monotonic() < end:
+                    rows = self.db.queries(["select mensagem_erro from zarvo_pcp.producao_automatica"
+                                            " where id_pre_etiqueta = %d" % pre,
+                                            "select count(*) from zarvo_pcp.producao_automatica"
+                                            " where mensagem_erro like 'ERROR_9997%'"])
+                    if rows[0] or rows[1][0][0] != refused:
+                        break
+                    time.sleep(0.2)
+                boxes = [r[0] for r in rows[0]]
+                expected = [] if dropped else ["Gerado Lote Entrada"]
+                if boxes != expected or (dropped and rows[1][0][0] == refused):
+                    broken.append("plc: pre-label %d (%s) left %s" % (pre, "dropped" if dropped else "good", boxes))
+                if not line.alive():
+                    broken.append("plc: the line process ended:\n" + line.text()[-2000:])
+                if broken:
+                    break
+        finally:
+            line.kill()
+            plc.close()
+            self.db.query("update zarvo_pcp.linha_producao set fornecedor_esteira_automat = 'Torfresma'"
+                          " where id_linha_producao = %d" % trial.LINE)
+            self.ws.write_settings(self.settings)
+            self.start_line()
+        return "%d boxes through a PLC that dropped %d times before the tag reads" % (2 * n, plc.drops), broken
+
     def run(self):
         faults = [("drops", self.drops), ("long", self.long), ("bytes", self.bytes), ("printer", self.printer_stuck),
-                  ("full-disk", self.full_disk), ("scale", self.scale)]
+                  ("full-disk", self.full_disk), ("scale", self.scale), ("plc", self.plc)]
         only = set(self.args.only.split(",")) if self.args.only else None
         broken = self.good_box("start")
         survived = 0
