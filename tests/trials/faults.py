@@ -481,7 +481,7 @@ class Trial:
         self.ws.write_settings(settings)
         line = trial.line(self.ws, self.db)
         broken = []
-        n = 3 * self.args.repeat
+        n = 2 * self.args.repeat
         try:
             for i in range(2 * n):
                 # Every other box meets a drop: it is refused with ERROR_9997

@@ -123,7 +123,7 @@ class Trial:
                 peer.send(text.encode("latin-1"), wait=3)
             # A product code that is no number ends the reading thread
             # (ERROR_9999); the line starts again a second later.
-            time.sleep(2.5)
+            time.sleep(1.5)
         stored = set(r[0] for r in self.db.query("select string_plc from zarvo_pcp.producao_automatica"))
         # Every reading is logged with its text as it came.
         for text in sent:
@@ -216,7 +216,7 @@ class Trial:
         host = trial.Process([trial.BIN + "/quorvant-host", "--database", self.db.uri, "--start-line",
                               str(trial.LINE)], self.ws, "host")
         self.outputs.append(host)
-        time.sleep(4)
+        time.sleep(3)
         host.kill(signal.SIGTERM)
         texts = [(p.name, p.text()) for p in self.outputs]
         if self.cluster:
