@@ -24,7 +24,6 @@
 #include <QLoggingCategory>
 #include <QThread>
 #include <cmath>
-#include <thread>
 
 Q_LOGGING_CATEGORY(lcJob, "quorvant.labels.job", QtInfoMsg)
 
@@ -50,13 +49,16 @@ QString textoId(double id)
 std::shared_future<void> TGeraEtiquetaTesteira::CriarEtq(TEtiqueta etq, bool etqInterna, std::stop_token parada)
 {
     std::unique_ptr<TGeraEtiquetaTesteira> job(new TGeraEtiquetaTesteira(std::move(etq), etqInterna, parada));
-    std::shared_future<void> terminado = job->m_terminado.get_future().share();
     // The thread owns the job from here on and frees it when Execute ends.
-    std::thread([job = std::move(job)]() mutable {
-        job->Execute();
-        job.reset();
-    }).detach();
-    return terminado;
+    // A wait on an async future joins the thread: it returns only once the
+    // thread is gone, its thread-local connections dropped, so a creator may
+    // drop the database or end the process right after it.
+    return std::async(std::launch::async,
+                      [job = std::move(job)]() mutable {
+                          job->Execute();
+                          job.reset();
+                      })
+        .share();
 }
 
 TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(TEtiqueta etq, bool etqInterna, std::stop_token parada)
@@ -157,7 +159,6 @@ void TGeraEtiquetaTesteira::Execute()
         db->close();
     if (trava.owns_lock())
         trava.unlock();
-    m_terminado.set_value();
 }
 
 void TGeraEtiquetaTesteira::PrepararExecucao()
