@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     // In memory when the machine has it: the file is written twice a run.
     const QString pasta = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     arquivo = pasta + QStringLiteral("/quorvant-fuzz-ini-%1.ini").arg(QCoreApplication::applicationPid());
+    std::atexit([] { QFile::remove(arquivo); });
     return 0;
 }
 
