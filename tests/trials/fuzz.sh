@@ -59,7 +59,7 @@ for t in "${targets[@]}"; do
   if [ "$rc" -ne 0 ]; then
     failed=1
     echo "fuzz $t: FAILED after $execs executions (exit $rc); input and log in $work/$t"
-    grep -E 'ERROR|runtime error|SUMMARY|Test unit written' "$work/$t/log" | head -8
+    grep -E 'ERROR|runtime error|SUMMARY|Test unit written' "$work/$t/log" | head -8 || true
   else
     echo "fuzz $t: $execs executions, no crash, hang or leak"
   fi
