@@ -13,6 +13,8 @@
 #include "recording/CompletaZeros.h"
 
 #include <QLoggingCategory>
+#include <cmath>
+#include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcAplipack, "quorvant.conveyor.aplipack", QtInfoMsg)
 
@@ -74,27 +76,13 @@ QString CanalAplipack::ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambien
         dados.vERRO = ERROR_0023;
         return bruto;
     }
-    // The positional record (1-based): id 3-9, product 11-16, 17-19 copied,
-    // weight 21-25 in kilograms with "." as decimal point.
-    const QString idAlfa = bruto.mid(2, 7).trimmed();
-    const QString pesoTexto = bruto.mid(20, 5).trimmed();
-    const QString produtoTexto = bruto.mid(10, 6).trimmed();
-    const QString meio = bruto.mid(16, 3);
-    if (idAlfa.isEmpty() || idAlfa == QLatin1String("000000"))
-        dados.vERRO = ERROR_0001;
-    if (dados.vERRO.isEmpty() &&
-        (pesoTexto.isEmpty() || pesoTexto == QLatin1String("00000") || pesoTexto == QLatin1String("000000")))
-        dados.vERRO = ERROR_0002;
+    const Registro registro = LeRegistro(bruto);
+    dados.vERRO = registro.erro;
     if (!dados.vERRO.isEmpty())
         return bruto;
-    // A weight or product that is not a number raises, as any conversion
-    // error of the reading does: the thread ends on it.
-    const double quilos = platform::strToFloat(QString(pesoTexto).replace(QLatin1Char('.'), QLatin1Char(',')));
-    const QString gramas = platform::floatToStr(quilos * 1000);
-    const QString produto = QString::number(qint64(platform::strToFloat(produtoTexto)));
 
     ConsultaPreEtiqueta &consulta = preEtiqueta();
-    const auto pre = consulta.porIdAlfanumerico(idAlfa);
+    const auto pre = consulta.porIdAlfanumerico(registro.idAlfa);
     if (!pre) {
         dados.vERRO = ERROR_0004;
         return bruto;
@@ -104,6 +92,35 @@ QString CanalAplipack::ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambien
         dados.vERRO = ERROR_0014;
         return bruto;
     }
-    return CompletaZeros(produto, 9) + CompletaZeros(QString::number(qint64(pre->idPreEtiqueta)), 10) +
-           QStringLiteral("R1") + meio + QLatin1Char('%') + gramas + QLatin1Char('g');
+    return CompletaZeros(registro.produto, 9) + CompletaZeros(QString::number(qint64(pre->idPreEtiqueta)), 10) +
+           QStringLiteral("R1") + registro.meio + QLatin1Char('%') + registro.gramas + QLatin1Char('g');
+}
+
+CanalAplipack::Registro CanalAplipack::LeRegistro(const QString &bruto)
+{
+    Registro r;
+    // The positional record (1-based): id 3-9, product 11-16, 17-19 copied,
+    // weight 21-25 in kilograms with "." as decimal point.
+    r.idAlfa = bruto.mid(2, 7).trimmed();
+    const QString pesoTexto = bruto.mid(20, 5).trimmed();
+    const QString produtoTexto = bruto.mid(10, 6).trimmed();
+    r.meio = bruto.mid(16, 3);
+    if (r.idAlfa.isEmpty() || r.idAlfa == QLatin1String("000000"))
+        r.erro = ERROR_0001;
+    if (r.erro.isEmpty() &&
+        (pesoTexto.isEmpty() || pesoTexto == QLatin1String("00000") || pesoTexto == QLatin1String("000000")))
+        r.erro = ERROR_0002;
+    if (!r.erro.isEmpty())
+        return r;
+    // A weight or product that is not a number raises, as any conversion
+    // error of the reading does: the thread ends on it.
+    const double quilos = platform::strToFloat(QString(pesoTexto).replace(QLatin1Char('.'), QLatin1Char(',')));
+    r.gramas = platform::floatToStr(quilos * 1000);
+    const double produto = platform::strToFloat(produtoTexto);
+    // "9e99" reads as a number but fits no product code.
+    if (!(std::abs(produto) < 1e15))
+        throw std::invalid_argument(
+            QStringLiteral("'%1' is not a valid integer value").arg(produtoTexto).toStdString());
+    r.produto = QString::number(qint64(produto));
+    return r;
 }

@@ -28,6 +28,20 @@ public:
     }
     QString textoSincronizar() const override { return QStringLiteral("Executando Processo..."); }
 
+    // One box's positional record, trimmed: its fields, or the catalogue
+    // text of a missing id (ERROR_0001) or weight (ERROR_0002) in erro.
+    // Throws as platform::strToFloat does when the weight or product is not
+    // a number.
+    struct Registro
+    {
+        QString idAlfa;
+        QString produto; // the product code as a whole number
+        QString meio;    // columns 17-19, copied into the reading string
+        QString gramas;
+        QString erro;
+    };
+    static Registro LeRegistro(const QString &bruto);
+
 private:
     std::unique_ptr<platform::ClientSocket> ssClientAutomatizacao;
     std::unique_ptr<platform::MessageFramer> m_framer;

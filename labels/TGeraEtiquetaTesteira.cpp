@@ -28,7 +28,6 @@
 #include <QLoggingCategory>
 #include <QThread>
 #include <cmath>
-#include <thread>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcJob, "quorvant.labels.job", QtInfoMsg)
@@ -55,13 +54,16 @@ QString textoId(double id)
 std::shared_future<void> TGeraEtiquetaTesteira::CriarEtq(TEtiqueta etq, bool etqInterna, std::stop_token parada)
 {
     std::unique_ptr<TGeraEtiquetaTesteira> job(new TGeraEtiquetaTesteira(std::move(etq), etqInterna, parada));
-    std::shared_future<void> terminado = job->m_terminado.get_future().share();
     // The thread owns the job from here on and frees it when Execute ends.
-    std::thread([job = std::move(job)]() mutable {
-        job->Execute();
-        job.reset();
-    }).detach();
-    return terminado;
+    // A wait on an async future joins the thread: it returns only once the
+    // thread is gone, its thread-local connections dropped, so a creator may
+    // drop the database or end the process right after it.
+    return std::async(std::launch::async,
+                      [job = std::move(job)]() mutable {
+                          job->Execute();
+                          job.reset();
+                      })
+        .share();
 }
 
 std::shared_future<void> TGeraEtiquetaTesteira::CriarEtq(TEtiqueta etq, bool etqInterna, std::stop_token parada,
@@ -195,6 +197,8 @@ void TGeraEtiquetaTesteira::Execute()
             db->close();
     if (trava.owns_lock())
         trava.unlock();
+    // A worker's creator waits on this; a job on its own thread is waited on
+    // through the thread's end.
     m_terminado.set_value();
 }
 

@@ -37,9 +37,10 @@ class TGeraEtiquetaTesteira
 {
 public:
     // Copies etq, starts the job and returns its completion: ready once the
-    // job's Execute has ended, whatever the outcome; it stays valid after the
-    // job has freed itself. Throws std::system_error when no thread can be
-    // started (nothing runs then).
+    // job's Execute has ended, whatever the outcome; a wait on it returns
+    // once the job's thread has ended too (the last copy's destruction waits
+    // as well). Throws std::system_error when no thread can be started
+    // (nothing runs then).
     static std::shared_future<void> CriarEtq(TEtiqueta etq, bool etqInterna, std::stop_token parada = {});
     // The same, queued to trabalhador, behind its earlier jobs.
     static std::shared_future<void> CriarEtq(TEtiqueta etq, bool etqInterna, std::stop_token parada,

@@ -63,7 +63,8 @@ public:
     // Statements that start and end an explicit transaction on this backend.
     virtual QString beginTransactionSql() const = 0;
 
-    // A statement with the parameters :role and :password that enables a
+    // A statement with the parameters :role and :password (the password's
+    // MD5 digest in hexadecimal, never the password) that enables a
     // password-protected role for the session; empty where the backend has
     // no such roles.
     virtual QString enableRoleSql() const { return {}; }

@@ -5,6 +5,7 @@
 #include "platform/StrToFloat.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
@@ -63,15 +64,18 @@ void TDataModule_Library::Database1AfterConnect()
 {
     const QString roleSql = Database1.dialect().enableRoleSql();
     if (!roleSql.isEmpty()) {
-        // The password comes from the installation's settings and travels
-        // apart from the statement's text, so that the server's log of a
-        // failed statement cannot show it.
+        // The password comes from the installation's settings; only its
+        // digest leaves the workstation, apart from the statement's text, so
+        // that no server log (of a failed statement, or of every statement's
+        // parameters) can show it.
         Query role(Database1.alias());
         role.setValuesBoundApart(true);
         role.setSql(roleSql);
         role.paramByName(QStringLiteral("role")).setAsString(QStringLiteral("ZARVO_USER"));
+        const QString senha = platform::Settings::value(QStringLiteral("database/role_password")).toString();
         role.paramByName(QStringLiteral("password"))
-            .setAsString(platform::Settings::value(QStringLiteral("database/role_password")).toString());
+            .setAsString(
+                QString::fromLatin1(QCryptographicHash::hash(senha.toUtf8(), QCryptographicHash::Md5).toHex()));
         role.execSql();
     }
     Query q(Database1.alias());

@@ -73,13 +73,15 @@ $$;
 -- the session user as member is then set.
 CREATE TABLE public.ora_role (role_name varchar(30) PRIMARY KEY, password_md5 varchar(32) NOT NULL);
 
-CREATE FUNCTION public.ora_set_role(role_name text, password text) RETURNS void
+-- The client sends the password's MD5 digest, never the password: a server
+-- that logs every statement's parameters shows no password.
+CREATE FUNCTION public.ora_set_role(role_name text, password_md5 text) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
   expected text;
 BEGIN
   SELECT r.password_md5 INTO expected FROM public.ora_role r WHERE upper(r.role_name) = upper($1);
-  IF expected IS NOT NULL AND expected <> md5(coalesce($2, '')) THEN
+  IF expected IS NOT NULL AND expected <> lower(coalesce($2, '')) THEN
     RAISE EXCEPTION 'ORA-01979: missing or invalid password for role %', upper($1);
   END IF;
   IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = lower($1))

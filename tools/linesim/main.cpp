@@ -195,7 +195,9 @@ int runConveyorClient(const Options &o, ReadingSource &source, bool torfresma)
                 outcome += QStringLiteral(" answered: ") + QString::fromLatin1(socket.readAll()).left(60);
         }
         ++tally[outcome];
-        out() << "box " << sent << " " << ReadingSource::faultName(item.fault) << ": " << outcome << Qt::endl;
+        // The pre-label lets a watcher match each answer with the database.
+        out() << "box " << sent << " pre-label " << item.box.preLabel << " " << ReadingSource::faultName(item.fault)
+              << ": " << outcome << Qt::endl;
     }
     return 0;
 }

@@ -1,0 +1,575 @@
+#!/usr/bin/env python3
+"""Faults trial: the running line (quorvant-line on the demo conveyor line,
+SQLite) meets a hostile world, one fault after another:
+
+  drops      a peer connects and drops, over and over
+  long       1 MB messages without a line end
+  bytes      NUL and invalid bytes in readings
+  printer    a label printer that accepts and never reads
+  full-disk  the label file's disk is full (a tiny tmpfs; needs root)
+  scale      the serial line's scale streams noise, then stops in the middle
+             of a message (pseudo-terminals as the scale and the reader)
+
+  plc        line 10 as an Asuan line; its PLC (Modbus TCP, the trial's)
+             drops the connection after the identifier flag, before the
+             data tag reads: that box is refused with ERROR_9997, the next
+             one is recorded
+
+After each the line must still record a good box (or have stopped with an
+ERROR_9999 row and started again), its memory must stay bounded, and the
+database must hold every promise.
+
+    faults.py [--repeat N] [--only NAME,...]
+
+--repeat scales each fault (connections dropped = 100 x N, long messages =
+N, ...). Prints the faults survived."""
+
+import argparse
+import os
+import socket
+import struct
+import subprocess
+import sys
+import threading
+import time
+
+import trial
+
+# Resident memory the line may gain over a fault (kB).
+RSS_SLACK_KB = 64 * 1024
+
+
+class Peer:
+    """A Torfresma peer: one reading a line, the answer read back."""
+
+    def __init__(self, port):
+        self.port = port
+        self.next = 0
+
+    def box(self, pre_label):
+        product = "100101" if pre_label % 2 == 1 else "100102"
+        grams = 20760 if product == "100101" else 20810
+        return ("%09d%010dR1002%%%dg" % (int(product), pre_label, grams)).encode()
+
+    def send(self, message, wait=10.0, sock=None):
+        own = sock is None
+        if own:
+            sock = socket.create_connection(("127.0.0.1", self.port), timeout=5)
+        try:
+            sock.sendall(message + b"\r\n")
+            sock.settimeout(wait)
+            try:
+                return sock.recv(4096)
+            except socket.timeout:
+                return b""
+        finally:
+            if own:
+                sock.close()
+
+
+class ModbusPlc:
+    """A Modbus TCP PLC (holding registers, functions 3, 6 and 16) with the
+    demo tag map's registers: data tags 0-31, write flag 100, identifier
+    101. It plays the PLC's side of the handshake for one box at a time,
+    and drops the connection (drops_left times) when the line reads the data
+    tags."""
+
+    def __init__(self):
+        self.registers = [0] * 256
+        self.lock = threading.Lock()
+        self.drops_left = 0
+        self.drops = 0
+        self.pending = False
+        self.taken = 0
+        self.server = socket.socket()
+        self.server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.server.bind(("127.0.0.1", 0))
+        self.server.listen(8)
+        self.port = self.server.getsockname()[1]
+        self.closed = False
+        threading.Thread(target=self.accept, daemon=True).start()
+
+    def accept(self):
+        while not self.closed:
+            try:
+                conn, _ = self.server.accept()
+            except OSError:
+                return
+            threading.Thread(target=self.serve, args=(conn,), daemon=True).start()
+
+    def serve(self, conn):
+        with conn:
+            while not self.closed:
+                head = self.read(conn, 7)
+                if not head:
+                    return
+                tid, _, length, unit = struct.unpack(">HHHB", head)
+                pdu = self.read(conn, length - 1)
+                if not pdu:
+                    return
+                function = pdu[0]
+                with self.lock:
+                    if function == 3:
+                        address, count = struct.unpack(">HH", pdu[1:5])
+                        if address < 32 and self.pending and self.drops_left > 0:
+                            self.drops_left -= 1
+                            self.drops += 1
+                            return
+                        values = self.registers[address:address + count]
+                        reply = struct.pack(">BB", 3, 2 * count) + b"".join(struct.pack(">H", v) for v in values)
+                    elif function == 6:
+                        address, value = struct.unpack(">HH", pdu[1:5])
+                        self.write(address, value)
+                        reply = pdu[:5]
+                    elif function == 16:
+                        address, count = struct.unpack(">HH", pdu[1:5])
+                        for i in range(count):
+                            self.write(address + i, struct.unpack(">H", pdu[6 + 2 * i:8 + 2 * i])[0])
+                        reply = pdu[:5]
+                    else:
+                        reply = struct.pack(">BB", function | 0x80, 1)
+                conn.sendall(struct.pack(">HHHB", tid, 0, len(reply) + 1, unit) + reply)
+
+    def write(self, address, value):
+        self.registers[address] = value
+        # The line lowers its write flag once it took the reading.
+        if address == 100 and value == 0 and self.pending:
+            self.pending = False
+            self.taken += 1
+
+    @staticmethod
+    def read(conn, n):
+        data = b""
+        while len(data) < n:
+            try:
+                chunk = conn.recv(n - len(data))
+            except OSError:
+                return b""
+            if not chunk:
+                return b""
+            data += chunk
+        return data
+
+    def deliver(self, reading, seconds):
+        """Waits for the line's ready flag, puts the reading in the data
+        tags and raises the identifier; True once the line took it (its
+        write flag went down)."""
+        end = time.monotonic() + seconds
+        taken = self.taken
+        while time.monotonic() < end:
+            with self.lock:
+                if not self.pending and self.taken == taken and self.registers[100] == 1 and \
+                        self.registers[101] == 0:
+                    for i in range(32):
+                        self.registers[i] = reading[i] if i < len(reading) else 0
+                    self.registers[101] = 1
+                    self.pending = True
+                elif self.taken > taken:
+                    return True
+            time.sleep(0.01)
+        return False
+
+    def close(self):
+        self.closed = True
+        self.server.close()
+
+
+class Trial:
+    def __init__(self, args):
+        self.args = args
+        self.ws = trial.Workspace("faults")
+        self.db = trial.Database("sqlite", self.ws)
+        self.port, self.printer_port = trial.free_port(), trial.free_port()
+        self.db.prepare_line(self.port, self.printer_port, 5000, lots=False)
+        self.settings = {"conveyor/listen_address": "127.0.0.1", "labels/connect_timeout_ms": "1000",
+                         "labels/write_timeout_ms": "1000"}
+        self.ws.write_settings(self.settings)
+        self.printer = trial.printer(self.ws, self.printer_port)
+        self.peer = Peer(self.port)
+        self.pre_label = 2000000001
+        self.line = None
+        self.start_line()
+
+    def start_line(self):
+        self.line = trial.line(self.ws, self.db)
+        if not trial.wait_listening(self.port, 30, self.line):
+            raise trial.SetupError("the line did not start:\n" + self.line.text()[-3000:])
+
+    def good_box(self, what):
+        """A good box is recorded and answered 200, within 30 s (the line
+        may be starting again after an ERROR_9999)."""
+        pre = self.pre_label
+        self.pre_label += 1
+        end = time.monotonic() + 30
+        answer = b""
+        while time.monotonic() < end:
+            if not self.line.alive():
+                return ["%s: the line process ended:\n%s" % (what, self.line.text()[-3000:])]
+            try:
+                answer = self.peer.send(self.peer.box(pre))
+            except OSError:
+                answer = b""
+            if answer:
+                break
+            # The line was stopping (after an ERROR_9999) and closed the
+            # connection unanswered: the box was not taken, or was taken whole.
+            if self.db.value("select count(*) from zarvo_pcp.producao_automatica where id_pre_etiqueta = %d" % pre) \
+                    != "0":
+                answer = b"200 (recorded, answer lost with the connection)"
+                break
+            time.sleep(0.3)
+        if not answer.startswith(b"200"):
+            return ["%s: a good box afterwards was answered %r" % (what, answer[:80])]
+        return []
+
+    def check(self, what, rss_before):
+        broken = self.good_box(what)
+        rss = self.line.rss_kb()
+        if rss - rss_before > RSS_SLACK_KB:
+            broken.append("%s: the line grew from %d kB to %d kB" % (what, rss_before, rss))
+        broken.extend("%s: %s" % (what, b) for b in self.db.broken_invariants())
+        return broken
+
+    def exception_rows(self):
+        return int(self.db.value("select count(*) from zarvo_pcp.producao_automatica"
+                                 " where mensagem_erro like 'ERROR_9999%'"))
+
+    # The faults; each returns (figure, broken).
+
+    def drops(self):
+        n = 100 * self.args.repeat
+        for i in range(n):
+            s = socket.create_connection(("127.0.0.1", self.port), timeout=5)
+            if i % 3 == 1:
+                s.sendall(self.peer.box(self.pre_label + 100000)[:12])
+            s.close()
+        return "%d connections dropped" % n, []
+
+    def long(self):
+        n = self.args.repeat
+        before = self.exception_rows()
+        for i in range(n):
+            s = socket.create_connection(("127.0.0.1", self.port), timeout=5)
+            s.sendall(b"7" * (1 << 20))
+            time.sleep(0.2)
+            s.close()
+        # One more on a connection that stays, then a line end.
+        s = socket.create_connection(("127.0.0.1", self.port), timeout=5)
+        s.sendall(b"A" * (1 << 20))
+        answer = self.peer.send(b"", sock=s, wait=10)
+        s.close()
+        broken = []
+        if not answer:
+            broken.append("long: a 1 MB message with a line end at last got no answer")
+        return "%d messages of 1 MB, %d ERROR_9999 rows" % (n + 1, self.exception_rows() - before), broken
+
+    def bytes(self):
+        n = 20 * self.args.repeat
+        before = self.exception_rows()
+        samples = [b"\x00" * 40, b"\xff\xfe\x00\x01garbage\x80\x81", b"0001001011\x002000000001R1002%20760g",
+                   bytes(range(1, 256)).replace(b"\r", b"").replace(b"\n", b""),
+                   self.peer.box(self.pre_label + 200000).replace(b"R", b"\x00"), b"\xc3\x28\xa0\xa1"]
+        unanswered = 0
+        s = None
+        for i in range(n):
+            # A reading the line cannot read ends its thread (ERROR_9999) and
+            # the connection with it; the peer connects again, as a real one.
+            end = time.monotonic() + 30
+            answer = b""
+            while time.monotonic() < end:
+                try:
+                    if s is None:
+                        s = socket.create_connection(("127.0.0.1", self.port), timeout=5)
+                    answer = self.peer.send(samples[i % len(samples)], sock=s, wait=5)
+                    break
+                except OSError:
+                    if s is not None:
+                        s.close()
+                    s = None
+                    time.sleep(0.3)
+            if not answer:
+                unanswered += 1
+        if s is not None:
+            s.close()
+        return "%d readings of NUL and invalid bytes (%d unanswered, %d ERROR_9999 rows)" % (
+            n, unanswered, self.exception_rows() - before), []
+
+    def printer_stuck(self):
+        """A printer that accepts and never reads: its receive window fills."""
+        self.printer.kill()
+        stuck = socket.socket()
+        stuck.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        stuck.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 2048)
+        stuck.bind(("127.0.0.1", self.printer_port))
+        stuck.listen(64)
+        held = []
+        broken = []
+        n = 10 * self.args.repeat
+        slow = 0
+        try:
+            for i in range(n):
+                started = time.monotonic()
+                broken += self.good_box("printer")
+                if time.monotonic() - started > 8:
+                    slow += 1
+                stuck.setblocking(False)
+                try:
+                    while True:
+                        held.append(stuck.accept()[0])
+                except OSError:
+                    pass
+                if broken:
+                    break
+        finally:
+            for c in held:
+                c.close()
+            stuck.close()
+            self.printer = trial.printer(self.ws, self.printer_port)
+        if slow:
+            broken.append("printer: %d boxes took over 8 s to be answered" % slow)
+        return "%d boxes answered with a printer that never reads" % n, broken
+
+    def full_disk(self):
+        if os.getuid() != 0:
+            return "full disk skipped (needs root to mount a tmpfs)", []
+        mount = self.ws.path("tiny")
+        os.makedirs(mount)
+        r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", mount], stderr=subprocess.PIPE,
+                           text=True)
+        if r.returncode != 0:
+            return "full disk skipped (mount refused: %s)" % r.stderr.strip(), []
+        broken = []
+        try:
+            # Fill it up, then point the workstation's printer at a file there.
+            fd = os.open(os.path.join(mount, "filler"), os.O_WRONLY | os.O_CREAT)
+            try:
+                while os.write(fd, b"x" * 4096) > 0:
+                    pass
+            except OSError:
+                pass
+            os.close(fd)
+            self.db.query("update zarvo_pcp.parametro_balanca set porta_impressora_1 = '%s' where estacao = '%s'"
+                          % (os.path.join(mount, "label.zpl"), trial.STATION))
+            self.line.kill()
+            self.start_line()
+            n = 5 * self.args.repeat
+            for i in range(n):
+                broken += self.good_box("full disk")
+                if broken:
+                    break
+            if "porta %s da impressora" % os.path.join(mount, "label.zpl") not in self.line.text():
+                broken.append("full disk: the operator was not told the label could not be printed")
+        finally:
+            self.db.query("update zarvo_pcp.parametro_balanca set porta_impressora_1 = 'tcp://127.0.0.1:%d'"
+                          " where estacao = '%s'" % (self.printer_port, trial.STATION))
+            self.line.kill()
+            subprocess.run(["umount", "-l", mount])
+            self.start_line()
+        return "%d boxes recorded with the label disk full" % (5 * self.args.repeat), broken
+
+    def scale(self):
+        """The serial line (20): its scale streams noise, then stops in the
+        middle of a message; each box is refused, and good boxes go on."""
+        devices = self.ws.env["QUORVANT_DEVICE_DIR"]
+        os.makedirs(devices, exist_ok=True)
+        masters = {}
+        for name in ("COM3", "COM4"):
+            master, slave = os.openpty()
+            os.set_blocking(master, False)
+            masters[name] = (master, slave)
+            os.symlink(os.ttyname(slave), os.path.join(devices, name))
+        scale, reader = masters["COM3"][0], masters["COM4"][0]
+        first = 2200000001
+        self.db.query("insert into zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao,"
+                      " sequencial_produto, id_tabela_pcp, amostra, amostra_automatica, ultima_etiqueta_lote)"
+                      " select id_pre_etiqueta + %d, id_alfa, 20, 1004, 500, 'N', 0, 0 from zarvo_pcp.pre_etiqueta"
+                      " where id_pre_etiqueta between 2000000001 and 2000000020" % (first - 2000000001))
+        line = trial.Process([trial.BIN + "/quorvant-line", "--database", self.db.uri, "--line", "20", "--station",
+                              "DEMO-STATION", "--restart-after", "1"], self.ws, "line20",
+                             {"ClientName": "DEMO-STATION"})
+        broken = []
+
+        def write(fd, data):
+            try:
+                os.write(fd, data)
+            except BlockingIOError:
+                pass  # nobody reads: the line is busy or stopped
+
+        def drain():
+            for master, _ in masters.values():
+                try:
+                    while os.read(master, 4096):
+                        pass
+                except OSError:
+                    pass
+
+        def weigh(pre, scale_sends):
+            write(reader, b"%09d%010dR1002%%\r" % (100202, pre))
+            end = time.monotonic() + 10
+            rows = []
+            while time.monotonic() < end and not rows:
+                scale_sends()
+                drain()
+                # A weight never read is refused before the code is taken
+                # apart: that row has the code's text but no pre-label.
+                rows = self.db.query("select mensagem_erro from zarvo_pcp.producao_automatica"
+                                     " where id_pre_etiqueta = %d or string_plc like '%%%dR1002%%'" % (pre, pre))
+            return rows[0][0] if rows else None
+
+        def good():
+            write(scale, b"?S  018760\r")
+            time.sleep(0.1)
+
+        noise_bytes = [0]
+
+        def noise():
+            chunk = os.urandom(512)
+            noise_bytes[0] += len(chunk)
+            write(scale, chunk)
+            time.sleep(0.01)
+
+        def silent():
+            time.sleep(0.1)
+
+        try:
+            time.sleep(2)  # the line opens its ports
+            rss = line.rss_kb()
+            outcomes = []
+            for what, sends, must in (("good", good, True), ("noise", noise, False), ("good", good, True),
+                                      ("cut", lambda: None, False), ("good", good, True)):
+                pre = first + len(outcomes)
+                if what == "cut":
+                    write(scale, b"?S  01")
+                    sends = silent
+                outcome = weigh(pre, sends)
+                outcomes.append("%s: %s" % (what, outcome))
+                if outcome is None:
+                    broken.append("scale %s: no row for pre-label %d:\n%s" % (what, pre, line.text()[-2000:]))
+                elif must != (outcome == "Gerado Lote Entrada"):
+                    broken.append("scale %s: pre-label %d ended as %s" % (what, pre, outcome))
+                if not line.alive():
+                    broken.append("scale: the line process ended:\n" + line.text()[-2000:])
+                if broken:
+                    break
+            grown = line.rss_kb() - rss
+            if grown > RSS_SLACK_KB:
+                broken.append("scale: the line grew by %d kB" % grown)
+        finally:
+            line.kill()
+            for master, slave in masters.values():
+                os.close(master)
+                os.close(slave)
+        return "%d boxes on a serial line, %d bytes of scale noise (%s)" % (
+            len(outcomes), noise_bytes[0], "; ".join(outcomes)), broken
+
+    def plc(self):
+        """Line 10 as an Asuan line against a Modbus TCP PLC of the trial,
+        which drops the connection when the line, having seen the
+        identifier flag, comes to read the data tags."""
+        plc = ModbusPlc()
+        self.line.kill()
+        self.db.script([
+            "update zarvo_pcp.linha_producao set fornecedor_esteira_automat = 'Asuan' where id_linha_producao = %d"
+            % trial.LINE,
+            "update zarvo_pcp.parametro_balanca set plc_tag_server = '127.0.0.1:%d' where estacao = '%s'"
+            % (plc.port, trial.STATION),
+            "update zarvo_pcp.parametro_balanca set plc_tag_identificador = 'ASUAN.IDENTIFICADOR',"
+            " plc_tag_read_item1 = 'ASUAN.LEITURA', plc_tag_write_item1 = 'ASUAN.ESCRITA' where estacao = '%s'"
+            % trial.STATION])
+        settings = dict(self.settings, **{"plc/tag_map": os.path.join(trial.ROOT, "schema", "demo-tagmap.txt"),
+                                          "plc/retry_ms": "100", "plc/timeout_ms": "500"})
+        self.ws.write_settings(settings)
+        line = trial.line(self.ws, self.db)
+        broken = []
+        n = 2 * self.args.repeat
+        try:
+            for i in range(2 * n):
+                # Every other box meets a drop: it is refused with ERROR_9997
+                # (its data tags could not be read) and the PLC released; the
+                # next one is recorded once.
+                dropped = i % 2 == 0
+                pre = self.pre_label
+                self.pre_label += 1
+                plc.drops_left = 1 if dropped else 0
+                refused = self.db.value("select count(*) from zarvo_pcp.producao_automatica"
+                                        " where mensagem_erro like 'ERROR_9997%'")
+                if not plc.deliver(self.peer.box(pre), 20):
+                    broken.append("plc: the line never took box %d:\n%s" % (pre, line.text()[-2000:]))
+                    break
+                end = time.monotonic() + 20
+                while time.monotonic() < end:
+                    rows = self.db.queries(["select mensagem_erro from zarvo_pcp.producao_automatica"
+                                            " where id_pre_etiqueta = %d" % pre,
+                                            "select count(*) from zarvo_pcp.producao_automatica"
+                                            " where mensagem_erro like 'ERROR_9997%'"])
+                    if rows[0] or rows[1][0][0] != refused:
+                        break
+                    time.sleep(0.2)
+                boxes = [r[0] for r in rows[0]]
+                expected = [] if dropped else ["Gerado Lote Entrada"]
+                if boxes != expected or (dropped and rows[1][0][0] == refused):
+                    broken.append("plc: pre-label %d (%s) left %s" % (pre, "dropped" if dropped else "good", boxes))
+                if not line.alive():
+                    broken.append("plc: the line process ended:\n" + line.text()[-2000:])
+                if broken:
+                    break
+        finally:
+            line.kill()
+            plc.close()
+            self.db.query("update zarvo_pcp.linha_producao set fornecedor_esteira_automat = 'Torfresma'"
+                          " where id_linha_producao = %d" % trial.LINE)
+            self.ws.write_settings(self.settings)
+            self.start_line()
+        return "%d boxes through a PLC that dropped %d times before the tag reads" % (2 * n, plc.drops), broken
+
+    def run(self):
+        faults = [("drops", self.drops), ("long", self.long), ("bytes", self.bytes), ("printer", self.printer_stuck),
+                  ("full-disk", self.full_disk), ("scale", self.scale), ("plc", self.plc)]
+        only = set(self.args.only.split(",")) if self.args.only else None
+        broken = self.good_box("start")
+        survived = 0
+        for name, fault in faults:
+            if broken:
+                break
+            if only and name not in only:
+                continue
+            rss = self.line.rss_kb()
+            figure, found = fault()
+            found += self.check(name, rss)
+            broken += found
+            trial.say("faults %s: %s, rss %d -> %d kB%s" % (name, figure, rss, self.line.rss_kb(),
+                                                             " BROKEN" if found else ""))
+            survived += 0 if found else 1
+        trial.say("faults: %d survived" % survived)
+        return broken
+
+    def close(self, keep):
+        for p in (self.line, self.printer):
+            if p:
+                p.kill()
+        if keep:
+            trial.say("trial folder kept for inspection:", self.ws.dir)
+        else:
+            self.ws.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--repeat", type=int, default=1)
+    parser.add_argument("--only", default="")
+    args = parser.parse_args()
+
+    def run():
+        t = Trial(args)
+        broken = []
+        try:
+            broken = t.run()
+        finally:
+            t.close(bool(broken))
+        return broken
+
+    return trial.main(run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
