@@ -1,4 +1,5 @@
 #include "LinhaDeTeste.h"
+#include "OperadorAusente.h"
 #include "QtPrinters.h"
 #include "ScopedEnvironment.h"
 #include "SinkTcp.h"
@@ -223,19 +224,7 @@ TEST_F(Job, ASpoolerJobPrintsWhileAPortJobWaitsForTheLabelLock)
 
 TEST_F(Job, AStopEndsAJobWaitingOnTheOperator)
 {
-    // An operator who never answers: only the stop ends the message.
-    class Ausente : public platform::HeadlessOperatorUi
-    {
-    public:
-        int show(const Request &, std::stop_token stop) override
-        {
-            std::mutex m;
-            std::condition_variable_any cv;
-            std::unique_lock lock(m);
-            cv.wait(lock, stop, [] { return false; });
-            return Cancel;
-        }
-    } ausente;
+    OperadorAusente ausente;
     OperatorUi::install(&ausente);
     std::stop_source parada;
     const auto job = TGeraEtiquetaTesteira::CriarEtq(caixa(99, impressora.url()), false, parada.get_token());

@@ -1,3 +1,4 @@
+#include "OperadorAusente.h"
 #include "ScopedEnvironment.h"
 #include "SinkTcp.h"
 #include "TestDatabase.h"
@@ -98,19 +99,7 @@ TEST_F(TrabalhadorEtiquetas, QueuedJobsRunInOrderOnOneConnectionClosedWhenTheWor
 
 TEST_F(TrabalhadorEtiquetas, AStopEndsTheJobAndTheWorkerRunsTheNext)
 {
-    // An operator who never answers: only the stop ends the message.
-    class Ausente : public platform::HeadlessOperatorUi
-    {
-    public:
-        int show(const Request &, std::stop_token stop) override
-        {
-            std::mutex m;
-            std::condition_variable_any cv;
-            std::unique_lock lock(m);
-            cv.wait(lock, stop, [] { return false; });
-            return Cancel;
-        }
-    } ausente;
+    OperadorAusente ausente;
     OperatorUi::install(&ausente);
     TrabalhadorEtiqueta trabalhador;
     std::stop_source parada;

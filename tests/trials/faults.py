@@ -559,16 +559,7 @@ def main():
     parser.add_argument("--only", default="")
     args = parser.parse_args()
 
-    def run():
-        t = Trial(args)
-        broken = []
-        try:
-            broken = t.run()
-        finally:
-            t.close(bool(broken))
-        return broken
-
-    return trial.main(run)
+    return trial.main_closing(lambda: Trial(args))
 
 
 if __name__ == "__main__":

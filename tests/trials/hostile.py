@@ -267,16 +267,7 @@ def main():
     parser.add_argument("--backend", default="postgresql", choices=["postgresql", "sqlite"])
     args = parser.parse_args()
 
-    def run():
-        t = Trial(args.backend)
-        broken = []
-        try:
-            broken = t.run()
-        finally:
-            t.close(bool(broken))
-        return broken
-
-    return trial.main(run)
+    return trial.main_closing(lambda: Trial(args.backend))
 
 
 if __name__ == "__main__":

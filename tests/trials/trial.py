@@ -344,5 +344,21 @@ def main(run):
     return 0
 
 
+def main_closing(make):
+    """Runs make()'s trial object (run() returns the broken invariants, close(kept)
+    cleans up, keeping its folder when something broke) through main()."""
+
+    def run():
+        t = make()
+        broken = []
+        try:
+            broken = t.run()
+        finally:
+            t.close(bool(broken))
+        return broken
+
+    return main(run)
+
+
 if __name__ == "__main__":
     sys.exit("a module of the trials, not a trial")

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/HeadlessOperatorUi.h"
+
+#include <condition_variable>
+#include <mutex>
+
+// An operator who never answers: only a stop ends a message.
+class OperadorAusente : public platform::HeadlessOperatorUi
+{
+public:
+    int show(const Request &, std::stop_token stop) override
+    {
+        std::mutex m;
+        std::condition_variable_any cv;
+        std::unique_lock lock(m);
+        cv.wait(lock, stop, [] { return false; });
+        return Cancel;
+    }
+};
