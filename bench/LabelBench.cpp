@@ -12,6 +12,7 @@
 // PostgreSQL runs too when QUORVANT_BENCH_PG names a server's maintenance
 // database (postgresql://user@host/postgres); it creates qv_bench_label.
 #include "SinkLoopback.h"
+#include "Tempos.h"
 
 #include "labels/CatalogoParametrosEtiqueta.h"
 #include "labels/EtiquetaZPL.h"
@@ -38,21 +39,9 @@ const char *backend = "";
 
 void mede(const char *modo, int n, const std::function<void()> &etiqueta)
 {
-    std::vector<double> ms;
-    ms.reserve(size_t(n));
-    QElapsedTimer total;
-    total.start();
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
-        etiqueta();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    const double segundos = double(total.nsecsElapsed()) / 1e9;
-    std::sort(ms.begin(), ms.end());
-    const auto p = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
+    const Tempos t = Tempos::mede(n, [&etiqueta](int) { etiqueta(); });
     std::printf("%-10s %-11s %6d labels %9.1f labels/s   p50 %7.3f ms   p99 %7.3f ms\n", backend, modo, n,
-                double(n) / segundos, p(0.50), p(0.99));
+                double(n) / t.segundos, percentil(t.ms, 0.50), percentil(t.ms, 0.99));
     std::fflush(stdout);
 }
 

@@ -12,6 +12,7 @@
 // their network label printer. Prints one markdown table row per figure.
 #include "ReplayCaixa.h"
 #include "SinkLoopback.h"
+#include "Tempos.h"
 
 #include "platform/ConnectionUri.h"
 #include "platform/Database.h"
@@ -73,14 +74,6 @@ void exec(const QString &sql)
     Query q;
     q.setSql(sql);
     q.execSql();
-}
-
-double percentil(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
 // Resident kilobytes of a process, 0 when it is gone.

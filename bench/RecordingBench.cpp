@@ -13,6 +13,7 @@
 // database (postgresql://user@host/postgres); it creates qv_bench_recording.
 #include "ReplayCaixa.h"
 #include "SinkLoopback.h"
+#include "Tempos.h"
 
 #include "errors/LogProducaoAutomatica.h"
 #include "labels/EtiquetaProducaoLinha.h"
@@ -97,21 +98,9 @@ ContextoLinha contexto()
 
 void mede(const char *backend, const char *modo, int n, const std::function<void(int)> &caixa)
 {
-    std::vector<double> ms;
-    ms.reserve(size_t(n));
-    QElapsedTimer total;
-    total.start();
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
-        caixa(i);
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    const double segundos = double(total.nsecsElapsed()) / 1e9;
-    std::sort(ms.begin(), ms.end());
-    const auto percentil = [&](double p) { return ms[std::min(ms.size() - 1, size_t(p * double(ms.size())))]; };
+    const Tempos t = Tempos::mede(n, caixa);
     std::printf("%-10s %-9s %6d boxes %8.1f boxes/s   p50 %7.3f ms   p99 %7.3f ms\n", backend, modo, n,
-                double(n) / segundos, percentil(0.50), percentil(0.99));
+                double(n) / t.segundos, percentil(t.ms, 0.50), percentil(t.ms, 0.99));
     std::fflush(stdout);
 }
 

@@ -251,7 +251,7 @@ QString TGeraEtiquetaTesteira::NovoNumeroCaixa()
             formato = numeracao.fieldByName(QStringLiteral("FORMATO_NUMERO_CAIXA")).asString();
             imprimeEmpresa = numeracao.fieldByName(QStringLiteral("IMPRIME_EMPRESA")).asFloat() == 1;
         }
-        const double n = ProximoValorSequencia(QStringLiteral("ZARVO_PCP.SQ_NUMERO_CAIXA"));
+        const double n = ProximoValorSequencia(QStringLiteral("ZARVO_PCP.SQ_NUMERO_CAIXA"), dataBaseNameThread);
         return RegistroCaixa::FormataNumeroCaixa(n, formato, imprimeEmpresa, etiqueta.codigoFabricaCodBar);
     } catch (const std::exception &e) {
         qCWarning(lcJob) << "box number of line" << etiqueta.idLinhaProducao << e.what();
@@ -331,21 +331,14 @@ void TGeraEtiquetaTesteira::MostrarMensagensAdiadas()
         MostrarMensagemPadrao(texto, tamanho, true, m_parada);
 }
 
-double TGeraEtiquetaTesteira::ProximoValor(const QString &sequencia)
-{
-    platform::Query q(dataBaseNameThread);
-    q.setSql(QStringLiteral("select ") + sequencia + QStringLiteral(".nextval id from dual"));
-    q.open();
-    return q.fieldByName(QStringLiteral("ID")).asFloat();
-}
-
 void TGeraEtiquetaTesteira::GerarLoteEntrada()
 {
     if (!validouEtq)
         return;
     MarcarEtapa();
     try {
-        etiqueta.idLoteEntradaGerado = ProximoValor(QStringLiteral("zarvo_pcp.sq_lote_entrada"));
+        etiqueta.idLoteEntradaGerado =
+            ProximoValorSequencia(QStringLiteral("zarvo_pcp.sq_lote_entrada"), dataBaseNameThread);
         platform::Query q(dataBaseNameThread);
         q.addLine(QStringLiteral("insert into zarvo_pcp.lote_entrada"));
         q.addLine(QStringLiteral("  (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso,"));
@@ -520,7 +513,8 @@ void TGeraEtiquetaTesteira::GravarLoteAbate()
     MarcarEtapa();
     try {
         for (const TLoteAbate &lote : lotes) {
-            const double id = ProximoValor(QStringLiteral("ZARVO_PCP.SQ_LOTE_ENTRADA_LOTE_ABATE"));
+            const double id =
+                ProximoValorSequencia(QStringLiteral("ZARVO_PCP.SQ_LOTE_ENTRADA_LOTE_ABATE"), dataBaseNameThread);
             platform::Query soma(dataBaseNameThread);
             soma.addLine(QStringLiteral("update zarvo_pcp.lote_entrada_lote_abate"));
             soma.addLine(QStringLiteral("   set quantidade_peca = nvl(quantidade_peca, 0) + :quantidade_peca"));
@@ -557,13 +551,15 @@ bool TGeraEtiquetaTesteira::AlocarPrateleira()
     MarcarEtapa();
     try {
         // Shelves of the kind: the product's own ("P") or loose ones ("A").
-        const QString doTipo = tipo == QLatin1String("P") ? QStringLiteral("p.sequencial_produto = :sequencial_produto")
-                                                          : QStringLiteral("p.sequencial_produto is null");
+        const auto doTipo = [&tipo](const QString &p) {
+            return tipo == QLatin1String("P") ? p + QStringLiteral(".sequencial_produto = :sequencial_produto")
+                                              : p + QStringLiteral(".sequencial_produto is null");
+        };
         platform::Query cheia(dataBaseNameThread);
         cheia.addLine(QStringLiteral("select count(*) cheias"));
         cheia.addLine(QStringLiteral("  from zarvo_pcp.prateleira p, zarvo_pcp.item_prateleira i"));
         cheia.addLine(QStringLiteral(" where i.id_prateleira = p.id_prateleira"));
-        cheia.addLine(QStringLiteral("   and ") + doTipo);
+        cheia.addLine(QStringLiteral("   and ") + doTipo(QStringLiteral("p")));
         cheia.addLine(QStringLiteral("   and i.id_lote_entrada is not null"));
         cheia.addLine(QStringLiteral("   and i.id_item_prateleira = (select max(i2.id_item_prateleira)"));
         cheia.addLine(QStringLiteral(
@@ -580,7 +576,7 @@ bool TGeraEtiquetaTesteira::AlocarPrateleira()
         vaga.addLine(QStringLiteral("select i.id_item_prateleira"));
         vaga.addLine(QStringLiteral("  from zarvo_pcp.prateleira p, zarvo_pcp.item_prateleira i"));
         vaga.addLine(QStringLiteral(" where i.id_prateleira = p.id_prateleira"));
-        vaga.addLine(QStringLiteral("   and ") + doTipo);
+        vaga.addLine(QStringLiteral("   and ") + doTipo(QStringLiteral("p")));
         vaga.addLine(QStringLiteral("   and i.id_lote_entrada is null"));
         if (!algumaCheia) {
             // The next slot after the highest one taken over every shelf of the kind.
@@ -588,8 +584,7 @@ bool TGeraEtiquetaTesteira::AlocarPrateleira()
             vaga.addLine(
                 QStringLiteral("                    from zarvo_pcp.prateleira p3, zarvo_pcp.item_prateleira i3"));
             vaga.addLine(QStringLiteral("                   where i3.id_prateleira = p3.id_prateleira"));
-            vaga.addLine(QStringLiteral("                     and ") +
-                         QString(doTipo).replace(QLatin1String("p."), QLatin1String("p3.")));
+            vaga.addLine(QStringLiteral("                     and ") + doTipo(QStringLiteral("p3")));
             vaga.addLine(QStringLiteral("                     and i3.id_lote_entrada is not null)"));
         }
         vaga.addLine(QStringLiteral(" order by p.corredor, p.numero_prateleira, i.ordem, i.id_item_prateleira"));

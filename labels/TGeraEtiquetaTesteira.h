@@ -67,7 +67,6 @@ private:
     void CancelarLoteEntrada(const QString &motivo);
     void BaixarLoteAnterior();
     [[noreturn]] void FalhaEntrada(const QString &codigo, const std::exception &e);
-    double ProximoValor(const QString &sequencia);
     void IniciarEntrada();
     void MarcarEtapa();
     void ConcluirEntrada();

@@ -65,11 +65,11 @@ QVariant EmpresaAtual()
     return QVariant(int(f.asInteger()));
 }
 
-double ProximoValorSequencia(const QString &nome)
+double ProximoValorSequencia(const QString &nome, const QString &databaseName)
 {
     const QString name = nome.trimmed();
     try {
-        Query q;
+        Query q(databaseName);
         q.setSql(QStringLiteral("SELECT ") + name + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
         q.open();
         return q.fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();

@@ -29,9 +29,10 @@ QVariant ValorConfiguracao(const QString &campo);
 // The company of the database session.
 QVariant EmpresaAtual();
 
-// The next value of a sequence. Any failure becomes the plain message
-// "Sequence <name> não existe!" (std::runtime_error).
-double ProximoValorSequencia(const QString &nome);
+// The next value of a sequence, on the calling thread's connection to
+// databaseName. Any failure becomes the plain message "Sequence <name> não
+// existe!" (std::runtime_error).
+double ProximoValorSequencia(const QString &nome, const QString &databaseName = QStringLiteral("Data_Base"));
 
 // The company's name in upper case; "<Todas>" for codes of 0 or less.
 QString NomeEmpresa(double empresa);

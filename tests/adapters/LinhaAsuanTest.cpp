@@ -1,3 +1,4 @@
+#include "ConsultaDeTeste.h"
 #include "QtPrinters.h"
 #include "ScopedEnvironment.h"
 #include "TestDatabase.h"
@@ -29,21 +30,6 @@ constexpr AsuanPlc::Registers registros{100, 101, 0};
 
 const QByteArray boaLeitura = "0001001011000000002R1012%20760g"; // pre-label 1000000002, 20.760 kg
 const QByteArray outraBoa = "0001001011000000003R1012%20760g";   // 1000000003
-
-void executa(const QString &sql)
-{
-    Query q;
-    q.setSql(sql);
-    q.execSql();
-}
-
-int conta(const QString &sql)
-{
-    Query q;
-    q.setSql(sql);
-    q.open();
-    return int(q.field(0).asInteger());
-}
 
 int linhasLog(const QString &mensagem)
 {

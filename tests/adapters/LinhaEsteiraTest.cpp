@@ -1,3 +1,4 @@
+#include "ConsultaDeTeste.h"
 #include "QtPrinters.h"
 #include "ScopedEnvironment.h"
 #include "TestDatabase.h"
@@ -16,21 +17,6 @@
 using namespace platform;
 
 namespace {
-
-void executa(const QString &sql)
-{
-    Query q;
-    q.setSql(sql);
-    q.execSql();
-}
-
-int conta(const QString &sql)
-{
-    Query q;
-    q.setSql(sql);
-    q.open();
-    return int(q.field(0).asInteger());
-}
 
 int linhasLog()
 {

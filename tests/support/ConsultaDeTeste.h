@@ -21,3 +21,9 @@ inline QVariant valor(const QString &sql)
     q.open();
     return q.eof() ? QVariant() : q.field(0).value();
 }
+
+// A count (the first column of the first row) as an integer.
+inline int conta(const QString &sql)
+{
+    return valor(sql).toInt();
+}
