@@ -68,8 +68,10 @@ void dropConnection(const QString &name)
 {
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (db.isOpen())
+        if (db.isOpen()) {
+            Dialect::releaseConnection(db);
             db.close();
+        }
     }
     QSqlDatabase::removeDatabase(name);
 }
@@ -350,6 +352,7 @@ QSqlDatabase Database::connection()
         try {
             dialect.configureConnection(db, user.toUpper());
         } catch (...) {
+            Dialect::releaseConnection(db);
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);

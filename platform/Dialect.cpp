@@ -3,19 +3,31 @@
 #include "platform/DatabaseError.h"
 #include "platform/PostgresDialect.h"
 #include "platform/SqliteDialect.h"
+#include "platform/StatementCache.h"
 
 #include <QDateTime>
-#include <QSqlQuery>
+#include <QHash>
+#include <QSqlDriver>
 #include <functional>
+#include <mutex>
 
 namespace platform {
 
 // SQLite binds every value apart from the text already.
 int Dialect::executeBound(QSqlDatabase &db, const SqlStatement &statement, const QVariantList &values) const
 {
-    QSqlQuery query(db);
-    execute(query, statement, values);
-    return query.numRowsAffected();
+    StatementResult result;
+    execute(db, statement, values, result);
+    return result.rowsAffected;
+}
+
+void Dialect::releaseConnection(QSqlDatabase &db)
+{
+    if (const QSqlDriver *driver = db.driver()) {
+        const QVariant handle = driver->handle();
+        if (handle.isValid() && handle.metaType().sizeOf() == sizeof(void *))
+            StatementCache::forget(*static_cast<void *const *>(handle.constData()));
+    }
 }
 
 namespace {
@@ -486,6 +498,32 @@ QDateTime Dialect::fromCanonicalDateTime(QStringView s)
 }
 
 PreparedSql Dialect::prepare(const QString &sql) const
+{
+    // The application runs the same few hundred texts all day, most from
+    // Query objects made for one use: each text is rewritten once per
+    // backend. Texts built with varying content are bounded by a reset.
+    struct Rewritten
+    {
+        std::mutex mutex;
+        QHash<QString, PreparedSql> byText[2];
+    };
+    static Rewritten cache;
+    const int b = backend() == Backend::Sqlite ? 0 : 1;
+    {
+        std::lock_guard lock(cache.mutex);
+        const auto it = cache.byText[b].constFind(sql);
+        if (it != cache.byText[b].constEnd())
+            return it.value();
+    }
+    PreparedSql result = rewrite(sql);
+    std::lock_guard lock(cache.mutex);
+    if (cache.byText[b].size() >= 4096)
+        cache.byText[b].clear();
+    cache.byText[b].insert(sql, result);
+    return result;
+}
+
+PreparedSql Dialect::rewrite(const QString &sql) const
 {
     const SqlTokens t =
         spellsOutNullOrdering() ? withOracleNullOrdering(SqlLexer::tokenize(sql)) : SqlLexer::tokenize(sql);

@@ -2,6 +2,7 @@
 
 #include "platform/SqlLexer.h"
 #include "platform/SqlStatement.h"
+#include "platform/StatementResult.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -36,6 +37,8 @@ public:
     virtual Backend backend() const = 0;
     virtual QString driverName() const = 0;
 
+    // The statements of one application text for this backend (rewritten
+    // once per text and kept; thread-safe). Throws DatabaseError.
     PreparedSql prepare(const QString &sql) const;
 
     // Runs once on each connection right after it opens, in the thread that
@@ -43,9 +46,15 @@ public:
     virtual void configureConnection(QSqlDatabase &db, const QString &userName) const = 0;
 
     // Runs one statement on the connection with the values of its parameter
-    // occurrences, in order. Returns the executed query, positioned before
-    // the first row. Throws DatabaseError with the driver's text.
-    virtual void execute(QSqlQuery &query, const SqlStatement &statement, const QVariantList &values) const = 0;
+    // occurrences, in order, and reads all it gives into result. A statement
+    // run again on the same connection reuses what the backend kept of it
+    // (see StatementCache). Throws DatabaseError with the driver's text.
+    virtual void execute(QSqlDatabase &db, const SqlStatement &statement, const QVariantList &values,
+                         StatementResult &result) const = 0;
+
+    // Runs in the connection's thread right before it closes: releases what
+    // execute() kept for it.
+    static void releaseConnection(QSqlDatabase &db);
 
     // Runs one statement that returns no rows with its values bound apart
     // from its text, carried by the driver's protocol, so that no value shows
@@ -90,6 +99,9 @@ public:
     virtual bool spellsOutNullOrdering() const { return false; }
     // PostgreSQL 15 wants an alias on every subquery in FROM.
     virtual bool needsSubqueryAlias() const { return false; }
+
+private:
+    PreparedSql rewrite(const QString &sql) const;
 };
 
 bool isHostSchema(const QString &word);

@@ -6,18 +6,21 @@ namespace platform {
 
 // PostgreSQL: the host's schemas are real schemas, package routines are
 // functions "schema.package__routine", the Oracle functions and date
-// arithmetic come from the routines installed with the schema, and parameter
-// values are sent as typed, escaped literals so that overloads resolve as they
-// would on the host's server. executeBound() is the exception: its values go
-// as text parameters of the extended protocol (the driver itself would write
-// them into an EXECUTE's text), for secrets.
+// arithmetic come from the routines installed with the schema. A statement
+// runs through libpq: the first time a connection sees it, as text with its
+// values as typed, escaped literals; from the second time on, prepared on
+// the server under a name, its values sent apart and declared with the types
+// of those literals, so that overloads resolve as they would on the host's
+// server (a statement whose types the server cannot infer keeps running as
+// text). executeBound() sends its values apart every time, for secrets.
 class PostgresDialect : public Dialect
 {
 public:
     Backend backend() const override { return Backend::PostgreSql; }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
     void configureConnection(QSqlDatabase &db, const QString &userName) const override;
-    void execute(QSqlQuery &query, const SqlStatement &statement, const QVariantList &values) const override;
+    void execute(QSqlDatabase &db, const SqlStatement &statement, const QVariantList &values,
+                 StatementResult &result) const override;
     bool connectionLost(QSqlDatabase &db) const override;
     int executeBound(QSqlDatabase &db, const SqlStatement &statement, const QVariantList &values) const override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN"); }

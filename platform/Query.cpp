@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QSqlField>
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 Q_LOGGING_CATEGORY(lcQuery, "quorvant.platform.query", QtInfoMsg)
@@ -220,16 +219,15 @@ void Query::runOnce(bool wantRows)
                 affected = dialect.executeBound(connection, statement, values);
                 continue;
             }
-            QSqlQuery q(connection);
-            dialect.execute(q, statement, values);
-            affected = q.numRowsAffected();
-            if (!q.isSelect())
+            StatementResult result;
+            dialect.execute(connection, statement, values, result);
+            affected = result.rowsAffected;
+            if (!result.returnsRows)
                 continue;
             gotRows = true;
             names.clear();
             kinds.clear();
-            rows.clear();
-            const QSqlRecord record = q.record();
+            const QSqlRecord &record = result.record;
             for (int i = 0; i < record.count(); ++i) {
                 const QString raw = record.fieldName(i);
                 QString spelled = raw.toUpper();
@@ -245,17 +243,15 @@ void Query::runOnce(bool wantRows)
                 names << unique;
                 kinds.push_back(kindOf(record.field(i), sqlite));
             }
-            while (q.next()) {
-                QVariantList row;
-                row.reserve(record.count());
-                for (int i = 0; i < record.count(); ++i) {
-                    row << readValue(q.value(i), sqlite);
+            for (QVariantList &row : result.rows) {
+                for (int i = 0; i < row.size(); ++i) {
+                    row[i] = readValue(row[i], sqlite);
                     // SQLite keeps dates as text: the values tell.
-                    if (row.back().typeId() == QMetaType::QDateTime)
+                    if (row[i].typeId() == QMetaType::QDateTime)
                         kinds[size_t(i)] = FieldKind::DateTime;
                 }
-                rows.push_back(std::move(row));
             }
+            rows = std::move(result.rows);
         }
     });
 

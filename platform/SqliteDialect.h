@@ -14,7 +14,8 @@ public:
     Backend backend() const override { return Backend::Sqlite; }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
     void configureConnection(QSqlDatabase &db, const QString &userName) const override;
-    void execute(QSqlQuery &query, const SqlStatement &statement, const QVariantList &values) const override;
+    void execute(QSqlDatabase &db, const SqlStatement &statement, const QVariantList &values,
+                 StatementResult &result) const override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
 
     QString schemaObject(const QString &schema, const QString &name) const override;

@@ -1,6 +1,7 @@
 #include "platform/SqliteSession.h"
 
 #include "platform/DatabaseError.h"
+#include "platform/SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -8,11 +9,8 @@ namespace platform {
 
 QVariant SqliteSession::exec(const QString &sql, const QVariantList &values)
 {
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
-        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)));
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(stmt, sqlite3_finalize);
+    const SqliteStatement::Run run = SqliteStatement::run(m_db, sql);
+    sqlite3_stmt *stmt = run.stmt();
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &v = values[i];
         if (!v.isValid() || v.isNull()) {
