@@ -5,7 +5,6 @@
 #include <list>
 #include <memory>
 
-
 namespace platform {
 
 // The statements a backend keeps ready on one connection (parsed and

@@ -10,6 +10,7 @@
 #include "HostSession.h"
 
 #include "platform/DatabaseError.h"
+#include "platform/LongRunningProcess.h"
 #include "platform/SignalWatcher.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ private:
 
 int main(int argc, char **argv)
 {
+    platform::prepareForLongRun();
     QTextStream err(stderr);
     const Options options;
     if (asksForHelp(argc, argv)) {

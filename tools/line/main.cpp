@@ -13,6 +13,7 @@
 #include "platform/DatabaseError.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/HeadlessOperatorUi.h"
+#include "platform/LongRunningProcess.h"
 #include "platform/SignalWatcher.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "session/TDataModule_Library.h"
@@ -26,6 +27,7 @@
 
 int main(int argc, char **argv)
 {
+    platform::prepareForLongRun();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvant-line"));
     QTextStream out(stdout);

@@ -1,0 +1,22 @@
+#include "platform/LongRunningProcess.h"
+
+#include <QByteArray>
+#include <malloc.h>
+#include <time.h>
+
+namespace platform {
+
+void prepareForLongRun()
+{
+    // Fixed thresholds (glibc would otherwise move them as it goes): blocks
+    // up to 1 MB come from the heap, and a heap gives memory back only once
+    // 4 MB at its top are free.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
+    if (!qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
+}
+
+} // namespace platform
