@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -15,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+Q_LOGGING_CATEGORY(lcPostgres, "quorvant.platform.postgres", QtInfoMsg)
 
 namespace platform {
 
@@ -431,6 +434,7 @@ void PostgresDialect::execute(QSqlDatabase &db, const SqlStatement &statement, c
             if (PQstatus(connection) == CONNECTION_BAD)
                 return asText(); // fails with the connection's own error
             kept->preparable = false;
+            qCDebug(lcPostgres) << "runs as text (the server cannot type its parameters):" << key;
             return asText();
         }
         kept->name = name;
