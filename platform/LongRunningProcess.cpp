@@ -10,9 +10,9 @@ void prepareForLongRun()
 {
     // Fixed thresholds (glibc would otherwise move them as it goes): blocks
     // up to 1 MB come from the heap, and a heap gives memory back only once
-    // 4 MB at its top are free.
+    // 1 MB at its top is free.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    mallopt(M_TRIM_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
     if (!qEnvironmentVariableIsSet("TZ")) {
         qputenv("TZ", ":/etc/localtime");
         tzset();

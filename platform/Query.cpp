@@ -6,9 +6,12 @@
 #include "platform/SqlLexer.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <algorithm>
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcQuery, "quorvant.platform.query", QtInfoMsg)
 
@@ -76,33 +79,65 @@ void Query::setSql(const QString &text)
 {
     close();
     m_lines = text.split(QLatin1Char('\n'));
-    rebuildParams();
+    m_paramsStale = true;
 }
 
 void Query::addLine(const QString &line)
 {
     close();
     m_lines << line;
-    rebuildParams();
+    m_paramsStale = true;
 }
 
 void Query::clearSql()
 {
     close();
     m_lines.clear();
-    rebuildParams();
+    m_paramsStale = true;
 }
 
-void Query::rebuildParams()
+namespace {
+
+// The parameter names of a text, read once per text for the process: the
+// same statements are built again for every box.
+QStringList parameterNamesOf(const QString &sql)
 {
+    struct Read
+    {
+        std::mutex mutex;
+        QHash<QString, QStringList> byText;
+    };
+    static Read read;
+    {
+        std::lock_guard lock(read.mutex);
+        const auto it = read.byText.constFind(sql);
+        if (it != read.byText.constEnd())
+            return it.value();
+    }
+    const QStringList names = SqlLexer::parameterNames(sql);
+    std::lock_guard lock(read.mutex);
+    if (read.byText.size() >= 4096)
+        read.byText.clear();
+    read.byText.insert(sql, names);
+    return names;
+}
+
+} // namespace
+
+void Query::syncParams() const
+{
+    if (!m_paramsStale)
+        return;
+    m_paramsStale = false;
     std::vector<Param> old = std::move(m_params);
     m_params.clear();
-    for (const QString &name : SqlLexer::parameterNames(sql())) {
-        if (findParam(name))
+    for (const QString &name : parameterNamesOf(sql())) {
+        const auto known = [&name](const Param &p) { return p.name().compare(name, Qt::CaseInsensitive) == 0; };
+        if (std::any_of(m_params.begin(), m_params.end(), known))
             continue;
         Param p(name);
         for (const Param &o : old) {
-            if (o.name().compare(name, Qt::CaseInsensitive) == 0)
+            if (known(o))
                 p.setValue(o.value());
         }
         m_params.push_back(p);
@@ -111,6 +146,7 @@ void Query::rebuildParams()
 
 Param *Query::findParam(const QString &name)
 {
+    syncParams();
     for (Param &p : m_params) {
         if (p.name().compare(name, Qt::CaseInsensitive) == 0)
             return &p;

@@ -39,8 +39,16 @@ public:
     void addLine(const QString &line);
     void clearSql();
 
-    int paramCount() const { return int(m_params.size()); }
-    Param &param(int index) { return m_params.at(size_t(index)); }
+    int paramCount() const
+    {
+        syncParams();
+        return int(m_params.size());
+    }
+    Param &param(int index)
+    {
+        syncParams();
+        return m_params.at(size_t(index));
+    }
     Param *findParam(const QString &name);
     Param &paramByName(const QString &name); // throws when missing
 
@@ -81,12 +89,15 @@ public:
 private:
     void run(bool wantRows);
     void runOnce(bool wantRows);
-    void rebuildParams();
+    // The parameter list follows the text when it is next looked at: a
+    // statement built line by line is read for parameters once.
+    void syncParams() const;
     QVariant readValue(const QVariant &raw, bool sqliteBackend) const;
 
     QString m_databaseName;
     QStringList m_lines;
-    std::vector<Param> m_params;
+    mutable std::vector<Param> m_params;
+    mutable bool m_paramsStale = false;
     bool m_active = false;
     bool m_valuesBoundApart = false;
     int m_rowsAffected = 0;

@@ -10,7 +10,9 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <chrono>
 #include <sqlite3.h>
+#include <thread>
 
 namespace platform {
 
@@ -39,6 +41,23 @@ QVariant bindable(const QVariant &value)
     }
 }
 
+// Another connection holds the database's one write lock (the label job's
+// connection and the reading thread's write at the same moments). SQLite
+// offers nothing to block on; its own wait sleeps longer and longer (up to
+// 100 ms a time), long after the lock was let go: a box waited tens of
+// milliseconds for a write of a millisecond. Here the first waits are short;
+// the whole wait still gives up after 30 s, as before.
+int waitForTheWriteLock(void *, int tries)
+{
+    using namespace std::chrono_literals;
+    constexpr int shortTries = 200;                          // 200 × 0.25 ms = 50 ms
+    constexpr int longTries = shortTries + (30000 - 50) / 5; // then 5 ms a time
+    if (tries >= longTries)
+        return 0;
+    std::this_thread::sleep_for(tries < shortTries ? 250us : 5ms);
+    return 1;
+}
+
 void exec(QSqlQuery &query, const QString &sql)
 {
     if (!query.exec(sql))
@@ -54,6 +73,7 @@ void SqliteDialect::configureConnection(QSqlDatabase &db, const QString &userNam
         throw DatabaseError(QStringLiteral("SQLite driver handle not available"));
     sqlite3 *raw = *static_cast<sqlite3 *const *>(handle.constData());
     StatementCache::reset(raw);
+    sqlite3_busy_handler(raw, waitForTheWriteLock, nullptr);
     SqliteFunctions::install(raw, userName);
 
     QSqlQuery q(db);
