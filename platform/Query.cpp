@@ -333,6 +333,16 @@ void Query::mergeNewRowsByKeyDescending(const Query &newer, const QString &key)
     m_row = 0;
 }
 
+void Query::keepFirstRows(int count)
+{
+    const size_t kept = size_t(std::max(count, 0));
+    if (m_rows.size() <= kept)
+        return;
+    m_rows.erase(m_rows.begin() + std::ptrdiff_t(kept), m_rows.end());
+    if (m_row >= int(kept))
+        m_row = std::max(int(kept) - 1, 0);
+}
+
 Field Query::field(int index) const
 {
     if (index < 0 || index >= int(m_names.size()))

@@ -79,6 +79,10 @@ public:
     // value this query does not hold yet. Both must be ordered by that key,
     // highest first, and stay so. For result sets that only grow, like a log.
     void mergeNewRowsByKeyDescending(const Query &newer, const QString &key);
+    // Drops every row past the first count, releasing them: keeps a set
+    // ordered newest first to its newest count rows. The current row moves
+    // to the last kept one when it was dropped.
+    void keepFirstRows(int count);
 
     int fieldCount() const { return int(m_names.size()); }
     QStringList fieldNames() const { return m_names; }

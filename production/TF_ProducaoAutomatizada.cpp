@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QLoggingCategory>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcJanela, "quorvant.production.window", QtInfoMsg)
 
@@ -25,6 +26,7 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(pare
     MainTable.setSql(ConsultasJanela::mainTable());
     m_novosRegistros.setSql(ConsultasJanela::mainTable(ConsultasJanela::FiltroGrade::DesdeMomento));
     m_registrosAposId.setSql(ConsultasJanela::mainTable(ConsultasJanela::FiltroGrade::DesdeId));
+    m_registrosAnteriores.setSql(ConsultasJanela::mainTable(ConsultasJanela::FiltroGrade::AteId));
     Q_Parametros.setSql(ConsultasJanela::parametros());
     Q_ParametrosProducao.setSql(ConsultasJanela::parametrosProducao());
     Q_Processo.setSql(ConsultasJanela::processo());
@@ -331,9 +333,12 @@ void TF_ProducaoAutomatizada::btnatualizarClick()
     MainTable.close();
     MainTable.paramByName(QStringLiteral("data_criacao")).setAsDate(m_data);
     MainTable.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(idLinhaEscolhida());
+    MainTable.paramByName(QStringLiteral("linhas")).setAsInteger(paginaGrade);
     MainTable.open();
     m_gradeData = m_data;
     m_gradeLinha = idLinhaEscolhida();
+    m_limiteGrade = paginaGrade;
+    m_gradeCompleta = MainTable.recordCount() < paginaGrade;
     m_gradeMaisNovo = maisNovo(MainTable, QDateTime());
     m_varredura.start();
     Q_EMIT gradeAtualizada();
@@ -349,29 +354,74 @@ void TF_ProducaoAutomatizada::atualizaGrade()
     // refresh costs what was logged, not the day. A row whose insert
     // committed late (its id drawn before rows already shown) is caught by
     // a look back of two minutes past the newest row held, run at most every
-    // half minute.
-    const auto junta = [this](platform::Query &q) {
+    // half minute. Each read brings at most the rows MainTable keeps: the
+    // newest of them are all that can stay.
+    const auto junta = [this](platform::Query &q, int linhas) {
         q.paramByName(QStringLiteral("data_criacao")).setAsDate(m_data);
         q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(m_gradeLinha);
+        q.paramByName(QStringLiteral("linhas")).setAsInteger(linhas);
         q.open();
+        const bool cheia = q.recordCount() >= linhas;
         m_gradeMaisNovo = maisNovo(q, m_gradeMaisNovo);
         MainTable.mergeNewRowsByKeyDescending(q, QStringLiteral("ID_PRODUCAO_AUTOMATICA"));
         q.close();
+        return cheia;
     };
     MainTable.first();
     const double maiorId =
         MainTable.isEmpty() ? 0 : MainTable.fieldByName(QStringLiteral("ID_PRODUCAO_AUTOMATICA")).asFloat();
     m_registrosAposId.close();
     m_registrosAposId.paramByName(QStringLiteral("desde_id")).setAsFloat(maiorId);
-    junta(m_registrosAposId);
+    if (junta(m_registrosAposId, paginaGrade)) {
+        // A page or more since the last read: the rows between the newest
+        // held and the page just read were not read, and what was held would
+        // sit under a gap. Start again from the newest page.
+        btnatualizarClick();
+        return;
+    }
     if (!m_varredura.isValid() || m_varredura.hasExpired(30000)) {
         m_novosRegistros.close();
         m_novosRegistros.paramByName(QStringLiteral("desde"))
             .setAsDateTime(m_gradeMaisNovo.isValid() ? m_gradeMaisNovo.addSecs(-120) : m_data.startOfDay());
-        junta(m_novosRegistros);
+        junta(m_novosRegistros, m_limiteGrade);
         m_varredura.start();
     }
+    // Past what MainTable keeps, the oldest rows go (a late row older than
+    // every row held first): the next older page reads them again.
+    if (MainTable.recordCount() > m_limiteGrade) {
+        MainTable.keepFirstRows(m_limiteGrade);
+        m_gradeCompleta = false;
+    }
+    MainTable.first();
     Q_EMIT gradeAtualizada();
+}
+
+bool TF_ProducaoAutomatizada::temRegistrosAnteriores() const
+{
+    return MainTable.isActive() && !m_gradeCompleta;
+}
+
+int TF_ProducaoAutomatizada::buscaRegistrosAnteriores()
+{
+    if (!temRegistrosAnteriores())
+        return 0;
+    const int antes = MainTable.recordCount();
+    // The page continues what MainTable holds: its day and line, even when
+    // the editors were changed since.
+    MainTable.last();
+    m_registrosAnteriores.close();
+    m_registrosAnteriores.paramByName(QStringLiteral("data_criacao")).setAsDate(m_gradeData);
+    m_registrosAnteriores.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(m_gradeLinha);
+    m_registrosAnteriores.paramByName(QStringLiteral("ate_id"))
+        .setAsFloat(MainTable.fieldByName(QStringLiteral("ID_PRODUCAO_AUTOMATICA")).asFloat());
+    m_registrosAnteriores.paramByName(QStringLiteral("linhas")).setAsInteger(paginaGrade);
+    m_registrosAnteriores.open();
+    m_gradeCompleta = m_registrosAnteriores.recordCount() < paginaGrade;
+    MainTable.mergeNewRowsByKeyDescending(m_registrosAnteriores, QStringLiteral("ID_PRODUCAO_AUTOMATICA"));
+    m_registrosAnteriores.close();
+    m_limiteGrade = std::max(m_limiteGrade, MainTable.recordCount());
+    MainTable.first();
+    return MainTable.recordCount() - antes;
 }
 
 void TF_ProducaoAutomatizada::acrescentaMonitor(const QString &linha)

@@ -32,6 +32,13 @@ public:
     static constexpr int intervaloTimerThread = LinhaAutomatizada::intervaloTimerThread;
     // Monitoring lines kept; the oldest go first.
     static constexpr qsizetype limiteMonitor = 10000;
+    // Log rows MainTable reads at a time: the newest page on a full refresh,
+    // then one older page each time the operator scrolls to the end. Under
+    // 1 MB, as much again in the grid's copy, whatever the day's size; some
+    // 35 screens of the grid (eight minutes of a line at two boxes a second)
+    // before the first fetch, while the grid's copy after each box stays
+    // well under a millisecond.
+    static constexpr int paginaGrade = 1000;
 
     explicit TF_ProducaoAutomatizada(QObject *parent = nullptr);
     // Stops every reading thread and waits for it.
@@ -91,12 +98,21 @@ public:
     // reason is in ultimoErroInicio() and was handed to the exception handler.
     bool btnInicioClick();
     QString ultimoErroInicio() const { return m_erroInicio; }
-    // Rereads the day's rows of the chosen line.
+    // Rereads the newest page of the day's rows of the chosen line; the
+    // older pages read before are dropped.
     void btnatualizarClick();
     // The reading thread's refresh after each box: adds the rows logged
-    // since the last read (the log only grows) and rereads the day only when
-    // the date or the line changed.
+    // since the last read (the log only grows), the oldest held going so
+    // that MainTable keeps as many rows as before; rereads the newest page
+    // when the date or the line changed or a page or more was logged since.
     void atualizaGrade();
+    // Whether the day has rows older than the oldest MainTable holds.
+    bool temRegistrosAnteriores() const;
+    // Appends the next older page of the day's rows (ids below the lowest
+    // held) to MainTable, which keeps them until the next full refresh.
+    // Returns the rows appended, at MainTable's end; emits nothing. Throws
+    // DatabaseError.
+    int buscaRegistrosAnteriores();
     void AtualizaBotaoInicio();
     void AlteraEstadoProcesso(Estado estado);
     void TimerThreadTimer();
@@ -137,10 +153,13 @@ private:
     int m_linha = -1;
     QStringList m_monitor;
     QString m_erroInicio;
-    platform::Query m_novosRegistros;  // MainTable's rows logged since a time
-    platform::Query m_registrosAposId; // MainTable's rows past an id
-    QElapsedTimer m_varredura;         // since the last look back by time
-    QDate m_gradeData;                 // what MainTable holds
+    platform::Query m_novosRegistros;      // MainTable's rows logged since a time
+    platform::Query m_registrosAposId;     // MainTable's rows past an id
+    platform::Query m_registrosAnteriores; // MainTable's rows before an id
+    int m_limiteGrade = paginaGrade;       // rows MainTable keeps
+    bool m_gradeCompleta = false;          // it holds the day's oldest row
+    QElapsedTimer m_varredura;             // since the last look back by time
+    QDate m_gradeData;                     // what MainTable holds
     double m_gradeLinha = -1;
     QDateTime m_gradeMaisNovo; // the newest row's data_criacao held
     QTimer m_atualizacao;      // a refresh asked for and not run yet

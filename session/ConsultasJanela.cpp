@@ -93,18 +93,21 @@ QString mainTable(FiltroGrade filtro)
         "   and pa.data_criacao < trunc(:data_criacao) + 1\n"
         "   and nvl(pa.id_linha_producao,0) = "
         "decode(:id_linha_producao,0,nvl(pa.id_linha_producao,0),:id_linha_producao)\n"
-        " order by 1 desc");
+        " order by 1 desc\n"
+        " fetch first :linhas rows only");
     const QString fimDoDia = QStringLiteral("   and pa.data_criacao < trunc(:data_criacao) + 1\n");
     if (filtro == FiltroGrade::DesdeMomento)
         sql.replace(fimDoDia, fimDoDia + QStringLiteral("   and pa.data_criacao >= :desde\n"));
-    else if (filtro == FiltroGrade::DesdeId) {
+    else if (filtro == FiltroGrade::DesdeId || filtro == FiltroGrade::AteId) {
         // The same rows, found through the key: the day and the missing
         // pre-label are tested through functions, so no index on them is
         // preferred to the key's (a day's rows or every rejection would be
-        // scanned after each box).
+        // scanned after each box, or for each older page).
         sql.replace(QStringLiteral("   and pa.data_criacao >= trunc(:data_criacao)\n") + fimDoDia,
-                    QStringLiteral("   and trunc(pa.data_criacao) = trunc(:data_criacao)\n"
-                                   "   and pa.id_producao_automatica > :desde_id\n"));
+                    QStringLiteral("   and trunc(pa.data_criacao) = trunc(:data_criacao)\n") +
+                        (filtro == FiltroGrade::DesdeId
+                             ? QStringLiteral("   and pa.id_producao_automatica > :desde_id\n")
+                             : QStringLiteral("   and pa.id_producao_automatica < :ate_id\n")));
         sql.replace(QStringLiteral(" where pa.id_pre_etiqueta is null\n"),
                     QStringLiteral(" where nvl(pa.id_pre_etiqueta, -1) = -1\n"));
     }

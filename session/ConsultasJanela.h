@@ -9,12 +9,14 @@ namespace ConsultasJanela {
 QString empresa();
 // The same line conditions restricted to one conveyor supplier.
 QString validaTodasLinhas(const QString &fornecedor);
-// The grid: the day's log rows of a line (0 = every line), newest first.
+// The grid: the day's log rows of a line (0 = every line), newest first,
+// at most :linhas of them (the grid holds a page, not the day).
 // The grid's rows of what part of the day.
 enum class FiltroGrade {
     Dia,          // the whole day
     DesdeMomento, // rows created since :desde
-    DesdeId       // rows after id :desde_id
+    DesdeId,      // rows after id :desde_id
+    AteId         // rows before id :ate_id (an older page)
 };
 QString mainTable(FiltroGrade filtro = FiltroGrade::Dia);
 QString parametros();

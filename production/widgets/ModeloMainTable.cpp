@@ -2,9 +2,11 @@
 
 #include "platform/DatabaseError.h"
 #include "platform/DateTimeFormat.h"
+#include "platform/ExceptionHandler.h"
 #include "platform/Field.h"
 #include "platform/FormatFloat.h"
 #include "platform/Query.h"
+#include "production/TF_ProducaoAutomatizada.h"
 
 #include <QColor>
 #include <algorithm>
@@ -43,34 +45,48 @@ bool ePeso(int coluna)
 
 } // namespace
 
-ModeloMainTable::ModeloMainTable(QObject *parent) : QAbstractTableModel(parent) {}
+ModeloMainTable::ModeloMainTable(TF_ProducaoAutomatizada &estado, QObject *parent)
+    : QAbstractTableModel(parent), m_estado(&estado)
+{
+}
 
-void ModeloMainTable::carrega(platform::Query &mainTable)
+ModeloMainTable::Indices ModeloMainTable::indices(const platform::Query &mainTable)
+{
+    const QStringList nomes = mainTable.fieldNames();
+    Indices indices{};
+    for (int c = 0; c < QuantidadeColunas; ++c) {
+        const QLatin1String campo(colunas[size_t(c)].campo);
+        const auto achado = std::find_if(nomes.cbegin(), nomes.cend(), [&](const QString &nome) {
+            return nome.compare(campo, Qt::CaseInsensitive) == 0;
+        });
+        if (achado == nomes.cend())
+            throw platform::DatabaseError(QStringLiteral("Field '%1' not found").arg(campo));
+        indices[size_t(c)] = int(achado - nomes.cbegin());
+    }
+    return indices;
+}
+
+ModeloMainTable::Linha ModeloMainTable::linha(platform::Query &mainTable, int row, const Indices &indices)
+{
+    mainTable.moveTo(row);
+    Linha linha;
+    linha.valores.reserve(QuantidadeColunas);
+    for (int indice : indices)
+        linha.valores << mainTable.field(indice).value();
+    linha.cor = CorDaLinhaLog(linha.valores.at(Mensagem).toString());
+    return linha;
+}
+
+void ModeloMainTable::carrega()
 {
     std::vector<Linha> linhas;
-    if (mainTable.isActive()) {
-        const QStringList nomes = mainTable.fieldNames();
-        std::array<int, QuantidadeColunas> indices{};
-        for (int c = 0; c < QuantidadeColunas; ++c) {
-            const QLatin1String campo(colunas[size_t(c)].campo);
-            const auto achado = std::find_if(nomes.cbegin(), nomes.cend(), [&](const QString &nome) {
-                return nome.compare(campo, Qt::CaseInsensitive) == 0;
-            });
-            if (achado == nomes.cend())
-                throw platform::DatabaseError(QStringLiteral("Field '%1' not found").arg(campo));
-            indices[size_t(c)] = int(achado - nomes.cbegin());
-        }
+    if (m_estado && m_estado->MainTable.isActive()) {
+        platform::Query &mainTable = m_estado->MainTable;
+        const Indices colunasDaConsulta = indices(mainTable);
         const int atual = mainTable.recNo() - 1;
         linhas.reserve(size_t(mainTable.recordCount()));
-        for (int row = 0; row < mainTable.recordCount(); ++row) {
-            mainTable.moveTo(row);
-            Linha linha;
-            linha.valores.reserve(QuantidadeColunas);
-            for (int indice : indices)
-                linha.valores << mainTable.field(indice).value();
-            linha.cor = CorDaLinhaLog(linha.valores.at(Mensagem).toString());
-            linhas.push_back(std::move(linha));
-        }
+        for (int row = 0; row < mainTable.recordCount(); ++row)
+            linhas.push_back(linha(mainTable, row, colunasDaConsulta));
         mainTable.moveTo(atual);
     }
     beginResetModel();
@@ -147,4 +163,40 @@ QVariant ModeloMainTable::headerData(int section, Qt::Orientation orientation, i
 Qt::ItemFlags ModeloMainTable::flags(const QModelIndex &index) const
 {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+bool ModeloMainTable::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_estado && m_estado->temRegistrosAnteriores();
+}
+
+void ModeloMainTable::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    platform::ExceptionHandler::guarded([this] { acrescentaAnteriores(); });
+}
+
+void ModeloMainTable::acrescentaAnteriores()
+{
+    platform::Query &mainTable = m_estado->MainTable;
+    const int novas = m_estado->buscaRegistrosAnteriores();
+    const int total = mainTable.recordCount();
+    if (total != int(m_linhas.size()) + novas) {
+        // The grid no longer matched MainTable (a refresh that failed half
+        // way): show it whole again.
+        carrega();
+        return;
+    }
+    if (novas <= 0)
+        return;
+    const Indices colunasDaConsulta = indices(mainTable);
+    std::vector<Linha> linhas;
+    linhas.reserve(size_t(novas));
+    for (int row = total - novas; row < total; ++row)
+        linhas.push_back(linha(mainTable, row, colunasDaConsulta));
+    mainTable.first();
+    beginInsertRows({}, int(m_linhas.size()), total - 1);
+    m_linhas.insert(m_linhas.end(), std::make_move_iterator(linhas.begin()), std::make_move_iterator(linhas.end()));
+    endInsertRows();
 }

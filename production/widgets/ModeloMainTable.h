@@ -3,17 +3,22 @@
 #include "errors/CatalogoErros.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QVariantList>
+#include <array>
 #include <vector>
 
 namespace platform {
 class Query;
 }
+class TF_ProducaoAutomatizada;
 
-// The log grid's rows: a read-only copy of MainTable's rows, in the query's
-// order, shown with the grid's columns, captions and formats and painted by
-// the code of each row's message. Values are formatted when a cell is drawn,
-// so a refresh only copies the values.
+// The log grid's rows: a read-only copy of the window state's MainTable, in
+// the query's order, shown with the grid's columns, captions and formats and
+// painted by the code of each row's message. Values are formatted when a cell
+// is drawn, so a refresh only copies the values. MainTable holds a page of
+// the day's newest rows; when the view reaches the last row the model asks
+// the state for the next older page (fetchMore) and appends it.
 class ModeloMainTable : public QAbstractTableModel
 {
     Q_OBJECT
@@ -33,12 +38,14 @@ public:
         QuantidadeColunas
     };
 
-    explicit ModeloMainTable(QObject *parent = nullptr);
+    // estado: whose MainTable is shown and asked for older rows; not owned.
+    // Once it is gone the grid keeps its rows and fetches nothing.
+    explicit ModeloMainTable(TF_ProducaoAutomatizada &estado, QObject *parent = nullptr);
 
-    // Replaces every row with the query's rows (a model reset); an inactive
+    // Replaces every row with MainTable's rows (a model reset); an inactive
     // query gives no rows. The query's cursor is put back where it was.
     // Throws DatabaseError when the query lacks one of the grid's fields.
-    void carrega(platform::Query &mainTable);
+    void carrega();
     // The captions in the current language (after a LanguageChange).
     void retraduz();
 
@@ -47,6 +54,12 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Whether the day has rows older than the last one shown.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    // Appends the next older page. Called from the view's event handlers:
+    // a failure goes to the exception handler and leaves the rows as they
+    // were.
+    void fetchMore(const QModelIndex &parent) override;
 
 private:
     struct Linha
@@ -54,8 +67,13 @@ private:
         QVariantList valores; // by Coluna
         CorLinhaLog cor;
     };
+    using Indices = std::array<int, QuantidadeColunas>; // the query's column of each Coluna
 
+    static Indices indices(const platform::Query &mainTable);
+    static Linha linha(platform::Query &mainTable, int row, const Indices &indices);
     QString texto(const Linha &linha, int coluna) const;
+    void acrescentaAnteriores();
 
+    QPointer<TF_ProducaoAutomatizada> m_estado;
     std::vector<Linha> m_linhas;
 };

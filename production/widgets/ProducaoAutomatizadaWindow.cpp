@@ -65,7 +65,7 @@ ProducaoAutomatizadaWindow::ProducaoAutomatizadaWindow(QWidget *parent)
     TF_ProducaoAutomatizada *estado = m_estado.get();
     connect(estado, &TF_ProducaoAutomatizada::estadoAlterado, this, &ProducaoAutomatizadaWindow::atualiza);
     connect(estado, &TF_ProducaoAutomatizada::gradeAtualizada, this,
-            [this] { platform::ExceptionHandler::guarded([this] { m_modelo->carrega(m_estado->MainTable); }); });
+            [this] { platform::ExceptionHandler::guarded([this] { m_modelo->carrega(); }); });
     connect(estado, &TF_ProducaoAutomatizada::linhaMonitor, mmMonitorar, &QPlainTextEdit::appendPlainText);
 
     connect(DBLookupComboBox1, &QComboBox::activated, this,
@@ -201,7 +201,7 @@ void ProducaoAutomatizadaWindow::montaTela()
     legenda->addWidget(pnERROR_0005);
     barra->addWidget(pnLegenda);
 
-    m_modelo = new ModeloMainTable(this);
+    m_modelo = new ModeloMainTable(*m_estado, this);
     cxGrid1DBTableView1 = new GradeRegistros(this);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->setModel(m_modelo);

@@ -10,6 +10,7 @@
 #include "platform/ExceptionHandler.h"
 #include "platform/HeadlessOperatorUi.h"
 #include "platform/Query.h"
+#include "platform/Transaction.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "production/TThreadLeitura.h"
 
@@ -29,6 +30,55 @@ int rowOfLine(TF_ProducaoAutomatizada &janela, int idLinha)
 int countLog(const QString &where)
 {
     return contaLog(where);
+}
+
+// Log rows primeiro..ultimo of a line, created at quando (server SQL): every
+// third a recorded box (the grid's first select), the others rejections
+// without a pre-label (its second).
+void registraLog(int primeiro, int ultimo, int linha, const char *quando = "sysdate")
+{
+    Transaction t(Database::byName(QStringLiteral("Data_Base")));
+    Query q;
+    q.setSql(QStringLiteral("insert into zarvo_pcp.producao_automatica (id_producao_automatica, id_linha_producao, "
+                            "id_pre_etiqueta, id_lote_entrada, data_criacao, mensagem_erro) "
+                            "values (:id, :linha, :pre, :lote, %1, :mensagem)")
+                 .arg(QLatin1String(quando)));
+    q.paramByName(QStringLiteral("linha")).setAsInteger(linha);
+    for (int id = primeiro; id <= ultimo; ++id) {
+        q.paramByName(QStringLiteral("id")).setAsInteger(id);
+        const bool caixa = id % 3 == 0;
+        if (caixa) {
+            q.paramByName(QStringLiteral("pre")).setAsFloat(1000000001);
+            q.paramByName(QStringLiteral("lote")).setAsInteger(1);
+        } else {
+            q.paramByName(QStringLiteral("pre")).clear();
+            q.paramByName(QStringLiteral("lote")).clear();
+        }
+        q.paramByName(QStringLiteral("mensagem"))
+            .setAsString(caixa ? QStringLiteral("Gerado Lote Entrada") : QStringLiteral("ERROR_0001: x"));
+        q.execSql();
+    }
+    t.commit();
+}
+
+QList<qint64> idsDaGrade(TF_ProducaoAutomatizada &janela)
+{
+    QList<qint64> ids;
+    for (int row = 0; row < janela.MainTable.recordCount(); ++row) {
+        janela.MainTable.moveTo(row);
+        ids << janela.MainTable.fieldByName(QStringLiteral("ID_PRODUCAO_AUTOMATICA")).asInteger();
+    }
+    return ids;
+}
+
+// The ids from maior down to menor, skipping the multiples of salto (0: none).
+QList<qint64> descendo(qint64 maior, qint64 menor, int salto = 0)
+{
+    QList<qint64> ids;
+    for (qint64 id = maior; id >= menor; --id)
+        if (salto == 0 || id % salto != 0)
+            ids << id;
+    return ids;
 }
 
 class Janela : public ::testing::Test
@@ -104,6 +154,99 @@ TEST_F(Janela, TheRefreshAfterABoxAddsOnlyWhatWasLogged)
     janela.escolheLinha(rowOfLine(janela, 20));
     janela.atualizaGrade(); // another line: reads again
     EXPECT_EQ(ids(), (QList<qint64>{202}));
+}
+
+TEST_F(Janela, TheGridHoldsTheNewestPageOfTheLineAndStaysBoundedAsBoxesAreLogged)
+{
+    const int pagina = TF_ProducaoAutomatizada::paginaGrade;
+    registraLog(10001, 10000 + pagina + 50, 10);
+    registraLog(20001, 20020, 20); // newer rows of another line
+    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.btnatualizarClick();
+    const qint64 maisNovo = 10000 + pagina + 50;
+    EXPECT_EQ(idsDaGrade(janela), descendo(maisNovo, maisNovo - pagina + 1)) << "the line's newest page, in order";
+    EXPECT_TRUE(janela.temRegistrosAnteriores());
+
+    registraLog(maisNovo + 1, maisNovo + 3, 10); // three boxes
+    registraLog(9001, 9001, 10);                 // committed late, older than every row held
+    janela.atualizaGrade();
+    EXPECT_EQ(idsDaGrade(janela), descendo(maisNovo + 3, maisNovo + 3 - pagina + 1))
+        << "the boxes on top, as many of the oldest gone";
+
+    // The late row comes with the older page, where it belongs.
+    EXPECT_EQ(janela.buscaRegistrosAnteriores(), 54);
+    EXPECT_EQ(idsDaGrade(janela), descendo(maisNovo + 3, 10001) << 9001);
+
+    // More than a page logged between two refreshes: what lies between the
+    // rows held and the newest page was not read, so the grid starts again
+    // from the newest page rather than show a gap.
+    registraLog(maisNovo + 4, maisNovo + 4 + pagina, 10);
+    janela.atualizaGrade();
+    EXPECT_EQ(idsDaGrade(janela), descendo(maisNovo + 4 + pagina, maisNovo + 5));
+}
+
+TEST_F(Janela, OlderPagesReachTheDaysOldestRowOnceUntilTheNextFullRefresh)
+{
+    const int pagina = TF_ProducaoAutomatizada::paginaGrade;
+    const int ultimo = 10000 + 2 * pagina + 37;
+    registraLog(10001, ultimo, 10);
+    // Interleaved rows of another line and of yesterday, and yesterday's
+    // rows older than the day's first, are in no page.
+    for (int id = 10100; id <= ultimo; id += 100)
+        executa(QStringLiteral("update zarvo_pcp.producao_automatica set id_linha_producao = 20 "
+                               "where id_producao_automatica = %1")
+                    .arg(id));
+    executa(QStringLiteral("update zarvo_pcp.producao_automatica set data_criacao = sysdate - 1 "
+                           "where id_producao_automatica = 10050"));
+    registraLog(9001, 9010, 10, "sysdate - 1");
+    const auto doDia = [&](qint64 maior) {
+        QList<qint64> ids = descendo(maior, 10001, 100);
+        ids.removeOne(10050);
+        return ids;
+    };
+
+    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.btnatualizarClick();
+    ASSERT_EQ(janela.MainTable.recordCount(), pagina);
+    int paginas = 0;
+    while (janela.temRegistrosAnteriores() && paginas < 10) {
+        const int antes = janela.MainTable.recordCount();
+        const int novas = janela.buscaRegistrosAnteriores();
+        EXPECT_EQ(novas, janela.MainTable.recordCount() - antes);
+        ++paginas;
+    }
+    EXPECT_EQ(paginas, 2);
+    EXPECT_EQ(idsDaGrade(janela), doDia(ultimo)) << "every row of the day once, newest first";
+    EXPECT_EQ(janela.buscaRegistrosAnteriores(), 0);
+
+    // A box keeps what was fetched: it goes on top and pushes out the
+    // oldest, which the next page brings back.
+    registraLog(ultimo + 1, ultimo + 1, 10);
+    janela.atualizaGrade();
+    QList<qint64> esperados = doDia(ultimo + 1);
+    esperados.removeLast();
+    EXPECT_EQ(idsDaGrade(janela), esperados);
+    ASSERT_TRUE(janela.temRegistrosAnteriores());
+    EXPECT_EQ(janela.buscaRegistrosAnteriores(), 1);
+    EXPECT_EQ(idsDaGrade(janela), doDia(ultimo + 1));
+
+    // Another line, another day, then the line again: each starts from the
+    // newest page.
+    janela.escolheLinha(rowOfLine(janela, 20));
+    janela.atualizaGrade();
+    QList<qint64> daOutraLinha;
+    for (qint64 id = ultimo - ultimo % 100; id >= 10100; id -= 100)
+        daOutraLinha << id;
+    EXPECT_EQ(idsDaGrade(janela), daOutraLinha);
+    janela.setCxDateEdit1(janela.cxDateEdit1().addDays(-1));
+    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.atualizaGrade();
+    EXPECT_EQ(idsDaGrade(janela), (QList<qint64>{10050, 9010, 9009, 9008, 9007, 9006, 9005, 9004, 9003, 9002, 9001}));
+    EXPECT_FALSE(janela.temRegistrosAnteriores());
+    janela.setCxDateEdit1(janela.cxDateEdit1().addDays(1));
+    janela.atualizaGrade();
+    EXPECT_EQ(idsDaGrade(janela), doDia(ultimo + 1).first(pagina));
+    EXPECT_TRUE(janela.temRegistrosAnteriores());
 }
 
 TEST_F(Janela, TheErrorTableListsTheCatalogueInItsOrder)

@@ -4,7 +4,9 @@
 
 #include "errors/widgets/TF_Preview.h"
 #include "errors/widgets/VisualizadorRelatorio.h"
+#include "platform/Database.h"
 #include "platform/Query.h"
+#include "platform/Transaction.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "production/widgets/EditorDataLimpavel.h"
 #include "production/widgets/ModeloMainTable.h"
@@ -273,6 +275,34 @@ TEST_F(JanelaProducao, GridShowsTheColumnsFormattedAndPaintsRowsByCode)
     }
     EXPECT_EQ(filho<QLabel>("pnERROR_9999")->palette().color(QPalette::Window), QColor(0xFF, 0x75, 0x75));
     EXPECT_EQ(filho<QLabel>("pnERROR_0005")->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0x80));
+}
+
+TEST_F(JanelaProducao, ScrollingToTheEndBringsOlderRowsUntilTheNextRefresh)
+{
+    const int pagina = TF_ProducaoAutomatizada::paginaGrade;
+    {
+        platform::Transaction t(platform::Database::byName(QStringLiteral("Data_Base")));
+        for (int n = 1; n <= pagina + 20; ++n)
+            registra(1000 + n, n % 2 ? 10 : 20, 0, QStringLiteral("ERROR_0001: %1").arg(n));
+        t.commit();
+    }
+    escolheLinha(0);
+    filho<QToolButton>("btnatualizar")->click();
+    QAbstractItemModel *m = grade();
+    ASSERT_EQ(m->rowCount(), pagina);
+    EXPECT_EQ(mensagensNaGrade().constLast(), QStringLiteral("ERROR_0001: 21"));
+
+    auto *view = filho<QTableView>("cxGrid1DBTableView1");
+    view->scrollToBottom();
+    ASSERT_EQ(m->rowCount(), pagina + 20) << "the older rows follow at the end";
+    const QStringList mensagens = mensagensNaGrade();
+    for (int row = pagina - 1; row < pagina + 20; ++row)
+        EXPECT_EQ(mensagens[row], QStringLiteral("ERROR_0001: %1").arg(pagina + 20 - row)) << row;
+    EXPECT_FALSE(m->canFetchMore({})) << "the day's first row is shown";
+
+    filho<QToolButton>("btnatualizar")->click();
+    EXPECT_EQ(m->rowCount(), pagina) << "the refresh starts from the newest page";
+    EXPECT_TRUE(m->canFetchMore({}));
 }
 
 TEST(EditorDataLimpavel, ClearsAndStartsAgainFromToday)
