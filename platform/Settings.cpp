@@ -1,7 +1,6 @@
 #include "platform/Settings.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QSettings>
@@ -15,9 +14,8 @@ namespace {
 
 // The file as last read, kept while the file stays as it was: the line reads
 // a few settings for every box, and parsing the file each time cost more
-// than the rest of the box's own work. Whether the file changed is looked at
-// once a second at most (a look is a file system lookup); a write through
-// setValue() or another path is seen at once.
+// than the rest of the box's own work. A file written since (by this process
+// or another) is read again on the next read.
 struct Stamp
 {
     bool exists = false;
@@ -50,7 +48,6 @@ std::mutex settingsMutex;
 QString readPath;
 Stamp readStamp;
 bool wasRead = false;
-QElapsedTimer sinceLook;
 QHash<QString, QVariant> readValues;
 
 } // namespace
@@ -68,10 +65,7 @@ QVariant Settings::value(const QString &key, const QVariant &defaultValue)
 {
     const QString file = path();
     std::lock_guard lock(settingsMutex);
-    if (wasRead && file == readPath && sinceLook.isValid() && !sinceLook.hasExpired(1000))
-        return readValues.value(key, defaultValue);
     const Stamp stamp = Stamp::of(file);
-    sinceLook.start();
     if (!wasRead || file != readPath || !(stamp == readStamp)) {
         const QSettings settings(file, QSettings::IniFormat);
         readValues.clear();
