@@ -105,6 +105,29 @@ std::optional<QByteArray> parameterText(const QVariant &value)
     return s.toUtf8();
 }
 
+// A statement with "$n" for its parameters and their values as text, for
+// the extended protocol (Null as no text).
+struct ValuesApart
+{
+    ValuesApart(const SqlStatement &statement, const QVariantList &values) : sql(statement.chunks.first())
+    {
+        for (qsizetype i = 0; i < statement.parameters.size(); ++i) {
+            sql += QLatin1Char('$') + QString::number(i + 1) + statement.chunks[i + 1];
+            texts.push_back(parameterText(values.value(i)));
+        }
+    }
+    std::vector<const char *> pointers() const
+    {
+        std::vector<const char *> out;
+        out.reserve(texts.size());
+        for (const auto &text : texts)
+            out.push_back(text ? text->constData() : nullptr);
+        return out;
+    }
+    QString sql;
+    std::vector<std::optional<QByteArray>> texts;
+};
+
 struct ResultDeleter
 {
     void operator()(PGresult *result) const { PQclear(result); }
@@ -400,15 +423,11 @@ void PostgresDialect::execute(QSqlDatabase &db, const SqlStatement &statement, c
         read(result, out);
     };
 
-    QString key = statement.chunks.first();
+    const ValuesApart apart(statement, values);
     std::vector<Oid> types;
-    std::vector<std::optional<QByteArray>> texts;
-    for (qsizetype i = 0; i < statement.parameters.size(); ++i) {
-        key += QLatin1Char('$') + QString::number(i + 1) + statement.chunks[i + 1];
-        const QVariant value = values.value(i);
-        texts.push_back(parameterText(value));
-        types.push_back(texts.back() ? parameterType(value) : 0);
-    }
+    for (qsizetype i = 0; i < statement.parameters.size(); ++i)
+        types.push_back(apart.texts[size_t(i)] ? parameterType(values.value(i)) : 0);
+    QString key = apart.sql;
     const QByteArray sql = key.toUtf8();
     key += QLatin1Char('\x1f');
     for (Oid type : types)
@@ -440,10 +459,7 @@ void PostgresDialect::execute(QSqlDatabase &db, const SqlStatement &statement, c
         kept->name = name;
     }
 
-    std::vector<const char *> pointers;
-    pointers.reserve(texts.size());
-    for (const auto &text : texts)
-        pointers.push_back(text ? text->constData() : nullptr);
+    const std::vector<const char *> pointers = apart.pointers();
     const Result result(
         PQexecPrepared(connection, kept->name.constData(), int(pointers.size()), pointers.data(), nullptr, nullptr, 0));
     if (succeeded(result))
@@ -472,17 +488,9 @@ bool PostgresDialect::connectionLost(QSqlDatabase &db) const
 int PostgresDialect::executeBound(QSqlDatabase &db, const SqlStatement &statement, const QVariantList &values) const
 {
     PGconn *connection = connectionOf(db);
-    QString sql = statement.chunks.first();
-    std::vector<std::optional<QByteArray>> texts;
-    for (qsizetype i = 0; i < statement.parameters.size(); ++i) {
-        sql += QLatin1Char('$') + QString::number(i + 1) + statement.chunks[i + 1];
-        texts.push_back(parameterText(values.value(i)));
-    }
-    std::vector<const char *> pointers;
-    for (const auto &text : texts)
-        pointers.push_back(text ? text->constData() : nullptr);
-
-    const Result result(PQexecParams(connection, sql.toUtf8().constData(), int(pointers.size()), nullptr,
+    const ValuesApart apart(statement, values);
+    const std::vector<const char *> pointers = apart.pointers();
+    const Result result(PQexecParams(connection, apart.sql.toUtf8().constData(), int(pointers.size()), nullptr,
                                      pointers.data(), nullptr, nullptr, 0));
     if (!succeeded(result))
         fail(connection, result);

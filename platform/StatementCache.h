@@ -45,13 +45,6 @@ public:
     std::unique_ptr<Entry> insert(const QString &key, std::unique_ptr<Entry> entry);
     // Takes an entry out (a statement that can no longer run as kept).
     std::unique_ptr<Entry> take(const QString &key);
-    // Every entry, for a backend that releases them on the server.
-    template <typename Fn> void forEach(Fn &&fn)
-    {
-        for (auto &item : m_order)
-            fn(*item.second);
-    }
-    size_t size() const { return m_order.size(); }
     // A number for naming the connection's statements on a server.
     quint64 nextNumber() { return ++m_numbers; }
 
