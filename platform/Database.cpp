@@ -4,6 +4,7 @@
 #include "platform/DatabaseError.h"
 #include "platform/Settings.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlError>
@@ -84,15 +85,55 @@ void forgetHandle(DatabaseHandle handle)
     handles.erase(handle);
 }
 
-// Closes, at thread exit, the connections the thread opened whose database
-// did not close them first.
+// Closes, when the thread ends, the connections the thread opened whose
+// database did not close them first.
+//
+// A QThread's waiters wake before its C++ thread-local objects are destroyed,
+// so a thread waited for may still be closing connections while the process
+// exits and tears Qt's connection registry down. The closing therefore runs
+// on the QThread's finished signal, in the finishing thread and before any
+// wait() returns; the thread-local destructor is the fallback for threads
+// that are no QThread of ours (std::thread, which join() fully waits for).
+struct ThreadConnections;
+// The calling thread's instance while it lives. Trivially destructible, so
+// it can still be read after the thread's C++ thread-locals are gone.
+thread_local ThreadConnections *liveThreadConnections = nullptr;
+
 struct ThreadConnections
 {
     std::vector<std::pair<std::weak_ptr<Database::State>, QString>> opened;
+    QMetaObject::Connection onFinished;
+
+    ThreadConnections() { liveThreadConnections = this; }
     ~ThreadConnections()
     {
+        closeAll();
+        liveThreadConnections = nullptr;
+    }
+
+    void add(std::weak_ptr<Database::State> state, const QString &name)
+    {
+        std::erase_if(opened, [](const auto &entry) { return !QSqlDatabase::contains(entry.second); });
+        opened.emplace_back(std::move(state), name);
+        QThread *thread = QThread::currentThread();
+        const QCoreApplication *app = QCoreApplication::instance();
+        if (!onFinished && (!app || thread != app->thread())) {
+            onFinished = QObject::connect(
+                thread, &QThread::finished, thread,
+                [] {
+                    if (ThreadConnections *live = liveThreadConnections)
+                        live->closeAll();
+                },
+                Qt::DirectConnection);
+        }
+    }
+
+    void closeAll()
+    {
+        QObject::disconnect(onFinished);
+        onFinished = {};
         const Qt::HANDLE self = QThread::currentThreadId();
-        for (auto &[weak, name] : opened) {
+        for (auto &[weak, name] : std::exchange(opened, {})) {
             if (auto state = weak.lock()) {
                 std::lock_guard lock(state->mutex);
                 auto it = state->connections.find(self);
@@ -364,8 +405,7 @@ QSqlDatabase Database::connection()
         std::lock_guard lock(d->mutex);
         d->connections[self] = State::Connection{name, false, 0, &dialect};
     }
-    std::erase_if(threadConnections.opened, [](const auto &entry) { return !QSqlDatabase::contains(entry.second); });
-    threadConnections.opened.emplace_back(d, name);
+    threadConnections.add(d, name);
 
     if (hook) {
         try {

@@ -9,8 +9,11 @@
 #include "QtPrinters.h"
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QThread>
 
 #include <gtest/gtest.h>
+#include <semaphore>
 #include <thread>
 
 using namespace platform;
@@ -94,6 +97,38 @@ TEST(DatabaseSessions, HandleOfAnotherSessionIsRefused)
         EXPECT_EQ(e.message(), QStringLiteral("Database handle owned by a different session"));
     }
     EXPECT_THROW(library.attachHandle(987654), DatabaseError);
+}
+
+// Holds its thread's exit, after the thread's connection was opened (so it is
+// destroyed first), until the test has looked.
+struct ExitGate
+{
+    std::binary_semaphore *open = nullptr;
+    ~ExitGate()
+    {
+        if (open)
+            open->try_acquire_for(std::chrono::seconds(5));
+    }
+};
+thread_local ExitGate exitGate;
+
+TEST(DatabaseThreads, AFinishedQThreadHasClosedItsConnectionsWhenWaitReturns)
+{
+    // A QThread's wait() returns before the thread's C++ thread-locals are
+    // destroyed; a connection left for those could still be closing while the
+    // process exits and Qt's connection registry is torn down.
+    TestDatabase test;
+    std::binary_semaphore gate(0);
+    QString name;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        EXPECT_EQ(count(), 0);
+        name = test.db().connection().connectionName();
+        exitGate.open = &gate;
+    }));
+    thread->start();
+    ASSERT_TRUE(thread->wait(QDeadlineTimer(30000)));
+    EXPECT_FALSE(QSqlDatabase::contains(name)) << "the connection was left for the thread's exit";
+    gate.release();
 }
 
 TEST(DatabaseThreads, TwoThreadsWriteOnOneAliasAtOnce)
