@@ -14,6 +14,7 @@
 #include "production/TF_ProducaoAutomatizada.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
@@ -114,6 +115,19 @@ public: // the cases' preparations reach the PLC and the map
     {
         return waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada, condicao, 15000);
     }
+    // Waits until the PLC counts n readings taken. The line lowers the flags
+    // of a refused reading from this thread's event loop, so the loop runs
+    // while the test waits.
+    bool tomadas(int n)
+    {
+        QDeadlineTimer prazo(5000);
+        while (!plc.waitTaken(n, std::chrono::milliseconds(10))) {
+            if (prazo.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return true;
+    }
     void para()
     {
         janela.btnInicioClick();
@@ -138,7 +152,7 @@ TEST_F(LinhaAsuan, AGoodBoxIsRecordedAndTheFlagsGoBackToReady)
     ASSERT_TRUE(pronta());
     plc.queue(boaLeitura);
     ASSERT_TRUE(espera([&] { return caixasDe(1000000002) == 1; }));
-    ASSERT_TRUE(plc.waitTaken(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(tomadas(1));
     ASSERT_TRUE(pronta()) << "after the box the line waits for the next one";
     EXPECT_EQ(servidor.value(registros.identifier), 0);
 
@@ -146,7 +160,7 @@ TEST_F(LinhaAsuan, AGoodBoxIsRecordedAndTheFlagsGoBackToReady)
     plc.queue(boaLeitura);
     ASSERT_TRUE(espera([&] { return linhasLog(ERROR_0001) == 1; }));
     EXPECT_EQ(caixasDe(1000000002), 1);
-    ASSERT_TRUE(plc.waitTaken(2, std::chrono::seconds(5))) << "the PLC is released from the repeated reading too";
+    ASSERT_TRUE(tomadas(2)) << "the PLC is released from the repeated reading too";
 
     plc.queue(outraBoa);
     ASSERT_TRUE(espera([&] { return caixasDe(1000000003) == 1; }));
@@ -289,7 +303,7 @@ TEST_F(LinhaAsuan, BadDataTagsAndALostPlcAreLoggedAndTheLineGoesOn)
     codigos[3] = 300;
     plc.queue(codigos);
     ASSERT_TRUE(espera([&] { return linhasLog(ERROR_9997) == 1; }));
-    ASSERT_TRUE(plc.waitTaken(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(tomadas(1));
 
     // The PLC drops the connection: reads fail with 9996 rows, a few at a
     // time, until the link is back; then boxes go on.
