@@ -391,7 +391,9 @@ CREATE TABLE zarvo_pcp.lote_entrada (
     id_item_recepcao_produto   NUMBER(10),
     id_item_lote_devolucao     NUMBER(10)
 );
-CREATE INDEX ix_lote_entrada_item ON zarvo_pcp.lote_entrada (id_item_tabela_pcp, producao);
+-- With peso and the key, the produced quantity that an order item checks on
+-- every box (a count or a sum of its boxes) is read from the index alone.
+CREATE INDEX ix_lote_entrada_item ON zarvo_pcp.lote_entrada (id_item_tabela_pcp, producao, peso, id_lote_entrada);
 CREATE INDEX ix_lote_entrada_caixa ON zarvo_pcp.lote_entrada (numero_caixa);
 CREATE INDEX ix_lote_entrada_rastreio ON zarvo_pcp.lote_entrada (id_rastreio_origem);
 
