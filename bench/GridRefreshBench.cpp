@@ -2,11 +2,11 @@
 // reading thread asks for a refresh after every box, so this runs all shift.
 //
 //   build/bin/grid_refresh_bench [--database postgresql://...]   (default: a temporary SQLite file)
-#include "platform/ConnectionUri.h"
-#include "platform/Database.h"
-#include "platform/Query.h"
-#include "platform/SchemaInstaller.h"
-#include "platform/Transaction.h"
+#include "platform/db/ConnectionUri.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/SchemaInstaller.h"
+#include "platform/db/Transaction.h"
 #include "production/TF_ProducaoAutomatizada.h"
 
 #include <QCoreApplication>

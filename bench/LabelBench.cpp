@@ -18,10 +18,10 @@
 #include "labels/EtiquetaZPL.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "labels/TrabalhadorEtiqueta.h"
-#include "platform/ConnectionUri.h"
-#include "platform/Database.h"
-#include "platform/Query.h"
-#include "platform/SchemaInstaller.h"
+#include "platform/db/ConnectionUri.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/SchemaInstaller.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -14,11 +14,11 @@
 #include "SinkLoopback.h"
 #include "Tempos.h"
 
-#include "platform/ConnectionUri.h"
-#include "platform/Database.h"
-#include "platform/Query.h"
-#include "platform/SchemaInstaller.h"
-#include "platform/Transaction.h"
+#include "platform/db/ConnectionUri.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/SchemaInstaller.h"
+#include "platform/db/Transaction.h"
 #include "production/TF_ProducaoAutomatizada.h"
 
 #include <QCommandLineParser>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "errors/LogProducaoAutomatica.h"
-#include "platform/Database.h"
-#include "platform/PostgresDialect.h"
-#include "platform/Query.h"
-#include "platform/Transaction.h"
+#include "platform/db/Database.h"
+#include "platform/db/PostgresDialect.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "recording/ConsultasGravacao.h"
 #include "session/ConsultasJanela.h"
 

@@ -1,6 +1,6 @@
 #include "conveyor/BibliotecaTagClient.h"
 
-#include "platform/Settings.h"
+#include "platform/process/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

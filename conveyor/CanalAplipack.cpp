@@ -5,11 +5,11 @@
 #include "conveyor/FornecedorEsteira.h"
 #include "errors/CatalogoErros.h"
 #include "peripherals/Rotinas.h"
-#include "platform/ClientSocket.h"
-#include "platform/FloatToStr.h"
-#include "platform/MessageFramer.h"
-#include "platform/OperatorUi.h"
-#include "platform/StrToFloat.h"
+#include "platform/devices/ClientSocket.h"
+#include "platform/text/FloatToStr.h"
+#include "platform/devices/MessageFramer.h"
+#include "platform/ui/OperatorUi.h"
+#include "platform/text/StrToFloat.h"
 #include "recording/CompletaZeros.h"
 
 #include <QLoggingCategory>

@@ -2,8 +2,8 @@
 
 #include "conveyor/AmbienteLeitura.h"
 #include "conveyor/ConsultaPreEtiqueta.h"
-#include "platform/Query.h"
-#include "platform/Settings.h"
+#include "platform/db/Query.h"
+#include "platform/process/Settings.h"
 #include "session/ConsultasJanela.h"
 
 CanalEsteira::CanalEsteira(QString fornecedor, int slots, int filas)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conveyor/RespostaEsteira.h"
-#include "platform/Mailbox.h"
+#include "platform/devices/Mailbox.h"
 #include "recording/ContextoLinha.h"
 #include "recording/DadosLeitura.h"
 

@@ -2,7 +2,7 @@
 
 #include "conveyor/CanalEsteira.h"
 #include "peripherals/TParametrizacaoPeriferico.h"
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 
 #include <memory>
 #include <optional>

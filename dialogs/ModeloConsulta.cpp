@@ -1,6 +1,6 @@
 #include "dialogs/ModeloConsulta.h"
 
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 
 ModeloConsulta::ModeloConsulta(QObject *parent) : QAbstractTableModel(parent) {}
 

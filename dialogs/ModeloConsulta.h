@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Field.h"
+#include "platform/db/Field.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

@@ -2,7 +2,7 @@
 
 #include "dialogs/ModeloConsulta.h"
 #include "dialogs/TextoPesquisa.h"
-#include "platform/ExceptionHandler.h"
+#include "platform/process/ExceptionHandler.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/pgStyle.h"
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 
 #include <QDialog>
 #include <QVariant>

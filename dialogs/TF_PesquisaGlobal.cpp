@@ -1,9 +1,8 @@
 #include "dialogs/TF_PesquisaGlobal.h"
 
 #include "dialogs/ModeloConsulta.h"
-#include "dialogs/TextoPesquisa.h"
-#include "platform/ExceptionHandler.h"
-#include "platform/OperatorUi.h"
+#include "platform/process/ExceptionHandler.h"
+#include "platform/ui/OperatorUi.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -140,8 +139,11 @@ void TF_PesquisaGlobal::Pesquisa()
     const QString texto = EditPesquisa->text().trimmed().toUpper();
     const int operador = ComboOperador->currentIndex();
     Query.close();
+    // Bound as the callers' statements expect it: the text itself between
+    // the wildcards, with no escape clause of ours to rely on.
+    const QString curinga = QStringLiteral("%");
     Query.paramByName(QStringLiteral("WordSearch"))
-        .setAsString(TextoPesquisa::padraoLike(texto, operador != 1, operador != 2));
+        .setAsString((operador != 1 ? curinga : QString()) + texto + (operador != 2 ? curinga : QString()));
     Query.open();
     recarrega();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 
 #include <QDialog>
 #include <QVariant>
@@ -14,8 +14,9 @@ class QTableView;
 
 // The simplest lookup dialog: the caller's own statement, which compares
 // with the parameter :WordSearch when WordSearch is true (as
-// "upper(column) LIKE :WordSearch ESCAPE '!'": the typed text is bound with
-// its "%", "_" and "!" escaped, so it is searched for as typed). A click on a
+// "upper(column) LIKE :WordSearch"): the typed text, trimmed and upper-cased,
+// is bound with "%" around it, so it is never part of the statement; its own
+// "%" and "_" keep their LIKE meaning, as every caller expects. A click on a
 // column title sorts by it, toggling ascending and descending. Created at
 // load and reused; main thread only.
 class TF_PesquisaGlobal : public QDialog

@@ -1,8 +1,8 @@
 #include "dialogs/TF_PesquisaGlobal5Report.h"
 
 #include "dialogs/ModeloConsulta.h"
-#include "platform/ExceptionHandler.h"
-#include "platform/OperatorUi.h"
+#include "platform/process/ExceptionHandler.h"
+#include "platform/ui/OperatorUi.h"
 
 #include <QCheckBox>
 #include <QComboBox>

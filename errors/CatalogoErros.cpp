@@ -1,7 +1,7 @@
 #include "errors/CatalogoErros.h"
 
-#include "platform/FormatFloat.h"
-#include "platform/StrToInt.h"
+#include "platform/text/FormatFloat.h"
+#include "platform/text/StrToInt.h"
 
 const QString ERROR_0001 = QStringLiteral("ERROR_0001: Não leitura de pré-etiqueta na balança");
 const QString ERROR_0002 = QStringLiteral("ERROR_0002: Não leitura de peso na balança");

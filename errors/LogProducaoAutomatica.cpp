@@ -1,11 +1,11 @@
 #include "errors/LogProducaoAutomatica.h"
 
 #include "errors/CatalogoErros.h"
-#include "platform/FloatToStr.h"
-#include "platform/Query.h"
-#include "platform/StrToFloat.h"
-#include "platform/TDateTime.h"
-#include "platform/Variants.h"
+#include "platform/text/FloatToStr.h"
+#include "platform/db/Query.h"
+#include "platform/text/StrToFloat.h"
+#include "platform/text/TDateTime.h"
+#include "platform/text/Variants.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>

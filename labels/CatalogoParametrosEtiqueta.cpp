@@ -1,6 +1,6 @@
 #include "labels/CatalogoParametrosEtiqueta.h"
 
-#include "platform/Variants.h"
+#include "platform/text/Variants.h"
 #include "session/CommonRoutines.h"
 
 #include <functional>

@@ -3,9 +3,9 @@
 #include "errors/CatalogoErros.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "labels/TrabalhadorEtiqueta.h"
-#include "platform/Query.h"
-#include "platform/StrToFloat.h"
-#include "platform/Variants.h"
+#include "platform/db/Query.h"
+#include "platform/text/StrToFloat.h"
+#include "platform/text/Variants.h"
 #include "recording/ValoresLinha.h"
 
 #include <QLoggingCategory>

@@ -2,9 +2,9 @@
 
 #include "labels/PortaImpressora.h"
 #include "labels/SpoolerCups.h"
-#include "platform/FloatToStr.h"
-#include "platform/Query.h"
-#include "platform/Variants.h"
+#include "platform/text/FloatToStr.h"
+#include "platform/db/Query.h"
+#include "platform/text/Variants.h"
 #include "session/CommonRoutines.h"
 
 #include <QLoggingCategory>

@@ -2,10 +2,10 @@
 
 #include "labels/CatalogoParametrosEtiqueta.h"
 #include "labels/EtiquetaZPL.h"
-#include "platform/AnsiCodePage.h"
-#include "platform/FloatToStr.h"
-#include "platform/Query.h"
-#include "platform/Variants.h"
+#include "platform/text/AnsiCodePage.h"
+#include "platform/text/FloatToStr.h"
+#include "platform/db/Query.h"
+#include "platform/text/Variants.h"
 #include "session/CommonRoutines.h"
 
 #include <QFile>

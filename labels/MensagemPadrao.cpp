@@ -1,6 +1,6 @@
 #include "labels/MensagemPadrao.h"
 
-#include "platform/OperatorUi.h"
+#include "platform/ui/OperatorUi.h"
 
 void MostrarMensagemPadrao(const QString &Texto, int TamanhoFonte, bool DisparaSom, std::stop_token parada)
 {

@@ -1,7 +1,7 @@
 #include "labels/PortaImpressora.h"
 
-#include "platform/DeviceMap.h"
-#include "platform/Settings.h"
+#include "platform/devices/DeviceMap.h"
+#include "platform/process/Settings.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "labels/RastreioOrigem.h"
 
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "labels/SpoolerCups.h"
 
-#include "platform/Settings.h"
+#include "platform/process/Settings.h"
 
 #include <QLoggingCategory>
 #include <cups/cups.h>

@@ -1,6 +1,6 @@
 #include "labels/TrabalhadorEtiqueta.h"
 
-#include "platform/Database.h"
+#include "platform/db/Database.h"
 
 namespace {
 

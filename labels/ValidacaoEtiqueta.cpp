@@ -1,12 +1,12 @@
 #include "labels/ValidacaoEtiqueta.h"
 
 #include "labels/RastreioOrigem.h"
-#include "platform/DateTimeFormat.h"
-#include "platform/FloatToStr.h"
-#include "platform/FormatFloat.h"
-#include "platform/Query.h"
-#include "platform/TDateTime.h"
-#include "platform/Variants.h"
+#include "platform/text/DateTimeFormat.h"
+#include "platform/text/FloatToStr.h"
+#include "platform/text/FormatFloat.h"
+#include "platform/db/Query.h"
+#include "platform/text/TDateTime.h"
+#include "platform/text/Variants.h"
 #include "recording/ConsultasGravacao.h"
 #include "session/CommonRoutines.h"
 

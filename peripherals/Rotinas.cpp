@@ -1,8 +1,8 @@
 #include "peripherals/Rotinas.h"
 
-#include "platform/NumberFormat.h"
-#include "platform/Query.h"
-#include "platform/StrToFloat.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/db/Query.h"
+#include "platform/text/StrToFloat.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,10 @@
 #include "peripherals/Logging.h"
 #include "peripherals/Rotinas.h"
 
-#include "platform/AnsiCodePage.h"
-#include "platform/NumberFormat.h"
-#include "platform/StrToFloat.h"
-#include "platform/Variants.h"
+#include "platform/text/AnsiCodePage.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/StrToFloat.h"
+#include "platform/text/Variants.h"
 
 #include <charconv>
 #include <exception>

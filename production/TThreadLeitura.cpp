@@ -2,7 +2,7 @@
 
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 #include "production/AcessoLinha.h"
 
 #include <QLoggingCategory>

@@ -1,9 +1,9 @@
 #include "recording/LoteSeparacao.h"
 
 #include "errors/CatalogoErros.h"
-#include "platform/StrToFloat.h"
-#include "platform/StrToInt.h"
-#include "platform/Variants.h"
+#include "platform/text/StrToFloat.h"
+#include "platform/text/StrToInt.h"
+#include "platform/text/Variants.h"
 #include "recording/ConsultasGravacao.h"
 #include "recording/ValoresLinha.h"
 #include "session/CommonRoutines.h"

@@ -2,9 +2,9 @@
 
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
-#include "platform/Database.h"
-#include "platform/Query.h"
-#include "platform/Transaction.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "recording/EtiquetaProducao.h"
 #include "recording/InterpretacaoLeitura.h"
 #include "recording/LoteSeparacao.h"

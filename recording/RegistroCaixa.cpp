@@ -1,9 +1,9 @@
 #include "recording/RegistroCaixa.h"
 
-#include "platform/FormatFloat.h"
-#include "platform/StrToFloat.h"
-#include "platform/StrToInt.h"
-#include "platform/Variants.h"
+#include "platform/text/FormatFloat.h"
+#include "platform/text/StrToFloat.h"
+#include "platform/text/StrToInt.h"
+#include "platform/text/Variants.h"
 #include "recording/ConsultasGravacao.h"
 #include "recording/ResolucaoOrdemProducao.h"
 #include "recording/ValoresLinha.h"

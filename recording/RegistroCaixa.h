@@ -1,7 +1,7 @@
 #pragma once
 
 #include "errors/LogProducaoAutomatica.h"
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 #include "recording/ContextoLinha.h"
 #include "recording/DadosLeitura.h"
 

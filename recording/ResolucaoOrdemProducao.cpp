@@ -1,8 +1,8 @@
 #include "recording/ResolucaoOrdemProducao.h"
 
 #include "errors/CatalogoErros.h"
-#include "platform/StrToFloat.h"
-#include "platform/Variants.h"
+#include "platform/text/StrToFloat.h"
+#include "platform/text/Variants.h"
 #include "recording/ConsultasGravacao.h"
 #include "recording/TaraLimites.h"
 #include "recording/ValoresLinha.h"

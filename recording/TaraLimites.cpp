@@ -1,8 +1,8 @@
 #include "recording/TaraLimites.h"
 
 #include "errors/CatalogoErros.h"
-#include "platform/StrToInt.h"
-#include "platform/Variants.h"
+#include "platform/text/StrToInt.h"
+#include "platform/text/Variants.h"
 #include "recording/ConsultasGravacao.h"
 #include "recording/ValoresLinha.h"
 #include "session/CommonRoutines.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 #include "recording/DadosLeitura.h"
 
 #include <QDate>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Dialect.h"
-#include "platform/Query.h"
-#include "platform/Variants.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+#include "platform/text/Variants.h"
 
 #include <QDateTime>
 #include <QVariantMap>

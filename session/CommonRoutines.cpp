@@ -1,6 +1,6 @@
 #include "session/CommonRoutines.h"
 
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 
 #include <QLocale>
 #include <QSysInfo>

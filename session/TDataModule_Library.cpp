@@ -1,8 +1,8 @@
 #include "session/TDataModule_Library.h"
 
-#include "platform/Query.h"
-#include "platform/Settings.h"
-#include "platform/StrToFloat.h"
+#include "platform/db/Query.h"
+#include "platform/process/Settings.h"
+#include "platform/text/StrToFloat.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Database.h"
-#include "platform/LanguageDispatcher.h"
-#include "platform/Localizer.h"
+#include "platform/db/Database.h"
+#include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/Localizer.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "tagclient/TagClient.h"
 
-#include "platform/Settings.h"
+#include "platform/process/Settings.h"
 #include "tagclient/ConnectionTable.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "errors/widgets/RelatorioInconsistencias.h"
 
-#include "platform/DateTimeFormat.h"
-#include "platform/Query.h"
+#include "platform/text/DateTimeFormat.h"
+#include "platform/db/Query.h"
 
 #include <QCoreApplication>
 #include <QPageSize>

@@ -1,7 +1,7 @@
 #include "errors/widgets/TF_Erro.h"
 
 #include "errors/widgets/TF_ProcessarContabilizacaoInconsistencia.h"
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 
 #include <QAction>
 #include <QApplication>

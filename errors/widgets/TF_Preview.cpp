@@ -3,7 +3,7 @@
 #include "errors/widgets/Relatorio.h"
 #include "errors/widgets/TNumEdit.h"
 #include "errors/widgets/VisualizadorRelatorio.h"
-#include "platform/ExceptionHandler.h"
+#include "platform/process/ExceptionHandler.h"
 
 #include <QAction>
 #include <QComboBox>

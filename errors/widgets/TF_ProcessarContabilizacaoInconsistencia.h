@@ -2,7 +2,7 @@
 
 #include "errors/widgets/RelatorioInconsistencias.h"
 #include "errors/widgets/TF_Single_Form5.h"
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 
 class QPrinter;
 class QStandardItemModel;

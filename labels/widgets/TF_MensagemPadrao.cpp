@@ -1,6 +1,6 @@
 #include "labels/widgets/TF_MensagemPadrao.h"
 
-#include "platform/Settings.h"
+#include "platform/process/Settings.h"
 
 #include <QApplication>
 #include <QAudioDevice>

@@ -1,11 +1,11 @@
 #include "production/widgets/ModeloMainTable.h"
 
-#include "platform/DatabaseError.h"
-#include "platform/DateTimeFormat.h"
-#include "platform/ExceptionHandler.h"
-#include "platform/Field.h"
-#include "platform/FormatFloat.h"
-#include "platform/Query.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/text/DateTimeFormat.h"
+#include "platform/process/ExceptionHandler.h"
+#include "platform/db/Field.h"
+#include "platform/text/FormatFloat.h"
+#include "platform/db/Query.h"
 #include "production/TF_ProducaoAutomatizada.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "schema/sqlite/HostRoutines.h"
 
-#include "platform/SqliteFunctions.h"
-#include "platform/SqliteSession.h"
+#include "platform/db/SqliteFunctions.h"
+#include "platform/db/SqliteSession.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

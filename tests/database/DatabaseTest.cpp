@@ -1,10 +1,10 @@
 #include "TestDatabase.h"
 #include "UnexpectedMessages.h"
 
-#include "platform/DatabaseError.h"
-#include "platform/Query.h"
-#include "platform/Session.h"
-#include "platform/Transaction.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Session.h"
+#include "platform/db/Transaction.h"
 
 #include "QtPrinters.h"
 #include <QRegularExpression>

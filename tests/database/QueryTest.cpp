@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 
-#include "platform/DatabaseError.h"
-#include "platform/Query.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
 
 #include "QtPrinters.h"
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 
-#include "platform/Query.h"
-#include "platform/SchemaInstaller.h"
+#include "platform/db/Query.h"
+#include "platform/db/SchemaInstaller.h"
 
 #include "QtPrinters.h"
 

@@ -1,9 +1,9 @@
 #include "ConsultaDeTeste.h"
 #include "TestDatabase.h"
 
-#include "platform/DatabaseError.h"
-#include "platform/Query.h"
-#include "platform/Transaction.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 #include "QtPrinters.h"
 #include <QDateTime>

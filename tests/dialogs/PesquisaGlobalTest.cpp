@@ -7,9 +7,9 @@
 #include "dialogs/TF_PesquisaGlobal2.h"
 #include "dialogs/TF_PesquisaGlobal5.h"
 #include "dialogs/TF_PesquisaGlobal5Report.h"
-#include "platform/HeadlessOperatorUi.h"
-#include "platform/OperatorUi.h"
-#include "platform/Query.h"
+#include "platform/ui/HeadlessOperatorUi.h"
+#include "platform/ui/OperatorUi.h"
+#include "platform/db/Query.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -205,7 +205,7 @@ TEST_F(Pesquisa, PesquisaGlobalBindsTheWordSearchAndTogglesTheSort)
 {
     TF_PesquisaGlobal dialogo;
     dialogo.Query.setSql(QStringLiteral("select chave, caracter from zarvo.clausula_in\n"
-                                        " where upper(caracter) like :WordSearch ESCAPE '!'"));
+                                        " where upper(caracter) like :WordSearch"));
     dialogo.WordSearch = true;
     dialogo.ResultField = 2;
     quandoModal([&](QWidget *) {
@@ -214,7 +214,16 @@ TEST_F(Pesquisa, PesquisaGlobalBindsTheWordSearchAndTogglesTheSort)
             dialogo.ordenaPor(1);
             EXPECT_TRUE(dialogo.Query.sql().endsWith(QLatin1String(esperado))) << dialogo.Query.sql().toStdString();
         }
-        pesquisa(dialogo, QStringLiteral("o'brien 50%"));
+        // The caller's statement has no ESCAPE clause: the text is bound as
+        // typed between the wildcards, and its "%" is a wildcard.
+        pesquisa(dialogo, QStringLiteral(" o'brien 50% "));
+        EXPECT_EQ(dialogo.Query.paramByName(QStringLiteral("WordSearch")).value().toString(), QStringLiteral("%O'BRIEN 50%%"));
+        EXPECT_EQ(linhasDaGrade(dialogo.cxGrid), 2);
+        pesquisa(dialogo, QStringLiteral("a!b"));
+        EXPECT_EQ(linhasDaGrade(dialogo.cxGrid), 0);
+        pesquisa(dialogo, QStringLiteral("a_b"));
+        EXPECT_EQ(linhasDaGrade(dialogo.cxGrid), 2) << "axb and a_b";
+        pesquisa(dialogo, QStringLiteral("o'brien 50% off"));
         EXPECT_EQ(linhasDaGrade(dialogo.cxGrid), 1);
         dialogo.grab().save(artefato(QStringLiteral("pesquisa-global-%1.png")));
         dialogo.B_OK->click();

@@ -3,7 +3,7 @@
 
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 #include "session/CommonRoutines.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 
 #include "errors/widgets/TF_Erro.h"
 #include "errors/widgets/TF_ProcessarContabilizacaoInconsistencia.h"
-#include "platform/DatabaseError.h"
-#include "platform/ExceptionHandler.h"
-#include "platform/Query.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/process/ExceptionHandler.h"
+#include "platform/db/Query.h"
 
 #include <QClipboard>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "errors/widgets/TF_Preview.h"
 #include "errors/widgets/TNumEdit.h"
 #include "errors/widgets/VisualizadorRelatorio.h"
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 #include "session/ConsultasJanela.h"
 
 #include <QAction>

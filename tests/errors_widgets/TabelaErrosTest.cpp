@@ -4,7 +4,7 @@
 
 #include "errors/CatalogoErros.h"
 #include "errors/widgets/RelatorioTabelaErros.h"
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 #include "session/ConsultasJanela.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #include "labels/MensagemPadrao.h"
 #include "labels/widgets/TF_MensagemPadrao.h"
-#include "platform/HeadlessOperatorUi.h"
-#include "platform/widgets/WidgetOperatorUi.h"
+#include "platform/ui/HeadlessOperatorUi.h"
+#include "platform/ui/widgets/WidgetOperatorUi.h"
 
 #include <QCoreApplication>
 #include <QLabel>

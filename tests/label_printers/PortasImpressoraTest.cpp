@@ -5,7 +5,7 @@
 #include "labels/EtiquetaZPL.h"
 #include "labels/PortaImpressora.h"
 #include "labels/SpoolerCups.h"
-#include "platform/Settings.h"
+#include "platform/process/Settings.h"
 
 #include <QDir>
 #include <QFile>

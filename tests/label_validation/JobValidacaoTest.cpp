@@ -3,8 +3,8 @@
 #include "TestDatabase.h"
 
 #include "labels/TGeraEtiquetaTesteira.h"
-#include "platform/HeadlessOperatorUi.h"
-#include "platform/Query.h"
+#include "platform/ui/HeadlessOperatorUi.h"
+#include "platform/db/Query.h"
 #include "session/CommonRoutines.h"
 
 #include <QFile>

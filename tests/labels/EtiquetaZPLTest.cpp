@@ -4,8 +4,8 @@
 #include "TestDatabase.h"
 
 #include "labels/EtiquetaZPL.h"
-#include "platform/DatabaseError.h"
-#include "platform/Query.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
 #include "session/CommonRoutines.h"
 
 #include <QFile>

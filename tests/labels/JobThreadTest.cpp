@@ -2,7 +2,7 @@
 #include "TestDatabase.h"
 
 #include "labels/TGeraEtiquetaTesteira.h"
-#include "platform/HeadlessOperatorUi.h"
+#include "platform/ui/HeadlessOperatorUi.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HeadlessOperatorUi.h"
+#include "platform/ui/HeadlessOperatorUi.h"
 
 #include <condition_variable>
 #include <mutex>

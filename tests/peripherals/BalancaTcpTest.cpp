@@ -4,8 +4,8 @@
 #include "QtPrinters.h"
 #include "ScopedEnvironment.h"
 
-#include "platform/ClientSocket.h"
-#include "platform/HeadlessOperatorUi.h"
+#include "platform/devices/ClientSocket.h"
+#include "platform/ui/HeadlessOperatorUi.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -4,7 +4,7 @@
 #include "ScopedEnvironment.h"
 #include "TestDatabase.h"
 
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 
 #include <QFile>
 #include <QTemporaryDir>

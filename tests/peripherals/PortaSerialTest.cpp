@@ -5,10 +5,10 @@
 #include "ScopedEnvironment.h"
 #include "TestDatabase.h"
 
-#include "platform/HeadlessOperatorUi.h"
-#include "platform/PacketSplitter.h"
-#include "platform/Query.h"
-#include "platform/SerialPort.h"
+#include "platform/ui/HeadlessOperatorUi.h"
+#include "platform/devices/PacketSplitter.h"
+#include "platform/db/Query.h"
+#include "platform/devices/SerialPort.h"
 
 #include <QDir>
 #include <QFile>

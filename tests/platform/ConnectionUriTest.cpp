@@ -1,7 +1,7 @@
 #include "QtPrinters.h"
 
-#include "platform/ConnectionUri.h"
-#include "platform/DatabaseError.h"
+#include "platform/db/ConnectionUri.h"
+#include "platform/db/DatabaseError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/DateTimeFormat.h"
-#include "platform/TDateTime.h"
+#include "platform/text/DateTimeFormat.h"
+#include "platform/text/TDateTime.h"
 
 #include <QDate>
 #include <QDateTime>

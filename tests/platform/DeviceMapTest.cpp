@@ -1,4 +1,4 @@
-#include "platform/DeviceMap.h"
+#include "platform/devices/DeviceMap.h"
 
 #include "QtPrinters.h"
 #include "ScopedEnvironment.h"

@@ -1,6 +1,6 @@
-#include "platform/Dialect.h"
-#include "platform/DatabaseError.h"
-#include "platform/PostgresDialect.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/PostgresDialect.h"
 
 #include "QtPrinters.h"
 #include <QDateTime>

@@ -1,5 +1,5 @@
-#include "platform/MessageFramer.h"
-#include "platform/Mailbox.h"
+#include "platform/devices/MessageFramer.h"
+#include "platform/devices/Mailbox.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

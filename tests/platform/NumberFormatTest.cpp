@@ -1,9 +1,9 @@
-#include "platform/NumberFormat.h"
-#include "platform/FloatToStr.h"
-#include "platform/Settings.h"
-#include "platform/StrToFloat.h"
-#include "platform/StrToInt.h"
-#include "platform/Variants.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/FloatToStr.h"
+#include "platform/process/Settings.h"
+#include "platform/text/StrToFloat.h"
+#include "platform/text/StrToInt.h"
+#include "platform/text/Variants.h"
 
 #include <QDate>
 #include <QDateTime>

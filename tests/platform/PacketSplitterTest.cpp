@@ -1,4 +1,4 @@
-#include "platform/PacketSplitter.h"
+#include "platform/devices/PacketSplitter.h"
 
 #include <QByteArrayList>
 #include <gtest/gtest.h>

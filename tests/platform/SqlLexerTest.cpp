@@ -1,4 +1,4 @@
-#include "platform/SqlLexer.h"
+#include "platform/db/SqlLexer.h"
 
 #include "QtPrinters.h"
 

@@ -3,8 +3,8 @@
 #include "ScopedEnvironment.h"
 
 #include "errors/CatalogoErros.h"
-#include "platform/DatabaseError.h"
-#include "platform/Query.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
 #include "production/ProcessadorLeitura.h"
 #include "production/TF_ProducaoAutomatizada.h"
 

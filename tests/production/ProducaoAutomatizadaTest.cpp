@@ -6,11 +6,11 @@
 
 #include "conveyor/CanalServidorEsteira.h"
 #include "errors/CatalogoErros.h"
-#include "platform/DatabaseError.h"
-#include "platform/ExceptionHandler.h"
-#include "platform/HeadlessOperatorUi.h"
-#include "platform/Query.h"
-#include "platform/Transaction.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/process/ExceptionHandler.h"
+#include "platform/ui/HeadlessOperatorUi.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "production/TThreadLeitura.h"
 

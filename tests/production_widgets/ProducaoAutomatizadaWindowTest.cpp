@@ -4,9 +4,9 @@
 
 #include "errors/widgets/TF_Preview.h"
 #include "errors/widgets/VisualizadorRelatorio.h"
-#include "platform/Database.h"
-#include "platform/Query.h"
-#include "platform/Transaction.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "production/widgets/EditorDataLimpavel.h"
 #include "production/widgets/ModeloMainTable.h"

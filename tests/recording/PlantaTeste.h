@@ -4,8 +4,8 @@
 #include "TestDatabase.h"
 
 #include "errors/CatalogoErros.h"
-#include "platform/Database.h"
-#include "platform/Query.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "recording/ContextoLinha.h"
 #include "recording/DadosLeitura.h"
 #include "recording/EtiquetaProducao.h"

@@ -1,9 +1,9 @@
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 
-#include "platform/DatabaseError.h"
-#include "platform/Query.h"
-#include "platform/Settings.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/process/Settings.h"
 #include "session/CommonRoutines.h"
 #include "session/TDataModule_Library.h"
 

@@ -1,6 +1,6 @@
 #include "TestDatabase.h"
 
-#include "platform/SchemaInstaller.h"
+#include "platform/db/SchemaInstaller.h"
 
 #include <QCoreApplication>
 #include <atomic>

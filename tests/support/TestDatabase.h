@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ConnectionUri.h"
-#include "platform/Database.h"
+#include "platform/db/ConnectionUri.h"
+#include "platform/db/Database.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 
 #include <QFile>
 #include <QProcess>

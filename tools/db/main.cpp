@@ -4,9 +4,9 @@
 //
 // Exit status: 0 done, 1 failure, 2 usage error, 3 the database already holds
 // the schema (without --force).
-#include "platform/ConnectionUri.h"
-#include "platform/DatabaseError.h"
-#include "platform/SchemaInstaller.h"
+#include "platform/db/ConnectionUri.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/SchemaInstaller.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "HostSession.h"
 
-#include "platform/ConnectionUri.h"
-#include "platform/Query.h"
+#include "platform/db/ConnectionUri.h"
+#include "platform/db/Query.h"
 
 using platform::Query;
 

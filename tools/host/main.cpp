@@ -9,9 +9,9 @@
 // no display.
 #include "HostSession.h"
 
-#include "platform/DatabaseError.h"
-#include "platform/LongRunningProcess.h"
-#include "platform/SignalWatcher.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/process/LongRunningProcess.h"
+#include "platform/process/SignalWatcher.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,6 +1,6 @@
 #include "PedidoEtiqueta.h"
 
-#include "platform/Dialect.h"
+#include "platform/db/Dialect.h"
 
 #include <QFile>
 #include <QSettings>

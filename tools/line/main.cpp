@@ -10,11 +10,11 @@
 // reading thread ended on an error with --restart-after 0.
 #include "LineRunner.h"
 
-#include "platform/DatabaseError.h"
-#include "platform/ExceptionHandler.h"
-#include "platform/HeadlessOperatorUi.h"
-#include "platform/LongRunningProcess.h"
-#include "platform/SignalWatcher.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/process/ExceptionHandler.h"
+#include "platform/ui/HeadlessOperatorUi.h"
+#include "platform/process/LongRunningProcess.h"
+#include "platform/process/SignalWatcher.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "session/TDataModule_Library.h"
 

@@ -1,6 +1,6 @@
 #include "ReadingSource.h"
 
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 
 #include <cmath>
 

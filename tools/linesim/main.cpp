@@ -11,9 +11,9 @@
 #include "ModbusServer.h"
 #include "ReadingSource.h"
 
-#include "platform/Database.h"
-#include "platform/Query.h"
-#include "platform/Settings.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/process/Settings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 // --database the demo plant of scripts/run is used. Exit status: 0 written,
 // 1 failure (reason on stderr), 2 usage error.
 #include "errors/widgets/RelatorioTabelaErros.h"
-#include "platform/Query.h"
+#include "platform/db/Query.h"
 #include "session/ConsultasJanela.h"
 #include "session/TDataModule_Library.h"
 

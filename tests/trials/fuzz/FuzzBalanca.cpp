@@ -2,8 +2,8 @@
 // framer, each fed the same bytes in chunks of fuzzed sizes and settings.
 #include "FuzzInput.h"
 #include "peripherals/TBalanca.h"
-#include "platform/MessageFramer.h"
-#include "platform/PacketSplitter.h"
+#include "platform/devices/MessageFramer.h"
+#include "platform/devices/PacketSplitter.h"
 
 #include <QVariant>
 

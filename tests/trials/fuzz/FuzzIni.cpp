@@ -1,7 +1,7 @@
 // The INI reader: a file of fuzzed text read, a key looked up, changed and
 // the file written back.
 #include "FuzzInput.h"
-#include "platform/IniFile.h"
+#include "platform/text/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // them and read by the same number readers, the zero padding and the reading
 // string of a PLC's tags.
 #include "FuzzInput.h"
-#include "platform/StrToFloat.h"
-#include "platform/StrToInt.h"
+#include "platform/text/StrToFloat.h"
+#include "platform/text/StrToInt.h"
 #include "recording/InterpretacaoLeitura.h"
 
 #include <stdexcept>

@@ -1,8 +1,8 @@
 // The statement lexer and parameter parser, and both dialects' rewriting.
 #include "FuzzInput.h"
-#include "platform/DatabaseError.h"
-#include "platform/Dialect.h"
-#include "platform/SqlLexer.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/SqlLexer.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

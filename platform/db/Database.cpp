@@ -1,0 +1,496 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/ConnectionUri.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/process/Settings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <map>
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcDatabase, "quorvant.platform.database", QtInfoMsg)
+
+namespace platform {
+
+struct Database::State
+{
+    QString alias;
+    Session *session = nullptr;
+    mutable std::mutex mutex;
+    QStringList params;
+    AfterConnect afterConnect;
+    DatabaseHandle attached = 0;
+    struct Connection
+    {
+        QString name;
+        bool inTransaction = false;
+        DatabaseHandle handle = 0;
+        const Dialect *dialect = nullptr;
+    };
+    std::map<Qt::HANDLE, Connection> connections; // own connections, by thread
+    // The attached handle's connection when used in its own thread.
+    std::map<Qt::HANDLE, bool> attachedInTransaction;
+};
+
+namespace {
+
+struct HandleEntry
+{
+    Session *session;
+    QString connectionName;
+    Qt::HANDLE thread;
+    QStringList params; // of the database that opened the connection
+    const Dialect *dialect;
+};
+
+std::mutex registryMutex;
+std::map<DatabaseHandle, HandleEntry> handles;
+std::vector<Database *> databases;
+std::atomic<quint32> nextHandle{1};
+std::atomic<quint64> nextConnection{1};
+
+QString paramValue(const QStringList &params, const QString &name)
+{
+    for (const QString &line : params) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+void dropConnection(const QString &name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen()) {
+            Dialect::releaseConnection(db);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void forgetHandle(DatabaseHandle handle)
+{
+    if (!handle)
+        return;
+    std::lock_guard lock(registryMutex);
+    handles.erase(handle);
+}
+
+// Closes, when the thread ends, the connections the thread opened whose
+// database did not close them first.
+//
+// A QThread's waiters wake before its C++ thread-local objects are destroyed,
+// so a thread waited for may still be closing connections while the process
+// exits and tears Qt's connection registry down. The closing therefore runs
+// on the QThread's finished signal, in the finishing thread and before any
+// wait() returns; the thread-local destructor is the fallback for threads
+// that are no QThread of ours (std::thread, which join() fully waits for).
+struct ThreadConnections;
+// The calling thread's instance while it lives. Trivially destructible, so
+// it can still be read after the thread's C++ thread-locals are gone.
+thread_local ThreadConnections *liveThreadConnections = nullptr;
+
+struct ThreadConnections
+{
+    std::vector<std::pair<std::weak_ptr<Database::State>, QString>> opened;
+    QMetaObject::Connection onFinished;
+
+    ThreadConnections() { liveThreadConnections = this; }
+    ~ThreadConnections()
+    {
+        closeAll();
+        liveThreadConnections = nullptr;
+    }
+
+    void add(std::weak_ptr<Database::State> state, const QString &name)
+    {
+        std::erase_if(opened, [](const auto &entry) { return !QSqlDatabase::contains(entry.second); });
+        opened.emplace_back(std::move(state), name);
+        QThread *thread = QThread::currentThread();
+        const QCoreApplication *app = QCoreApplication::instance();
+        if (!onFinished && (!app || thread != app->thread())) {
+            onFinished = QObject::connect(
+                thread, &QThread::finished, thread,
+                [] {
+                    if (ThreadConnections *live = liveThreadConnections)
+                        live->closeAll();
+                },
+                Qt::DirectConnection);
+        }
+    }
+
+    void closeAll()
+    {
+        QObject::disconnect(onFinished);
+        onFinished = {};
+        const Qt::HANDLE self = QThread::currentThreadId();
+        for (auto &[weak, name] : std::exchange(opened, {})) {
+            if (auto state = weak.lock()) {
+                std::lock_guard lock(state->mutex);
+                auto it = state->connections.find(self);
+                if (it != state->connections.end() && it->second.name == name) {
+                    forgetHandle(it->second.handle);
+                    state->connections.erase(it);
+                }
+            }
+            if (QSqlDatabase::contains(name))
+                dropConnection(name);
+        }
+    }
+};
+
+thread_local ThreadConnections threadConnections;
+
+void execOn(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DatabaseError(q.lastError().text());
+}
+
+} // namespace
+
+Database::Database(const QString &alias, Session &session) : d(std::make_shared<State>())
+{
+    d->alias = alias;
+    d->session = &session;
+    std::lock_guard lock(registryMutex);
+    for (Database *other : databases) {
+        if (other->d->session == &session && other->d->alias.compare(alias, Qt::CaseInsensitive) == 0)
+            throw DatabaseError(QStringLiteral("Duplicate database name '%1'").arg(alias));
+    }
+    databases.push_back(this);
+}
+
+Database::~Database()
+{
+    close();
+    std::lock_guard lock(registryMutex);
+    std::erase(databases, this);
+}
+
+Database *Database::find(const QString &alias, const Session &session)
+{
+    std::lock_guard lock(registryMutex);
+    for (Database *db : databases) {
+        if (db->d->session == &session && db->d->alias.compare(alias, Qt::CaseInsensitive) == 0)
+            return db;
+    }
+    return nullptr;
+}
+
+Database &Database::byName(const QString &alias, const Session &session)
+{
+    if (Database *db = find(alias, session))
+        return *db;
+    throw DatabaseError(QStringLiteral("Unknown database: %1").arg(alias));
+}
+
+QString Database::alias() const
+{
+    return d->alias;
+}
+
+Session &Database::session() const
+{
+    return *d->session;
+}
+
+QStringList Database::params() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->params;
+}
+
+void Database::setParams(const QStringList &lines)
+{
+    std::lock_guard lock(d->mutex);
+    d->params = lines;
+}
+
+QString Database::param(const QString &name) const
+{
+    std::lock_guard lock(d->mutex);
+    return paramValue(d->params, name);
+}
+
+void Database::setAfterConnect(AfterConnect hook)
+{
+    std::lock_guard lock(d->mutex);
+    d->afterConnect = std::move(hook);
+}
+
+bool Database::isConnected() const
+{
+    const Qt::HANDLE self = QThread::currentThreadId();
+    std::lock_guard lock(d->mutex);
+    return d->attached || d->connections.count(self);
+}
+
+void Database::open()
+{
+    connection();
+}
+
+void Database::close()
+{
+    const Qt::HANDLE self = QThread::currentThreadId();
+    State::Connection conn;
+    {
+        std::lock_guard lock(d->mutex);
+        d->attached = 0;
+        d->attachedInTransaction.clear();
+        auto it = d->connections.find(self);
+        if (it == d->connections.end())
+            return;
+        conn = it->second;
+        d->connections.erase(it);
+    }
+    forgetHandle(conn.handle);
+    dropConnection(conn.name);
+    // Nothing is left for the thread's exit to close: a thread that closed
+    // its connections touches no connection registry when it ends, which may
+    // be after the process has torn that registry down.
+    std::erase_if(threadConnections.opened, [&conn](const auto &entry) { return entry.second == conn.name; });
+}
+
+bool Database::dropBrokenConnection()
+{
+    const Qt::HANDLE self = QThread::currentThreadId();
+    State::Connection conn;
+    {
+        std::lock_guard lock(d->mutex);
+        auto it = d->connections.find(self);
+        if (it == d->connections.end() || it->second.inTransaction)
+            return false;
+        conn = it->second;
+    }
+    {
+        QSqlDatabase c = QSqlDatabase::database(conn.name, false);
+        if (c.isOpen() && (!conn.dialect || !conn.dialect->connectionLost(c)))
+            return false;
+    }
+    {
+        std::lock_guard lock(d->mutex);
+        d->connections.erase(self);
+    }
+    forgetHandle(conn.handle);
+    dropConnection(conn.name);
+    return true;
+}
+
+DatabaseHandle Database::handle()
+{
+    QSqlDatabase db = connection();
+    const Qt::HANDLE self = QThread::currentThreadId();
+    std::lock_guard lock(d->mutex);
+    if (d->attached)
+        return d->attached;
+    State::Connection &conn = d->connections.at(self);
+    if (!conn.handle) {
+        conn.handle = nextHandle++;
+        std::lock_guard registry(registryMutex);
+        handles[conn.handle] = {d->session, conn.name, self, d->params, conn.dialect};
+    }
+    return conn.handle;
+}
+
+void Database::attachHandle(DatabaseHandle handle)
+{
+    if (handle) {
+        std::lock_guard registry(registryMutex);
+        auto it = handles.find(handle);
+        if (it == handles.end())
+            throw DatabaseError(QStringLiteral("Invalid database handle"));
+        if (it->second.session != d->session)
+            throw DatabaseError(QStringLiteral("Database handle owned by a different session"));
+    }
+    close();
+    std::lock_guard lock(d->mutex);
+    d->attached = handle;
+}
+
+QSqlDatabase Database::connection()
+{
+    const Qt::HANDLE self = QThread::currentThreadId();
+    QStringList params;
+    AfterConnect hook;
+    QStringList attachedParams;
+    {
+        std::lock_guard lock(d->mutex);
+        auto own = d->connections.find(self);
+        if (own != d->connections.end())
+            return QSqlDatabase::database(own->second.name, false);
+        params = d->params;
+        hook = d->afterConnect;
+        if (d->attached) {
+            std::lock_guard registry(registryMutex);
+            auto it = handles.find(d->attached);
+            if (it == handles.end())
+                throw DatabaseError(QStringLiteral("Database handle is no longer valid"));
+            if (it->second.thread == self)
+                return QSqlDatabase::database(it->second.connectionName, false);
+            attachedParams = it->second.params;
+        }
+    }
+
+    // Open this thread's own connection. An attached database uses its own
+    // parameters when they name a server, else the handle's.
+    QString server = paramValue(params, QStringLiteral("SERVER NAME"));
+    QString user = paramValue(params, QStringLiteral("USER NAME"));
+    if (server.isEmpty() && !attachedParams.isEmpty()) {
+        server = paramValue(attachedParams, QStringLiteral("SERVER NAME"));
+        user = paramValue(attachedParams, QStringLiteral("USER NAME"));
+    }
+    if (server.isEmpty())
+        throw DatabaseError(QStringLiteral("Database %1 has no SERVER NAME parameter").arg(d->alias));
+    const ConnectionUri uri = ConnectionUri::parse(server);
+    const Dialect &dialect = Dialect::of(uri.backend());
+
+    const QString name = QStringLiteral("%1#%2").arg(d->alias).arg(nextConnection++);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(dialect.driverName(), name);
+        if (uri.backend() == Dialect::Backend::Sqlite) {
+            const bool create =
+                paramValue(params, QStringLiteral("CREATE")).compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+            if (!create && !QFileInfo::exists(uri.path())) {
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name);
+                throw DatabaseError(QStringLiteral("Database file not found: %1").arg(uri.path()));
+            }
+            db.setDatabaseName(uri.path());
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+            if (user.isEmpty())
+                user = Settings::value(QStringLiteral("database/user"), QStringLiteral("QUORVANT")).toString();
+        } else {
+            db.setHostName(uri.host());
+            if (uri.port())
+                db.setPort(uri.port());
+            db.setUserName(uri.user());
+            db.setDatabaseName(uri.databaseName());
+            if (qEnvironmentVariableIsEmpty("PGPASSWORD")) {
+                const QString password = Settings::value(QStringLiteral("database/password")).toString();
+                if (!password.isEmpty())
+                    db.setPassword(password);
+            }
+            user = uri.user();
+        }
+        if (!db.open()) {
+            const QString error = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw DatabaseError(error);
+        }
+        try {
+            dialect.configureConnection(db, user.toUpper());
+        } catch (...) {
+            Dialect::releaseConnection(db);
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw;
+        }
+    }
+    qCDebug(lcDatabase) << "opened" << name << "on" << uri.toString();
+    {
+        std::lock_guard lock(d->mutex);
+        d->connections[self] = State::Connection{name, false, 0, &dialect};
+    }
+    threadConnections.add(d, name);
+
+    if (hook) {
+        try {
+            hook(*this);
+        } catch (...) {
+            std::lock_guard lock(d->mutex);
+            d->connections.erase(self);
+            dropConnection(name);
+            throw;
+        }
+    }
+    return QSqlDatabase::database(name, false);
+}
+
+const Dialect &Database::dialect()
+{
+    const Qt::HANDLE self = QThread::currentThreadId();
+    {
+        std::lock_guard lock(d->mutex);
+        auto own = d->connections.find(self);
+        if (own != d->connections.end())
+            return *own->second.dialect;
+        if (d->attached) {
+            std::lock_guard registry(registryMutex);
+            auto it = handles.find(d->attached);
+            if (it != handles.end() && it->second.thread == self)
+                return *it->second.dialect;
+        }
+    }
+    connection();
+    return dialect();
+}
+
+void Database::startTransaction()
+{
+    QSqlDatabase db = connection();
+    const Dialect &dl = dialect();
+    if (inTransaction())
+        throw DatabaseError(QStringLiteral("A transaction is already active"));
+    execOn(db, dl.beginTransactionSql());
+    const Qt::HANDLE self = QThread::currentThreadId();
+    std::lock_guard lock(d->mutex);
+    auto own = d->connections.find(self);
+    if (own != d->connections.end())
+        own->second.inTransaction = true;
+    else
+        d->attachedInTransaction[self] = true;
+}
+
+bool Database::inTransaction() const
+{
+    const Qt::HANDLE self = QThread::currentThreadId();
+    std::lock_guard lock(d->mutex);
+    auto own = d->connections.find(self);
+    if (own != d->connections.end())
+        return own->second.inTransaction;
+    auto attached = d->attachedInTransaction.find(self);
+    return attached != d->attachedInTransaction.end() && attached->second;
+}
+
+void Database::commit()
+{
+    if (!inTransaction())
+        throw DatabaseError(QStringLiteral("No active transaction"));
+    endTransaction(QStringLiteral("COMMIT"));
+}
+
+void Database::rollback()
+{
+    if (inTransaction())
+        endTransaction(QStringLiteral("ROLLBACK"));
+}
+
+void Database::endTransaction(const QString &sql)
+{
+    QSqlDatabase db = connection();
+    {
+        const Qt::HANDLE self = QThread::currentThreadId();
+        std::lock_guard lock(d->mutex);
+        auto own = d->connections.find(self);
+        if (own != d->connections.end())
+            own->second.inTransaction = false;
+        d->attachedInTransaction.erase(self);
+    }
+    execOn(db, sql);
+}
+
+} // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ui/OperatorUi.h"
+
+namespace platform {
+
+// Records messages and answers them without showing anything. Answers come
+// from a queue set by the test, else the first offered of Ok, Yes, Retry.
+class HeadlessOperatorUi : public OperatorUi
+{
+public:
+    using Observer = std::function<void(const Message &)>;
+
+    int ask(Icon icon, const QString &caption, const QString &text, int buttons) override;
+    int show(const Request &request, std::stop_token stop = {}) override;
+
+    // Called with every message once answered, in the asking thread (a
+    // headless runner prints them). Set before messages arrive.
+    void setObserver(Observer observer);
+
+    void queueAnswer(int button);
+    std::vector<Message> messages() const;
+    void clear();
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Message> m_messages;
+    std::vector<int> m_answers;
+    Observer m_observer;
+};
+
+} // namespace platform
