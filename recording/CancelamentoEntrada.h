@@ -7,8 +7,8 @@
 // why. Only what the job's creator asked it to record is undone.
 struct CancelamentoEntrada
 {
-    QString motivo;            // "01-" .. "06-" and the text
-    QVariant idLoteEntrada;    // the entry recorded for the label; Null when none
+    QString motivo;         // "01-" .. "06-" and the text
+    QVariant idLoteEntrada; // the entry recorded for the label; Null when none
     bool atualizaPrateleira = false;
     bool geraLoteEntrada = false;
     int reprocessamento = 0;

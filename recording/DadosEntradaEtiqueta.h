@@ -49,8 +49,8 @@ struct DadosEntradaEtiqueta
     double idRecipienteIndustrial = 0; // 0: null
     double taraTotalVara = 0;
     double pesoRecipiente = 0;
-    QVariant idRecepcaoOrigem; // 0 or Null: null
-    QVariant idRastreioOrigem; // 0 or Null: null
+    QVariant idRecepcaoOrigem;         // 0 or Null: null
+    QVariant idRastreioOrigem;         // 0 or Null: null
     QList<QVariant> etiquetasInternas; // ids of internal labels that get the entry
 
     // The "Gerado Lote Entrada (Saída de Produção)" log row, when asked for.

@@ -43,27 +43,26 @@ QVariant soData(const QVariant &valor)
 
 QString insereLoteEntrada()
 {
-    return QStringLiteral(
-        "insert into zarvo_pcp.lote_entrada\n"
-        "  (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso,\n"
-        "   tipo_movimento, especie_movimento, id_parametro_lote, data_validade, quantidade,\n"
-        "   tipo_embalagem, tara_total, reimpressao, producao, reprocessamento, tara_embalagem,\n"
-        "   tara_caixa, id_tabela_pcp, id_idioma, id_item_tabela_pcp, data_impressa, data_abate,\n"
-        "   id_lote_anterior, data_congelamento, sexo, codigo_sif, id_local_producao,\n"
-        "   id_linha_producao, id_ordem_venda, sequencial_pedido, id_pallet, nome_terminal,\n"
-        "   peso_padrao_real, ID_PROCESSO, AGRUPARPROCESSO, UTILIZA_PROCESSO_PRODUCAO, QTDE_VARA,\n"
-        "   ID_RECIPIENTE_INDUSTRIAL, TARA_TOTAL_VARA, PESO_RECIPIENTE, ID_RECEPCAO_ORIGEM,\n"
-        "   ID_RASTREIO_ORIGEM)\n"
-        "values\n"
-        "  (:id_lote_entrada, :numero_caixa, :data_producao, :sequencial_produto, :peso,\n"
-        "   :tipo_movimento, :especie_movimento, :id_parametro_lote, :data_validade, :quantidade,\n"
-        "   :tipo_embalagem, :tara_total, :reimpressao, :producao, :reprocessamento,\n"
-        "   :tara_embalagem, :tara_caixa, :id_tabela_pcp, :id_idioma, :id_item_tabela_pcp,\n"
-        "   :data_impressa, :data_abate, :id_lote_anterior, :data_congelamento, :sexo,\n"
-        "   :codigo_sif, :id_local_producao, :id_linha_producao, :id_ordem_venda,\n"
-        "   :sequencial_pedido, :id_pallet, :nome_terminal, :peso_padrao_real, :ID_PROCESSO,\n"
-        "   :AGRUPARPROCESSO, :UTILIZA_PROCESSO_PRODUCAO, :QTDE_VARA, :ID_RECIPIENTE_INDUSTRIAL,\n"
-        "   :TARA_TOTAL_VARA, :PESO_RECIPIENTE, :ID_RECEPCAO_ORIGEM, :ID_RASTREIO_ORIGEM)");
+    return QStringLiteral("insert into zarvo_pcp.lote_entrada\n"
+                          "  (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso,\n"
+                          "   tipo_movimento, especie_movimento, id_parametro_lote, data_validade, quantidade,\n"
+                          "   tipo_embalagem, tara_total, reimpressao, producao, reprocessamento, tara_embalagem,\n"
+                          "   tara_caixa, id_tabela_pcp, id_idioma, id_item_tabela_pcp, data_impressa, data_abate,\n"
+                          "   id_lote_anterior, data_congelamento, sexo, codigo_sif, id_local_producao,\n"
+                          "   id_linha_producao, id_ordem_venda, sequencial_pedido, id_pallet, nome_terminal,\n"
+                          "   peso_padrao_real, ID_PROCESSO, AGRUPARPROCESSO, UTILIZA_PROCESSO_PRODUCAO, QTDE_VARA,\n"
+                          "   ID_RECIPIENTE_INDUSTRIAL, TARA_TOTAL_VARA, PESO_RECIPIENTE, ID_RECEPCAO_ORIGEM,\n"
+                          "   ID_RASTREIO_ORIGEM)\n"
+                          "values\n"
+                          "  (:id_lote_entrada, :numero_caixa, :data_producao, :sequencial_produto, :peso,\n"
+                          "   :tipo_movimento, :especie_movimento, :id_parametro_lote, :data_validade, :quantidade,\n"
+                          "   :tipo_embalagem, :tara_total, :reimpressao, :producao, :reprocessamento,\n"
+                          "   :tara_embalagem, :tara_caixa, :id_tabela_pcp, :id_idioma, :id_item_tabela_pcp,\n"
+                          "   :data_impressa, :data_abate, :id_lote_anterior, :data_congelamento, :sexo,\n"
+                          "   :codigo_sif, :id_local_producao, :id_linha_producao, :id_ordem_venda,\n"
+                          "   :sequencial_pedido, :id_pallet, :nome_terminal, :peso_padrao_real, :ID_PROCESSO,\n"
+                          "   :AGRUPARPROCESSO, :UTILIZA_PROCESSO_PRODUCAO, :QTDE_VARA, :ID_RECIPIENTE_INDUSTRIAL,\n"
+                          "   :TARA_TOTAL_VARA, :PESO_RECIPIENTE, :ID_RECEPCAO_ORIGEM, :ID_RASTREIO_ORIGEM)");
 }
 
 QString insereSaidaProducao()
@@ -212,28 +211,28 @@ double EntradaEtiqueta::Grava(const DadosEntradaEtiqueta &dados)
 void EntradaEtiqueta::BaixaLoteAnterior(const QVariant &idLoteAnteriorRep)
 {
     platform::Query anterior(m_alias);
-    anterior.setSql(QStringLiteral(
-        "select l.id_lote_entrada, l.sequencial_produto,\n"
-        "       nvl(l.codigo_almoxarifado, m.codigo_almoxarifado) codigo_almoxarifado,\n"
-        "       l.numero_caixa, l.data_producao, l.peso, l.tipo_movimento, l.especie_movimento\n"
-        "  from zarvo_pcp.lote_entrada l\n"
-        "  join zarvo_ven.produto p on p.sequencial_produto = l.sequencial_produto\n"
-        "  left join zarvo_mat.material m on m.codigo_material = p.codigo_material\n"
-        " where l.id_lote_entrada = :id_lote_anterior"));
+    anterior.setSql(
+        QStringLiteral("select l.id_lote_entrada, l.sequencial_produto,\n"
+                       "       nvl(l.codigo_almoxarifado, m.codigo_almoxarifado) codigo_almoxarifado,\n"
+                       "       l.numero_caixa, l.data_producao, l.peso, l.tipo_movimento, l.especie_movimento\n"
+                       "  from zarvo_pcp.lote_entrada l\n"
+                       "  join zarvo_ven.produto p on p.sequencial_produto = l.sequencial_produto\n"
+                       "  left join zarvo_mat.material m on m.codigo_material = p.codigo_material\n"
+                       " where l.id_lote_entrada = :id_lote_anterior"));
     anterior.paramByName(QStringLiteral("id_lote_anterior")).setValue(idLoteAnteriorRep);
     anterior.open();
     if (anterior.eof())
         return;
     const auto f = [&anterior](const char *nome) { return anterior.fieldByName(QString::fromLatin1(nome)).value(); };
     platform::Query baixa(m_alias);
-    baixa.setSql(QStringLiteral(
-        "begin\n"
-        "  update zarvo_pcp.lote_entrada set REPROCESSAMENTO = 1, CANCELADO = 1\n"
-        "   where id_lote_entrada = :id_lote_entrada;\n"
-        "  zarvo_pcp.pkg_conta_corrente_lote.incluir(:id_lote_entrada, NULL, :sequencial_produto,\n"
-        "    :codigo_almoxarifado, :numero_caixa, :data_producao, :peso, :id_lote_entrada,\n"
-        "    :tipo_movimento, :especie_movimento, 'S', 0);\n"
-        "end;"));
+    baixa.setSql(
+        QStringLiteral("begin\n"
+                       "  update zarvo_pcp.lote_entrada set REPROCESSAMENTO = 1, CANCELADO = 1\n"
+                       "   where id_lote_entrada = :id_lote_entrada;\n"
+                       "  zarvo_pcp.pkg_conta_corrente_lote.incluir(:id_lote_entrada, NULL, :sequencial_produto,\n"
+                       "    :codigo_almoxarifado, :numero_caixa, :data_producao, :peso, :id_lote_entrada,\n"
+                       "    :tipo_movimento, :especie_movimento, 'S', 0);\n"
+                       "end;"));
     for (const char *nome : {"id_lote_entrada", "sequencial_produto", "codigo_almoxarifado", "numero_caixa",
                              "data_producao", "peso", "tipo_movimento", "especie_movimento"})
         baixa.paramByName(QString::fromLatin1(nome)).setValue(f(nome));

@@ -440,9 +440,8 @@ TEST_F(Entrada, AKilledJobLeavesTheWholeEntryOrNone)
     EXPECT_EQ(morto.registros, inicial.registros + 1);
     EXPECT_EQ(morto.anteriorBaixado, 2);
 
-    ferramenta.start(
-        QStringLiteral(QUORVANT_LABEL_TOOL),
-        argumentos + QStringList{pedido(pasta.filePath(QStringLiteral("etiquetas.txt")), "00000099042")});
+    ferramenta.start(QStringLiteral(QUORVANT_LABEL_TOOL),
+                     argumentos + QStringList{pedido(pasta.filePath(QStringLiteral("etiquetas.txt")), "00000099042")});
     ASSERT_TRUE(ferramenta.waitForFinished(60000));
     EXPECT_EQ(ferramenta.exitCode(), 0) << ferramenta.readAllStandardError().toStdString();
     EXPECT_TRUE(ferramenta.readAllStandardOutput().contains("box 00000099042 weight"));
@@ -528,9 +527,9 @@ TEST_F(Entrada, NoLockIsHeldWhileThePrinterIsWaitedOn)
     }
     EXPECT_NE(job.wait_for(std::chrono::seconds(0)), std::future_status::ready)
         << "the writer went through while the job still waited on the printer";
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada where numero_caixa = '00000099081'"))
-                  .toInt(),
-              1)
+    EXPECT_EQ(
+        valor(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada where numero_caixa = '00000099081'")).toInt(),
+        1)
         << "the entry was kept before the label went out";
 
     parada.fecha();
