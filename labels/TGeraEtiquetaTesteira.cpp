@@ -13,12 +13,12 @@
 #include "peripherals/Rotinas.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/text/AnsiCodePage.h"
 #include "platform/text/FloatToStr.h"
 #include "platform/text/FormatFloat.h"
 #include "platform/text/Variants.h"
 #include "recording/ConsultasGravacao.h"
+#include "recording/EntradaEtiqueta.h"
 #include "recording/RegistroCaixa.h"
 #include "session/CommonRoutines.h"
 
@@ -94,6 +94,7 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(TEtiqueta etq, bool etqInterna, std
     dataBaseNameThread = etiqueta.dataBaseName.trimmed();
     if (dataBaseNameThread.isEmpty())
         dataBaseNameThread = QStringLiteral("data_base");
+    m_registro = std::make_unique<EntradaEtiqueta>(dataBaseNameThread);
 }
 
 TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira() = default;
@@ -123,11 +124,10 @@ void TGeraEtiquetaTesteira::Execute()
                         break;
                 }
             }
-            m_entradaCancelada = false;
-            m_baixaReprocessamento = false;
+            m_registro->NovaEtiqueta();
             if (validouEtq && (etiqueta.geraLoteEntrada || etiqueta.atualizaPrateleira ||
                                (etiqueta.atualizaLoteAbate == 1 && !etiqueta.listaLoteAbate.isEmpty())))
-                IniciarEntrada();
+                m_registro->Inicia();
             if (validouEtq && etiqueta.geraLoteEntrada) {
                 etiqueta.producao = 1;
                 GerarLoteEntrada();
@@ -136,9 +136,9 @@ void TGeraEtiquetaTesteira::Execute()
                 GravarLoteAbate();
             if (validouEtq && etiqueta.atualizaPrateleira)
                 AlocarPrateleira();
+            ConcluirEntrada();
             bool impressa = true;
             if (validouEtq && etiqueta.imprimeTesteira) {
-                MarcarEtapa();
                 if (etiqueta.seta2ViaImpressa)
                     MarcaSegundaVia(1);
                 impressa = ImprimirEtiqueta(false) && ImprimirEtiqueta(true);
@@ -149,7 +149,6 @@ void TGeraEtiquetaTesteira::Execute()
                 if (!impressa && etiqueta.seta2ViaImpressa)
                     MarcaSegundaVia(0);
             }
-            ConcluirEntrada();
             if (etiqueta.tela) {
                 const auto tela = etiqueta.tela;
                 const QString status = QStringLiteral("Etiquetas Impressas: %1 de %2")
@@ -182,9 +181,9 @@ void TGeraEtiquetaTesteira::Execute()
         // step had something to say.
         qCWarning(lcJob) << "label job of box" << etiqueta.numeroCaixa << "ended on:" << e.what();
     }
-    // An entry neither printed nor cancelled goes: its label never came out.
+    // An entry still open goes: a step ended the job before it was kept.
     try {
-        m_entrada.reset();
+        m_registro->NovaEtiqueta();
     } catch (const std::exception &e) {
         qCWarning(lcJob) << "entry of box" << etiqueta.numeroCaixa << "not rolled back:" << e.what();
     }
@@ -270,24 +269,7 @@ void TGeraEtiquetaTesteira::ValidarEtiqueta()
 
 namespace {
 
-const QString P_ETAPA = QStringLiteral("etapa_etiqueta");
-
-QVariant nuloSeZero(double valor)
-{
-    return valor == 0 ? QVariant() : QVariant(valor);
-}
-
-QVariant nuloSeZero(const QVariant &valor)
-{
-    return valor.isNull() || !valor.isValid() || platform::varToFloat(valor) == 0 ? QVariant() : valor;
-}
-
 // The date part of a date-time; Null for no date.
-QVariant soData(const QDateTime &valor)
-{
-    return valor.isValid() ? QVariant(valor.date().startOfDay()) : QVariant();
-}
-
 QVariant soData(const QVariant &valor)
 {
     if (valor.isNull() || !valor.isValid())
@@ -298,28 +280,80 @@ QVariant soData(const QVariant &valor)
 
 } // namespace
 
-void TGeraEtiquetaTesteira::IniciarEntrada()
+DadosEntradaEtiqueta TGeraEtiquetaTesteira::DadosEntrada() const
 {
-    m_entrada = std::make_unique<platform::Transaction>(platform::Database::byName(dataBaseNameThread));
+    DadosEntradaEtiqueta d;
+    d.numeroCaixa = etiqueta.numeroCaixa;
+    d.dataProducao = etiqueta.dataProducao;
+    d.sequencialProduto = etiqueta.sequencialProduto;
+    d.pesoLiquido = etiqueta.pesoLiquido;
+    d.tipoMovimento = etiqueta.tipoMovimento;
+    d.especieMovimento = etiqueta.especieMovimento;
+    d.idParametroLote = etiqueta.idParametroLote;
+    d.dataValidade = etiqueta.dataValidade;
+    d.qtdPC = etiqueta.qtdPC;
+    d.tipoEmbalagem = etiqueta.tipoEmbalagem;
+    d.tara = etiqueta.tara;
+    d.reimpressao = etiqueta.reimpressao;
+    d.producao = etiqueta.producao;
+    d.reprocessamento = etiqueta.reprocessamento;
+    d.taraEmbalagem = etiqueta.taraEmbalagem;
+    d.taraCaixa = etiqueta.taraCaixa;
+    d.idTabelaPcp = etiqueta.idTabelaPcp;
+    d.idIdioma = etiqueta.idIdioma;
+    d.idItemTabelaPcp = etiqueta.idItemTabelaPcp;
+    d.dataImpressa = etiqueta.dataImpressa;
+    d.dataAbate = etiqueta.dataAbate;
+    d.idLoteAnteriorRep = etiqueta.idLoteAnteriorRep;
+    d.dataCongelamento = etiqueta.dataCongelamento;
+    d.sexo = etiqueta.sexo;
+    d.codigoSif = etiqueta.codigoSif;
+    d.idLocalProducao = etiqueta.idLocalProducao;
+    d.idLinhaProducao = etiqueta.idLinhaProducao;
+    d.idOrdemVenda = etiqueta.idOrdemVenda;
+    d.sequencialPedido = etiqueta.sequencialPedido;
+    d.idPallet = etiqueta.idPallet;
+    d.nomeTerminal = etiqueta.nomeTerminal;
+    d.pesoPadraoReal = etiqueta.pesoPadraoReal;
+    d.idProcesso = etiqueta.idProcesso;
+    d.agruparProcesso = etiqueta.agruparProcesso;
+    d.utilizaProcessoProducao = etiqueta.utilizaProcessoProducao;
+    d.qtdeVara = etiqueta.qtdeVara;
+    d.idRecipienteIndustrial = etiqueta.idRecipienteIndustrial;
+    d.taraTotalVara = etiqueta.taraTotalVara;
+    d.pesoRecipiente = etiqueta.pesoRecipiente;
+    d.idRecepcaoOrigem = etiqueta.idRecepcaoOrigem;
+    d.idRastreioOrigem = etiqueta.idRastreioOrigem;
+    d.etiquetasInternas = etiqueta.Q_EtiquetaInterna;
+    d.geraProducaoAutomatica = etiqueta.geraProducaoAutomatica;
+    d.PreEtiquetaID = etiqueta.PreEtiquetaID;
+    d.PreEtiquetasLeitura = etiqueta.PreEtiquetasLeitura;
+    d.PreEtiquetaQtdePecas = etiqueta.PreEtiquetaQtdePecas;
+    return d;
 }
 
-// Each entry step starts from a savepoint, so that a step that fails half
-// way can be undone alone and the cancellation still runs on a usable
-// transaction (PostgreSQL refuses every statement after an error).
-void TGeraEtiquetaTesteira::MarcarEtapa()
-{
-    if (!m_entrada)
-        return;
-    platform::Query q(dataBaseNameThread);
-    q.setSql(QStringLiteral("SAVEPOINT ") + P_ETAPA);
-    q.execSql();
-}
-
+// The entry is kept before its label goes to the printer, so that no lock
+// of the database waits on a device. An entry that cannot be kept is gone:
+// the operator is told, its reason recorded, and the job ends unprinted.
 void TGeraEtiquetaTesteira::ConcluirEntrada()
 {
-    if (m_entrada) {
-        m_entrada->commit();
-        m_entrada.reset();
+    try {
+        m_registro->Conclui();
+    } catch (const std::exception &e) {
+        const QString mensagem =
+            QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r") + QString::fromUtf8(e.what());
+        qCWarning(lcJob) << "entry of box" << etiqueta.numeroCaixa << "not committed:" << e.what();
+        if (etiqueta.geraLoteEntrada && !etiqueta.idLoteEntradaGerado.isNull()) {
+            try {
+                m_registro->RegistraNaoGravada(DadosEntrada(), etiqueta.idLoteEntradaGerado,
+                                               QStringLiteral("05-") + mensagem);
+            } catch (const std::exception &r) {
+                qCWarning(lcJob) << "reason of box" << etiqueta.numeroCaixa << "not recorded:" << r.what();
+            }
+        }
+        MostrarMensagem(mensagem, 12);
+        MostrarMensagensAdiadas();
+        throw Interrompe{};
     }
     MostrarMensagensAdiadas();
 }
@@ -335,125 +369,9 @@ void TGeraEtiquetaTesteira::GerarLoteEntrada()
 {
     if (!validouEtq)
         return;
-    MarcarEtapa();
+    m_registro->MarcaEtapa();
     try {
-        etiqueta.idLoteEntradaGerado =
-            ProximoValorSequencia(QStringLiteral("zarvo_pcp.sq_lote_entrada"), dataBaseNameThread);
-        platform::Query q(dataBaseNameThread);
-        q.addLine(QStringLiteral("insert into zarvo_pcp.lote_entrada"));
-        q.addLine(QStringLiteral("  (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso,"));
-        q.addLine(
-            QStringLiteral("   tipo_movimento, especie_movimento, id_parametro_lote, data_validade, quantidade,"));
-        q.addLine(
-            QStringLiteral("   tipo_embalagem, tara_total, reimpressao, producao, reprocessamento, tara_embalagem,"));
-        q.addLine(
-            QStringLiteral("   tara_caixa, id_tabela_pcp, id_idioma, id_item_tabela_pcp, data_impressa, data_abate,"));
-        q.addLine(QStringLiteral("   id_lote_anterior, data_congelamento, sexo, codigo_sif, id_local_producao,"));
-        q.addLine(QStringLiteral("   id_linha_producao, id_ordem_venda, sequencial_pedido, id_pallet, nome_terminal,"));
-        q.addLine(
-            QStringLiteral("   peso_padrao_real, ID_PROCESSO, AGRUPARPROCESSO, UTILIZA_PROCESSO_PRODUCAO, QTDE_VARA,"));
-        q.addLine(QStringLiteral("   ID_RECIPIENTE_INDUSTRIAL, TARA_TOTAL_VARA, PESO_RECIPIENTE, ID_RECEPCAO_ORIGEM,"));
-        q.addLine(QStringLiteral("   ID_RASTREIO_ORIGEM)"));
-        q.addLine(QStringLiteral("values"));
-        q.addLine(QStringLiteral("  (:id_lote_entrada, :numero_caixa, :data_producao, :sequencial_produto, :peso,"));
-        q.addLine(
-            QStringLiteral("   :tipo_movimento, :especie_movimento, :id_parametro_lote, :data_validade, :quantidade,"));
-        q.addLine(QStringLiteral("   :tipo_embalagem, :tara_total, :reimpressao, :producao, :reprocessamento,"));
-        q.addLine(QStringLiteral("   :tara_embalagem, :tara_caixa, :id_tabela_pcp, :id_idioma, :id_item_tabela_pcp,"));
-        q.addLine(QStringLiteral("   :data_impressa, :data_abate, :id_lote_anterior, :data_congelamento, :sexo,"));
-        q.addLine(QStringLiteral("   :codigo_sif, :id_local_producao, :id_linha_producao, :id_ordem_venda,"));
-        q.addLine(
-            QStringLiteral("   :sequencial_pedido, :id_pallet, :nome_terminal, :peso_padrao_real, :ID_PROCESSO,"));
-        q.addLine(
-            QStringLiteral("   :AGRUPARPROCESSO, :UTILIZA_PROCESSO_PRODUCAO, :QTDE_VARA, :ID_RECIPIENTE_INDUSTRIAL,"));
-        q.addLine(QStringLiteral("   :TARA_TOTAL_VARA, :PESO_RECIPIENTE, :ID_RECEPCAO_ORIGEM, :ID_RASTREIO_ORIGEM)"));
-        const auto p = [&q](const char *nome) -> platform::Param & { return q.paramByName(QString::fromLatin1(nome)); };
-        p("id_lote_entrada").setValue(etiqueta.idLoteEntradaGerado);
-        p("numero_caixa").setAsString(etiqueta.numeroCaixa);
-        p("data_producao").setValue(soData(etiqueta.dataProducao));
-        p("sequencial_produto").setAsFloat(etiqueta.sequencialProduto);
-        p("peso").setAsFloat(etiqueta.pesoLiquido);
-        p("tipo_movimento").setAsFloat(etiqueta.tipoMovimento);
-        p("especie_movimento").setAsString(etiqueta.especieMovimento);
-        p("id_parametro_lote").setAsFloat(etiqueta.idParametroLote);
-        p("data_validade").setValue(soData(etiqueta.dataValidade));
-        p("quantidade").setAsInteger(etiqueta.qtdPC);
-        p("tipo_embalagem")
-            .setValue(etiqueta.tipoEmbalagem.isNull() ? QVariant()
-                                                      : QVariant(platform::varToFloat(etiqueta.tipoEmbalagem)));
-        p("tara_total").setAsFloat(etiqueta.tara);
-        p("reimpressao").setAsInteger(etiqueta.reimpressao);
-        p("producao").setAsInteger(etiqueta.producao);
-        p("reprocessamento").setAsInteger(etiqueta.reprocessamento);
-        p("tara_embalagem").setAsFloat(etiqueta.taraEmbalagem);
-        p("tara_caixa").setAsFloat(etiqueta.taraCaixa);
-        p("id_tabela_pcp").setValue(etiqueta.idTabelaPcp);
-        p("id_idioma").setValue(etiqueta.idIdioma);
-        p("id_item_tabela_pcp").setValue(etiqueta.idItemTabelaPcp);
-        p("data_impressa").setValue(soData(etiqueta.dataImpressa));
-        p("data_abate").setValue(soData(etiqueta.dataAbate));
-        p("id_lote_anterior").setValue(etiqueta.idLoteAnteriorRep);
-        p("data_congelamento").setValue(soData(etiqueta.dataCongelamento));
-        p("sexo").setValue(etiqueta.sexo.isNull() ? QVariant() : QVariant(etiqueta.sexo.toString()));
-        p("codigo_sif").setAsString(etiqueta.codigoSif);
-        p("id_local_producao").setValue(etiqueta.idLocalProducao);
-        p("id_linha_producao").setAsFloat(etiqueta.idLinhaProducao);
-        p("id_ordem_venda").setValue(etiqueta.idOrdemVenda);
-        p("sequencial_pedido").setValue(etiqueta.sequencialPedido);
-        p("id_pallet").setValue(etiqueta.idPallet);
-        p("nome_terminal").setAsString(etiqueta.nomeTerminal);
-        p("peso_padrao_real").setValue(nuloSeZero(etiqueta.pesoPadraoReal));
-        p("ID_PROCESSO").setValue(nuloSeZero(etiqueta.idProcesso));
-        p("AGRUPARPROCESSO").setAsString(etiqueta.agruparProcesso);
-        p("UTILIZA_PROCESSO_PRODUCAO").setAsInteger(etiqueta.utilizaProcessoProducao ? 1 : 0);
-        p("QTDE_VARA").setAsFloat(etiqueta.qtdeVara);
-        p("ID_RECIPIENTE_INDUSTRIAL").setValue(nuloSeZero(etiqueta.idRecipienteIndustrial));
-        p("TARA_TOTAL_VARA").setAsFloat(etiqueta.taraTotalVara);
-        p("PESO_RECIPIENTE").setAsFloat(etiqueta.pesoRecipiente);
-        p("ID_RECEPCAO_ORIGEM").setValue(nuloSeZero(etiqueta.idRecepcaoOrigem));
-        p("ID_RASTREIO_ORIGEM").setValue(nuloSeZero(etiqueta.idRastreioOrigem));
-        q.execSql();
-
-        if (etiqueta.reprocessamento == 1)
-            BaixarLoteAnterior();
-
-        for (const QVariant &interna : std::as_const(etiqueta.Q_EtiquetaInterna)) {
-            platform::Query u(dataBaseNameThread);
-            u.setSql(QStringLiteral("update zarvo_pcp.ETIQUETA_INTERNA set ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA\n"
-                                    " where ID_ETIQUETA_INTERNA = :ID"));
-            u.paramByName(QStringLiteral("ID_LOTE_ENTRADA")).setValue(etiqueta.idLoteEntradaGerado);
-            u.paramByName(QStringLiteral("ID")).setValue(interna);
-            u.execSql();
-        }
-
-        if (etiqueta.geraProducaoAutomatica) {
-            const QString stringPlc = etiqueta.PreEtiquetasLeitura + QLatin1Char('%') +
-                                      platform::formatFloat(QStringLiteral("00"), etiqueta.PreEtiquetaQtdePecas) +
-                                      QLatin1Char('%') + platform::floatToStr(etiqueta.pesoLiquido * 1000) +
-                                      QLatin1Char('g');
-            platform::Query log(dataBaseNameThread);
-            log.addLine(QStringLiteral("insert into zarvo_pcp.producao_automatica"));
-            log.addLine(
-                QStringLiteral("  (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada,"));
-            log.addLine(QStringLiteral("   data_producao, data_criacao, usuario_criacao, string_plc, mensagem_erro,"));
-            log.addLine(QStringLiteral("   id_tabela_pcp, origem_automatica)"));
-            log.addLine(QStringLiteral("values"));
-            log.addLine(
-                QStringLiteral("  (zarvo_pcp.sq_producao_automatica.nextval, :id_linha_producao, :id_pre_etiqueta,"));
-            log.addLine(
-                QStringLiteral("   :id_lote_entrada, :data_producao, sysdate, user, :string_plc, :mensagem_erro,"));
-            log.addLine(QStringLiteral("   :id_tabela_pcp, 0)"));
-            log.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(etiqueta.idLinhaProducao);
-            log.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(etiqueta.PreEtiquetaID);
-            log.paramByName(QStringLiteral("id_lote_entrada")).setValue(etiqueta.idLoteEntradaGerado);
-            log.paramByName(QStringLiteral("data_producao"))
-                .setValue(etiqueta.dataProducao.isValid() ? QVariant(etiqueta.dataProducao) : QVariant());
-            log.paramByName(QStringLiteral("string_plc")).setAsString(stringPlc.left(200));
-            log.paramByName(QStringLiteral("mensagem_erro"))
-                .setAsString(QStringLiteral("Gerado Lote Entrada (Saída de Produção)"));
-            log.paramByName(QStringLiteral("id_tabela_pcp")).setValue(etiqueta.idTabelaPcp);
-            log.execSql();
-        }
+        etiqueta.idLoteEntradaGerado = m_registro->Grava(DadosEntrada());
     } catch (const std::exception &e) {
         FalhaEntrada(QStringLiteral("05-"), e);
     }
@@ -469,75 +387,19 @@ void TGeraEtiquetaTesteira::FalhaEntrada(const QString &codigo, const std::excep
     throw Interrompe{};
 }
 
-// Takes the earlier box of a reprocessing out of stock.
-void TGeraEtiquetaTesteira::BaixarLoteAnterior()
-{
-    platform::Query anterior(dataBaseNameThread);
-    anterior.addLine(QStringLiteral("select l.id_lote_entrada, l.sequencial_produto,"));
-    anterior.addLine(QStringLiteral("       nvl(l.codigo_almoxarifado, m.codigo_almoxarifado) codigo_almoxarifado,"));
-    anterior.addLine(
-        QStringLiteral("       l.numero_caixa, l.data_producao, l.peso, l.tipo_movimento, l.especie_movimento"));
-    anterior.addLine(QStringLiteral("  from zarvo_pcp.lote_entrada l"));
-    anterior.addLine(QStringLiteral("  join zarvo_ven.produto p on p.sequencial_produto = l.sequencial_produto"));
-    anterior.addLine(QStringLiteral("  left join zarvo_mat.material m on m.codigo_material = p.codigo_material"));
-    anterior.addLine(QStringLiteral(" where l.id_lote_entrada = :id_lote_anterior"));
-    anterior.paramByName(QStringLiteral("id_lote_anterior")).setValue(etiqueta.idLoteAnteriorRep);
-    anterior.open();
-    if (anterior.eof())
-        return;
-    const auto f = [&anterior](const char *nome) { return anterior.fieldByName(QString::fromLatin1(nome)).value(); };
-    platform::Query baixa(dataBaseNameThread);
-    baixa.addLine(QStringLiteral("begin"));
-    baixa.addLine(QStringLiteral("  update zarvo_pcp.lote_entrada set REPROCESSAMENTO = 1, CANCELADO = 1"));
-    baixa.addLine(QStringLiteral("   where id_lote_entrada = :id_lote_entrada;"));
-    baixa.addLine(
-        QStringLiteral("  zarvo_pcp.pkg_conta_corrente_lote.incluir(:id_lote_entrada, NULL, :sequencial_produto,"));
-    baixa.addLine(QStringLiteral("    :codigo_almoxarifado, :numero_caixa, :data_producao, :peso, :id_lote_entrada,"));
-    baixa.addLine(QStringLiteral("    :tipo_movimento, :especie_movimento, 'S', 0);"));
-    baixa.addLine(QStringLiteral("end;"));
-    for (const char *nome : {"id_lote_entrada", "sequencial_produto", "codigo_almoxarifado", "numero_caixa",
-                             "data_producao", "peso", "tipo_movimento", "especie_movimento"})
-        baixa.paramByName(QString::fromLatin1(nome)).setValue(f(nome));
-    baixa.execSql();
-    m_baixaReprocessamento = true;
-}
-
 void TGeraEtiquetaTesteira::GravarLoteAbate()
 {
-    if (!validouEtq || etiqueta.listaLoteAbate.isEmpty()) {
-        etiqueta.listaLoteAbate.clear();
+    // An invalid label records nothing: its lots wait for the first label
+    // of the job that is recorded.
+    if (!validouEtq || etiqueta.listaLoteAbate.isEmpty())
         return;
-    }
-    // The lots go with the first recorded label of the job only.
     const QList<TLoteAbate> lotes = std::exchange(etiqueta.listaLoteAbate, {});
-    MarcarEtapa();
+    QList<QPair<QVariant, QVariant>> pares;
+    for (const TLoteAbate &lote : lotes)
+        pares.append({lote.idLoteAbate, lote.quantidadePeca});
+    m_registro->MarcaEtapa();
     try {
-        for (const TLoteAbate &lote : lotes) {
-            const double id =
-                ProximoValorSequencia(QStringLiteral("ZARVO_PCP.SQ_LOTE_ENTRADA_LOTE_ABATE"), dataBaseNameThread);
-            platform::Query soma(dataBaseNameThread);
-            soma.addLine(QStringLiteral("update zarvo_pcp.lote_entrada_lote_abate"));
-            soma.addLine(QStringLiteral("   set quantidade_peca = nvl(quantidade_peca, 0) + :quantidade_peca"));
-            soma.addLine(QStringLiteral(" where id_lote_entrada = :id_lote_entrada"));
-            soma.addLine(QStringLiteral("   and id_lote_abate = :id_lote_abate"));
-            soma.paramByName(QStringLiteral("quantidade_peca")).setValue(lote.quantidadePeca);
-            soma.paramByName(QStringLiteral("id_lote_entrada")).setValue(etiqueta.idLoteEntradaGerado);
-            soma.paramByName(QStringLiteral("id_lote_abate")).setValue(lote.idLoteAbate);
-            soma.execSql();
-            if (soma.rowsAffected() > 0)
-                continue;
-            platform::Query insere(dataBaseNameThread);
-            insere.addLine(QStringLiteral("insert into zarvo_pcp.lote_entrada_lote_abate"));
-            insere.addLine(
-                QStringLiteral("  (quantidade_peca, id_lote_entrada_lote_abate, id_lote_entrada, id_lote_abate)"));
-            insere.addLine(QStringLiteral("values (:quantidade_peca, :id_lote_entrada_lote_abate, :id_lote_entrada,"));
-            insere.addLine(QStringLiteral("        :id_lote_abate)"));
-            insere.paramByName(QStringLiteral("quantidade_peca")).setValue(lote.quantidadePeca);
-            insere.paramByName(QStringLiteral("id_lote_entrada_lote_abate")).setAsFloat(id);
-            insere.paramByName(QStringLiteral("id_lote_entrada")).setValue(etiqueta.idLoteEntradaGerado);
-            insere.paramByName(QStringLiteral("id_lote_abate")).setValue(lote.idLoteAbate);
-            insere.execSql();
-        }
+        m_registro->GravaLotesAbate(etiqueta.idLoteEntradaGerado, pares);
     } catch (const std::exception &e) {
         FalhaEntrada(QStringLiteral("06-"), e);
     }
@@ -548,61 +410,9 @@ bool TGeraEtiquetaTesteira::AlocarPrateleira()
     const QString tipo = etiqueta.tipoPrateleira.trimmed().toUpper();
     if (tipo != QLatin1String("P") && tipo != QLatin1String("A"))
         return true;
-    MarcarEtapa();
+    m_registro->MarcaEtapa();
     try {
-        // Shelves of the kind: the product's own ("P") or loose ones ("A").
-        const auto doTipo = [&tipo](const QString &p) {
-            return tipo == QLatin1String("P") ? p + QStringLiteral(".sequencial_produto = :sequencial_produto")
-                                              : p + QStringLiteral(".sequencial_produto is null");
-        };
-        platform::Query cheia(dataBaseNameThread);
-        cheia.addLine(QStringLiteral("select count(*) cheias"));
-        cheia.addLine(QStringLiteral("  from zarvo_pcp.prateleira p, zarvo_pcp.item_prateleira i"));
-        cheia.addLine(QStringLiteral(" where i.id_prateleira = p.id_prateleira"));
-        cheia.addLine(QStringLiteral("   and ") + doTipo(QStringLiteral("p")));
-        cheia.addLine(QStringLiteral("   and i.id_lote_entrada is not null"));
-        cheia.addLine(QStringLiteral("   and i.id_item_prateleira = (select max(i2.id_item_prateleira)"));
-        cheia.addLine(QStringLiteral(
-            "                                 from zarvo_pcp.prateleira p2, zarvo_pcp.item_prateleira i2"));
-        cheia.addLine(QStringLiteral("                                where i2.id_prateleira = p2.id_prateleira"));
-        cheia.addLine(
-            QStringLiteral("                                  and p2.numero_prateleira = p.numero_prateleira)"));
-        if (tipo == QLatin1String("P"))
-            cheia.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(etiqueta.sequencialProduto);
-        cheia.open();
-        const bool algumaCheia = cheia.fieldByName(QStringLiteral("CHEIAS")).asFloat() > 0;
-
-        platform::Query vaga(dataBaseNameThread);
-        vaga.addLine(QStringLiteral("select i.id_item_prateleira"));
-        vaga.addLine(QStringLiteral("  from zarvo_pcp.prateleira p, zarvo_pcp.item_prateleira i"));
-        vaga.addLine(QStringLiteral(" where i.id_prateleira = p.id_prateleira"));
-        vaga.addLine(QStringLiteral("   and ") + doTipo(QStringLiteral("p")));
-        vaga.addLine(QStringLiteral("   and i.id_lote_entrada is null"));
-        if (!algumaCheia) {
-            // The next slot after the highest one taken over every shelf of the kind.
-            vaga.addLine(QStringLiteral("   and i.ordem = (select nvl(max(i3.ordem), 0) + 1"));
-            vaga.addLine(
-                QStringLiteral("                    from zarvo_pcp.prateleira p3, zarvo_pcp.item_prateleira i3"));
-            vaga.addLine(QStringLiteral("                   where i3.id_prateleira = p3.id_prateleira"));
-            vaga.addLine(QStringLiteral("                     and ") + doTipo(QStringLiteral("p3")));
-            vaga.addLine(QStringLiteral("                     and i3.id_lote_entrada is not null)"));
-        }
-        vaga.addLine(QStringLiteral(" order by p.corredor, p.numero_prateleira, i.ordem, i.id_item_prateleira"));
-        if (tipo == QLatin1String("P"))
-            vaga.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(etiqueta.sequencialProduto);
-        vaga.open();
-        if (vaga.eof())
-            return true;
-        platform::Query aloca(dataBaseNameThread);
-        aloca.addLine(QStringLiteral("update zarvo_pcp.item_prateleira"));
-        aloca.addLine(
-            QStringLiteral("   set id_lote_entrada = (select max(l.id_lote_entrada) from zarvo_pcp.lote_entrada l"));
-        aloca.addLine(QStringLiteral("                           where l.numero_caixa = :numero_caixa)"));
-        aloca.addLine(QStringLiteral(" where id_item_prateleira = :id_item_prateleira"));
-        aloca.paramByName(QStringLiteral("numero_caixa")).setAsString(etiqueta.numeroCaixa);
-        aloca.paramByName(QStringLiteral("id_item_prateleira"))
-            .setValue(vaga.fieldByName(QStringLiteral("ID_ITEM_PRATELEIRA")).value());
-        aloca.execSql();
+        m_registro->AlocaPrateleira(tipo, etiqueta.sequencialProduto, etiqueta.numeroCaixa);
         return true;
     } catch (const std::exception &e) {
         qCWarning(lcJob) << "shelf of box" << etiqueta.numeroCaixa << e.what();
@@ -633,110 +443,28 @@ void TGeraEtiquetaTesteira::AtualizarRegistroAbate()
 
 void TGeraEtiquetaTesteira::CancelarLoteEntrada(const QString &motivo)
 {
-    // Only an entry this job recorded is undone; without one (the job
-    // records no entry) nothing is written. A label's entry is undone once.
-    if (!etiqueta.geraLoteEntrada && !etiqueta.atualizaPrateleira && etiqueta.reprocessamento != 1)
-        return;
-    if (m_entradaCancelada)
-        return;
-    m_entradaCancelada = true;
-    qCInfo(lcJob) << "cancelling the entry of box" << etiqueta.numeroCaixa << ":" << motivo;
-    if (m_entrada) {
-        // What the failing step had half done goes first.
-        platform::Query volta(dataBaseNameThread);
-        volta.setSql(QStringLiteral("ROLLBACK TO SAVEPOINT ") + P_ETAPA);
-        volta.execSql();
-    }
-    bool executou = false;
-    if (etiqueta.atualizaPrateleira) {
-        platform::Query q(dataBaseNameThread);
-        q.setSql(QStringLiteral("update zarvo_pcp.item_prateleira set id_lote_entrada = null\n"
-                                " where id_lote_entrada = :id_lote_entrada"));
-        q.paramByName(QStringLiteral("id_lote_entrada")).setValue(etiqueta.idLoteEntradaGerado);
-        q.execSql();
-        executou = true;
-    }
-    if (etiqueta.geraLoteEntrada) {
-        platform::Query q(dataBaseNameThread);
-        q.addLine(QStringLiteral("begin"));
-        q.addLine(QStringLiteral("  zarvo_pcp.pkg_lote_entrada.v_cancelando_impressao ::= 1;"));
-        q.addLine(QStringLiteral("  zarvo_pcp.pkg_lote_entrada.v_motivo_nao_impressao ::= :motivo;"));
-        q.addLine(QStringLiteral("  delete zarvo_pcp.lote_entrada where id_lote_entrada = :id_lote_entrada;"));
-        q.addLine(QStringLiteral("  zarvo_pcp.pkg_lote_entrada.v_cancelando_impressao ::= 0;"));
-        q.addLine(QStringLiteral("end;"));
-        q.paramByName(QStringLiteral("motivo")).setAsString(motivo.left(4000));
-        q.paramByName(QStringLiteral("id_lote_entrada")).setValue(etiqueta.idLoteEntradaGerado);
-        try {
-            q.execSql();
-        } catch (...) {
-            try {
-                platform::Query zera(dataBaseNameThread);
-                zera.setSql(QStringLiteral("begin zarvo_pcp.pkg_lote_entrada.v_cancelando_impressao ::= 0; end;"));
-                zera.execSql();
-            } catch (const std::exception &e) {
-                qCWarning(lcJob) << "cancelling flag not reset:" << e.what();
-            }
-            throw;
-        }
-        executou = true;
-    }
-    // Only a movement this label booked is taken back: another one of the
-    // earlier box (a job before this one) is not this label's to delete.
-    if (etiqueta.reprocessamento == 1 && m_baixaReprocessamento) {
-        platform::Query volta(dataBaseNameThread);
-        volta.setSql(QStringLiteral("update zarvo_pcp.lote_entrada set REPROCESSAMENTO = 0, CANCELADO = 0\n"
-                                    " where id_lote_entrada = :id_lote_anterior"));
-        volta.paramByName(QStringLiteral("id_lote_anterior")).setValue(etiqueta.idLoteAnteriorRep);
-        volta.execSql();
-        platform::Query movimento(dataBaseNameThread);
-        movimento.addLine(QStringLiteral("delete zarvo_pcp.conta_corrente_lote"));
-        movimento.addLine(QStringLiteral(" where id_conta_corrente_lote ="));
-        movimento.addLine(
-            QStringLiteral("       (select max(c.id_conta_corrente_lote) from zarvo_pcp.conta_corrente_lote c"));
-        movimento.addLine(QStringLiteral("         where c.id_lote_entrada = :id_lote_anterior"));
-        movimento.addLine(
-            QStringLiteral("           and c.data_criacao between trunc(SYSDATE) and trunc(SYSDATE)+0.99999)"));
-        movimento.paramByName(QStringLiteral("id_lote_anterior")).setValue(etiqueta.idLoteAnteriorRep);
-        movimento.execSql();
-        m_baixaReprocessamento = false;
-        executou = true;
-    }
-    if (executou) {
-        if (m_entrada) {
-            m_entrada->commit();
-            m_entrada.reset();
-        } else {
-            platform::Query fim(dataBaseNameThread);
-            fim.setSql(QStringLiteral("Begin\n  commit; \nEnd;"));
-            fim.execSql();
-        }
-    }
+    CancelamentoEntrada c;
+    c.motivo = motivo;
+    c.idLoteEntrada = etiqueta.idLoteEntradaGerado;
+    c.atualizaPrateleira = etiqueta.atualizaPrateleira;
+    c.geraLoteEntrada = etiqueta.geraLoteEntrada;
+    c.reprocessamento = etiqueta.reprocessamento;
+    c.idLoteAnteriorRep = etiqueta.idLoteAnteriorRep;
+    if (!m_registro->cancelada() && (c.geraLoteEntrada || c.atualizaPrateleira || c.reprocessamento == 1))
+        qCInfo(lcJob) << "cancelling the entry of box" << etiqueta.numeroCaixa << ":" << motivo;
+    m_registro->Cancela(c);
     MostrarMensagensAdiadas();
 }
 
 void TGeraEtiquetaTesteira::MarcaSegundaVia(int valor)
 {
-    platform::Query q(dataBaseNameThread);
-    q.addLine(QStringLiteral(" update /*PRG #8214*/ zarvo_pcp.lote_entrada "));
-    q.addLine(QStringLiteral("    set segunda_via = %1 ").arg(valor));
-    q.addLine(QStringLiteral("  where numero_caixa = :numero_caixa "));
-    q.paramByName(QStringLiteral("numero_caixa")).setAsString(etiqueta.numeroCaixa);
-    q.execSql();
-    if (valor != 1)
-        return;
-    platform::Query via(dataBaseNameThread);
-    via.setSql(QStringLiteral("insert into zarvo_pcp.SEGUNDA_VIA (ID_LOTE_ENTRADA, ID_MOTIVO_SEGUNDA_VIA, ESTACAO)\n"
-                              "values (:ID_LOTE_ENTRADA, :ID_MOTIVO_SEGUNDA_VIA, :ESTACAO)"));
-    via.paramByName(QStringLiteral("ID_LOTE_ENTRADA")).setAsFloat(platform::varToFloat(etiqueta.idLoteEntrada));
-    via.paramByName(QStringLiteral("ID_MOTIVO_SEGUNDA_VIA"))
-        .setAsFloat(platform::varToFloat(etiqueta.idMotivoSegundaVia));
-    via.paramByName(QStringLiteral("ESTACAO")).setAsString(etiqueta.nomeTerminal);
-    via.execSql();
+    m_registro->MarcaSegundaVia(etiqueta.numeroCaixa, valor, etiqueta.idLoteEntrada, etiqueta.idMotivoSegundaVia,
+                                etiqueta.nomeTerminal);
 }
 
 void TGeraEtiquetaTesteira::MostrarMensagem(const QString &texto, int tamanho)
 {
-    if (m_entrada) {
+    if (m_registro->aberta()) {
         m_mensagensAdiadas.append({texto, tamanho});
         return;
     }

@@ -9,10 +9,9 @@
 #include <memory>
 #include <stop_token>
 
+class EntradaEtiqueta;
 class TrabalhadorEtiqueta;
-namespace platform {
-class Transaction;
-}
+struct DadosEntradaEtiqueta;
 
 // A label job: produces the labels of one request on a thread of its own or
 // on a label worker's (numbering, optional validation and production entry,
@@ -28,11 +27,13 @@ class Transaction;
 // parada ends the job before its next label and dismisses a message it is
 // waiting on.
 //
-// A job asked to record its boxes writes each label's entry (box, lot links,
-// shelf slot, reprocessing movement) in one transaction of its connection,
-// committed once the label is printed or its entry cancelled: a crash leaves
-// the whole entry or none. Messages raised while that transaction is open
-// are shown once it has ended, so no lock waits on the operator.
+// A job asked to record its boxes has the recording service write each
+// label's entry (box, log row, lot links, shelf slot, reprocessing movement)
+// in one transaction, committed before the label goes to its printer; a label
+// that does not come out has its entry cancelled with the reason. A job killed
+// at any moment leaves the entry whole, absent or cancelled with its reason.
+// No lock of the database is held while the printer or the operator is
+// waited on: messages raised while the entry is open are shown once it ends.
 class TGeraEtiquetaTesteira
 {
 public:
@@ -65,11 +66,9 @@ private:
     bool AlocarPrateleira();
     void AtualizarRegistroAbate();
     void CancelarLoteEntrada(const QString &motivo);
-    void BaixarLoteAnterior();
     [[noreturn]] void FalhaEntrada(const QString &codigo, const std::exception &e);
-    void IniciarEntrada();
-    void MarcarEtapa();
     void ConcluirEntrada();
+    DadosEntradaEtiqueta DadosEntrada() const;
     void MostrarMensagensAdiadas();
     bool ImprimirEtiqueta(bool Secundaria);
     bool ImprimirEtiquetaListaCampos(double idLayout, const QString &descricao, const QString &sql, bool ativo);
@@ -86,11 +85,8 @@ private:
     TEtiqueta etiqueta;
     QString dataBaseNameThread;
     std::stop_token m_parada;
-    // The current label's entry: open from the first entry step until the
-    // label is printed or its entry cancelled.
-    std::unique_ptr<platform::Transaction> m_entrada;
-    bool m_entradaCancelada = false;
-    bool m_baixaReprocessamento = false; // this label booked the earlier box out
+    // Writes the labels' entries, on the job's thread and connection.
+    std::unique_ptr<EntradaEtiqueta> m_registro;
     QList<QPair<QString, int>> m_mensagensAdiadas;
     std::promise<void> m_terminado;
 };

@@ -7,6 +7,9 @@
 
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqliteFunctions.h"
+#include "platform/db/SqliteSession.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/HeadlessOperatorUi.h"
 
 #include <QDir>
@@ -14,8 +17,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 using platform::OperatorUi;
@@ -43,6 +48,64 @@ bool termina(const std::shared_future<void> &job)
 {
     return job.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
 }
+
+// A raw-port printer on the loopback that takes no connection: its queue of
+// connections (none allowed beyond one) is held full, so a client's
+// connection attempt waits, unanswered, until the printer goes away.
+class ImpressoraSemConexao
+{
+public:
+    ImpressoraSemConexao()
+    {
+        m_servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in endereco{};
+        endereco.sin_family = AF_INET;
+        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t tamanho = sizeof endereco;
+        if (::bind(m_servidor, reinterpret_cast<sockaddr *>(&endereco), sizeof endereco) != 0 ||
+            ::listen(m_servidor, 0) != 0 ||
+            ::getsockname(m_servidor, reinterpret_cast<sockaddr *>(&endereco), &tamanho) != 0)
+            return;
+        m_porta = ntohs(endereco.sin_port);
+        m_ocupante = ::socket(AF_INET, SOCK_STREAM, 0);
+        m_pronta = ::connect(m_ocupante, reinterpret_cast<sockaddr *>(&endereco), sizeof endereco) == 0;
+    }
+    ~ImpressoraSemConexao() { fecha(); }
+    ImpressoraSemConexao(const ImpressoraSemConexao &) = delete;
+    ImpressoraSemConexao &operator=(const ImpressoraSemConexao &) = delete;
+
+    bool pronta() const { return m_pronta; }
+    QString url() const { return QStringLiteral("tcp://127.0.0.1:%1").arg(m_porta); }
+    // Whether some socket of this machine is trying to connect to it.
+    bool alguemEspera() const
+    {
+        QFile tcp(QStringLiteral("/proc/net/tcp"));
+        if (!tcp.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray destino = QByteArrayLiteral("0100007F:") + QByteArray::number(m_porta, 16).toUpper();
+        for (const QByteArray &linha : tcp.readAll().split('\n')) {
+            const QList<QByteArray> colunas = linha.simplified().split(' ');
+            if (colunas.size() > 3 && colunas[2] == destino && colunas[3] == "02") // SYN_SENT
+                return true;
+        }
+        return false;
+    }
+    // The printer goes: the waiting connection is refused.
+    void fecha()
+    {
+        for (int *fd : {&m_ocupante, &m_servidor})
+            if (*fd >= 0) {
+                ::close(*fd);
+                *fd = -1;
+            }
+    }
+
+private:
+    int m_servidor = -1;
+    int m_ocupante = -1;
+    quint16 m_porta = 0;
+    bool m_pronta = false;
+};
 
 // What a job may leave of a box, beside the demo plant's own box 1.
 struct Vestigios
@@ -321,15 +384,15 @@ TEST_F(Entrada, TheCarcassRegisterIsMarkedPrintedThenSecondCopy)
 }
 
 // The tool a plant uses to try a job, killed while the job waits on its
-// printer: the entry is all there or not there at all.
+// printer: the entry was kept before the label went out, and stays whole.
 TEST_F(Entrada, AKilledJobLeavesTheWholeEntryOrNone)
 {
     const Vestigios inicial;
     // A printer port that is a pipe nobody reads: opening it blocks the job
-    // in the middle of its label, its entry recorded and not yet committed.
+    // in the middle of its label, its entry kept.
     const QString fifo = pasta.filePath(QStringLiteral("impressora-parada"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const auto pedido = [&](const QString &porta) {
+    const auto pedido = [&](const QString &porta, const QByteArray &numeroCaixa) {
         const QString ini = pasta.filePath(QStringLiteral("pedido.ini"));
         QFile f(ini);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -338,8 +401,8 @@ TEST_F(Entrada, AKilledJobLeavesTheWholeEntryOrNone)
                 "atualizaLoteAbate = 1\nlistaLoteAbate = \"9001:6, 9002:6\"\natualizaPrateleira = 1\n"
                 "tipoPrateleira = P\nreprocessamento = 1\nidLoteAnteriorRep = 1\nqtdEtiquetas = 1\n"
                 "idLinhaProducao = 10\nidLayoutImpressao = 3\nsequencialProduto = 1001\nidTabelaPcp = 500\n"
-                "idItemTabelaPcp = 5001\nqtdPC = 12\npesoLiquido = 19.5\ndataProducao = 2025-01-06\n"
-                "numeroCaixa = 00000099041\n");
+                "idItemTabelaPcp = 5001\nqtdPC = 12\npesoLiquido = 19.5\ndataProducao = 2025-01-06\n");
+        f.write("numeroCaixa = " + numeroCaixa + "\n");
         f.write("portaImpressora = " + QFile::encodeName(porta) + "\n");
         return ini;
     };
@@ -348,7 +411,7 @@ TEST_F(Entrada, AKilledJobLeavesTheWholeEntryOrNone)
     ambiente.insert(QStringLiteral("XDG_DATA_HOME"), pasta.path());
     ferramenta.setProcessEnvironment(ambiente);
     const QStringList argumentos{QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--job")};
-    ferramenta.start(QStringLiteral(QUORVANT_LABEL_TOOL), argumentos + QStringList{pedido(fifo)});
+    ferramenta.start(QStringLiteral(QUORVANT_LABEL_TOOL), argumentos + QStringList{pedido(fifo, "00000099041")});
     ASSERT_TRUE(ferramenta.waitForStarted());
     // The job is stuck once the tool holds the pipe it is opening (bounded).
     const QString fd = QStringLiteral("/proc/%1/fd").arg(ferramenta.processId());
@@ -369,19 +432,152 @@ TEST_F(Entrada, AKilledJobLeavesTheWholeEntryOrNone)
     ASSERT_TRUE(parado) << ferramenta.readAllStandardError().toStdString();
     ::kill(pid_t(ferramenta.processId()), SIGKILL);
     ASSERT_TRUE(ferramenta.waitForFinished());
-    EXPECT_EQ(Vestigios().texto(), antes) << "none of the entry";
+    Vestigios morto;
+    EXPECT_EQ(morto.entradas, 1) << "the whole entry";
+    EXPECT_EQ(morto.lotes, 2);
+    EXPECT_EQ(morto.vagas, 1);
+    EXPECT_EQ(morto.movimentos, inicial.movimentos + 2) << "the new box in, the earlier one out";
+    EXPECT_EQ(morto.registros, inicial.registros + 1);
+    EXPECT_EQ(morto.anteriorBaixado, 2);
 
     ferramenta.start(QStringLiteral(QUORVANT_LABEL_TOOL),
-                     argumentos + QStringList{pedido(pasta.filePath(QStringLiteral("etiquetas.txt")))});
+                     argumentos + QStringList{pedido(pasta.filePath(QStringLiteral("etiquetas.txt")), "00000099042")});
     ASSERT_TRUE(ferramenta.waitForFinished(60000));
     EXPECT_EQ(ferramenta.exitCode(), 0) << ferramenta.readAllStandardError().toStdString();
-    EXPECT_TRUE(ferramenta.readAllStandardOutput().contains("box 00000099041 weight"));
+    EXPECT_TRUE(ferramenta.readAllStandardOutput().contains("box 00000099042 weight"));
     Vestigios depois;
-    EXPECT_EQ(depois.entradas, 1);
-    EXPECT_EQ(depois.lotes, 2);
-    EXPECT_EQ(depois.vagas, 1);
-    EXPECT_EQ(depois.movimentos, inicial.movimentos + 2) << "the new box in, the earlier one out";
-    EXPECT_EQ(depois.anteriorBaixado, 2);
+    EXPECT_EQ(depois.entradas, 2);
+    EXPECT_EQ(depois.lotes, 4);
+    EXPECT_EQ(depois.vagas, 2);
+}
+
+TEST_F(Entrada, AFailedStepTakesBackOnlyTheMovementItBooked)
+{
+    // The log row of the box fails after the earlier box was booked out: the
+    // step's rollback takes that booking back, and the earlier box's own
+    // movements of the day stay.
+    const QString doAnterior =
+        QStringLiteral("select count(*) from zarvo_pcp.conta_corrente_lote where id_lote_entrada = 1");
+    const double movimentosAnterior = numero(doAnterior);
+    ASSERT_GT(movimentosAnterior, 0);
+    if (TestDatabase::backend() == platform::Dialect::Backend::Sqlite)
+        executa(QStringLiteral("update ora_sequence set value = 0 where name = 'zarvo_pcp.sq_producao_automatica'"));
+    else
+        executa(QStringLiteral("select setval('zarvo_pcp.sq_producao_automatica', 1, false)"));
+    TEtiqueta e = caixa(QStringLiteral("00000099061"));
+    e.reprocessamento = 1;
+    e.idLoteAnteriorRep = 1.0;
+    ASSERT_TRUE(termina(TGeraEtiquetaTesteira::CriarEtq(e, false)));
+    ASSERT_EQ(ui.messages().size(), 1u) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ui.messages()[0].text.startsWith(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r")));
+    EXPECT_EQ(numero(doAnterior), movimentosAnterior);
+    EXPECT_EQ(Vestigios().texto(), antes);
+    EXPECT_EQ(impressora.conexoes(), 0);
+}
+
+TEST_F(Entrada, LotsOfAnInvalidFirstLabelGoWithTheFirstRecordedOne)
+{
+    // The first label lacks the factory code it must print; the second
+    // draws its number, and the code with it, and is recorded.
+    TEtiqueta e = caixa(QStringLiteral("00000099071"));
+    e.validaTesteira = true;
+    e.numeroLote = 2501;
+    e.origemProcessoLinha = QStringLiteral("T");
+    e.imprimeCodigoFabricaCodBar = true;
+    e.dataValidade = QDateTime::currentDateTime().addDays(60);
+    e.qtdEtiquetas = 2;
+    ASSERT_TRUE(termina(TGeraEtiquetaTesteira::CriarEtq(e, false)));
+    ASSERT_EQ(mensagens().size(), 1) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(mensagens()[0].startsWith(QStringLiteral("É necessário parametrizar o Código de Fábrica")));
+    EXPECT_EQ(impressora.espera(1).size(), 1);
+    EXPECT_EQ(pares(QStringLiteral("select a.id_lote_abate, a.quantidade_peca from zarvo_pcp.lote_entrada_lote_abate a "
+                                   "join zarvo_pcp.lote_entrada l on l.id_lote_entrada = a.id_lote_entrada "
+                                   "where l.numero_caixa <> '00000099071' order by a.id_lote_abate")),
+              (QStringList{QStringLiteral("9001=5"), QStringLiteral("9002=2")}));
+}
+
+TEST_F(Entrada, NoLockIsHeldWhileThePrinterIsWaitedOn)
+{
+    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("printer port .* refused")));
+    const QString ajustes = pasta.filePath(QStringLiteral("quorvant.ini"));
+    {
+        QFile f(ajustes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[labels]\nconnect_timeout_ms=120000\n");
+    }
+    ScopedEnvironment comAjustes{"QUORVANT_SETTINGS", QFile::encodeName(ajustes)};
+    ImpressoraSemConexao parada;
+    ASSERT_TRUE(parada.pronta());
+    TEtiqueta e = caixa(QStringLiteral("00000099081"));
+    e.portaImpressora = parada.url();
+    const std::shared_future<void> job = TGeraEtiquetaTesteira::CriarEtq(e, false);
+    bool esperando = false;
+    for (int i = 0; i < 3000 && !esperando; ++i) {
+        esperando = parada.alguemEspera();
+        if (!esperando)
+            QThread::msleep(10);
+    }
+    ASSERT_TRUE(esperando) << "the job never reached its printer";
+
+    // Another connection on the same database writes while the job waits.
+    {
+        platform::Transaction escrita(test.db());
+        executa(QStringLiteral("update zarvo_ven.layout_exp set descricao = descricao where id_layout_exp = 3"));
+        escrita.commit();
+    }
+    EXPECT_NE(job.wait_for(std::chrono::seconds(0)), std::future_status::ready)
+        << "the writer went through while the job still waited on the printer";
+    EXPECT_EQ(
+        valor(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada where numero_caixa = '00000099081'")).toInt(),
+        1)
+        << "the entry was kept before the label went out";
+
+    parada.fecha();
+    ASSERT_TRUE(termina(job));
+    EXPECT_FALSE(mensagens().isEmpty());
+    EXPECT_EQ(Vestigios().texto(), antes);
+    EXPECT_EQ(valor(QStringLiteral("select motivo from zarvo_pcp.lote_entrada_nao_impressa "
+                                   "where numero_caixa = '00000099081'"))
+                  .toString(),
+              QStringLiteral("04-Falha na impressão"));
+}
+
+// Makes the next commit of the connection that calls it fail, once.
+std::atomic<int> commitsAFalhar{0};
+
+TEST_F(Entrada, AnEntryThatCannotBeKeptIsToldAndLeavesItsReason)
+{
+    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not committed")));
+    if (TestDatabase::backend() == platform::Dialect::Backend::Sqlite) {
+        platform::SqliteFunctions::registerFunction(
+            QStringLiteral("teste_falha_commit"), 0, [](platform::SqliteSession &s, const QVariantList &) {
+                commitsAFalhar = 1;
+                sqlite3_commit_hook(
+                    s.db(), [](void *) { return commitsAFalhar.exchange(0) > 0 ? 1 : 0; }, nullptr);
+                return QVariant(0);
+            });
+        executa(QStringLiteral("CREATE TRIGGER zarvo_pcp.tg_teste_falha_commit AFTER INSERT ON "
+                               "zarvo_pcp.lote_entrada BEGIN SELECT teste_falha_commit(); END"));
+    } else {
+        executa(QStringLiteral("CREATE FUNCTION zarvo_pcp.teste_falha_commit() RETURNS trigger LANGUAGE plpgsql "
+                               "AS $$ BEGIN RAISE EXCEPTION 'a caixa nao pode ser mantida'; END $$"));
+        executa(QStringLiteral("CREATE CONSTRAINT TRIGGER tg_teste_falha_commit AFTER INSERT ON "
+                               "zarvo_pcp.lote_entrada DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+                               "EXECUTE FUNCTION zarvo_pcp.teste_falha_commit()"));
+    }
+    const TEtiqueta e = caixa(QStringLiteral("00000099091"));
+    ASSERT_TRUE(termina(TGeraEtiquetaTesteira::CriarEtq(e, false)));
+    const auto m = ui.messages();
+    ASSERT_EQ(m.size(), 1u) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m[0].text.startsWith(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r")))
+        << m[0].text.toStdString();
+    EXPECT_TRUE(m[0].errorSound);
+    EXPECT_EQ(impressora.conexoes(), 0) << "no label for a box that is not recorded";
+    EXPECT_EQ(Vestigios().texto(), antes);
+    EXPECT_TRUE(valor(QStringLiteral("select motivo from zarvo_pcp.lote_entrada_nao_impressa "
+                                     "where numero_caixa = '00000099091'"))
+                    .toString()
+                    .startsWith(QStringLiteral("05-Problemas ao gerar Etiqueta Testeira! \r")));
 }
 
 } // namespace
