@@ -131,7 +131,7 @@ TEST(ToolOptions, HostRefusesAMissingOrForeignPluginBeforeTouchingTheDatabase)
     } casos[] = {
         {"missing", pasta.filePath(QStringLiteral("none.so")), QStringLiteral("no plug-in at")},
         {"not a library", texto, QStringLiteral("cannot be loaded")},
-        {"a library without the entry points", tool(QStringLiteral("libquorvant-platform.so")),
+        {"a library without the entry points", tool(QStringLiteral("libquorvant-platform-db.so")),
          QStringLiteral("not a plug-in of this system")},
     };
     for (const auto &c : casos) {
