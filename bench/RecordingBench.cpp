@@ -23,8 +23,8 @@
 #include "platform/db/SchemaInstaller.h"
 #include "platform/db/Transaction.h"
 #include "recording/ConsultasGravacao.h"
-#include "recording/InterpretacaoLeitura.h"
 #include "recording/PipelineGravacao.h"
+#include "recording/StringLeitura.h"
 #include "recording/ValoresLinha.h"
 #include "session/CommonRoutines.h"
 #include "session/ConsultasJanela.h"
@@ -43,6 +43,18 @@ using namespace platform;
 namespace {
 
 const qint64 PRIMEIRA = 1100000000;
+
+// The reading of pre-label preEtiqueta: product 100101, 12 pieces, 20.760 kg.
+QString leituraDe(qint64 preEtiqueta)
+{
+    return StringLeitura::monta({.produto = QStringLiteral("100101"),
+                                 .preEtiqueta = QString::number(preEtiqueta),
+                                 .temperatura = QStringLiteral("R"),
+                                 .tipoLinha = QStringLiteral("1"),
+                                 .livre = QStringLiteral("0"),
+                                 .pecas = QStringLiteral("12"),
+                                 .gramas = QStringLiteral("20760")});
+}
 // Pre-labels per run: the pipeline, the labelled pipeline, the replay.
 const int RODADAS = 3;
 
@@ -112,8 +124,7 @@ void roda(const char *backend, const ConnectionUri &uri, int n)
     DadosLeitura dados;
     mede(backend, "pipeline", n, [&](int i) {
         dados.LimpaDadosLeitura();
-        dados.FRetorno = InterpretacaoLeitura::CompletaZeros(QStringLiteral("100101"), 9) +
-                         QString::number(PRIMEIRA + i) + QStringLiteral("R1012%20760g");
+        dados.FRetorno = leituraDe(PRIMEIRA + i);
         if (!pipeline.ProcessaLeitura(dados).gravada)
             throw std::runtime_error(dados.vERRO.toStdString());
     });
@@ -123,8 +134,7 @@ void roda(const char *backend, const ConnectionUri &uri, int n)
     PipelineGravacao etiquetada(comEtiqueta, {}, std::make_shared<EtiquetaProducaoLinha>(comEtiqueta, nullptr));
     mede(backend, "labelled", n, [&](int i) {
         dados.LimpaDadosLeitura();
-        dados.FRetorno = InterpretacaoLeitura::CompletaZeros(QStringLiteral("100101"), 9) +
-                         QString::number(PRIMEIRA + n + i) + QStringLiteral("R1012%20760g");
+        dados.FRetorno = leituraDe(PRIMEIRA + n + i);
         if (!etiquetada.ProcessaLeitura(dados).gravada || !dados.vERRO.isEmpty())
             throw std::runtime_error(dados.vERRO.toStdString());
     });

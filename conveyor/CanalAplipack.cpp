@@ -1,6 +1,5 @@
 #include "conveyor/CanalAplipack.h"
 
-#include "conveyor/AmbienteLeitura.h"
 #include "conveyor/ConsultaPreEtiqueta.h"
 #include "conveyor/FornecedorEsteira.h"
 #include "errors/CatalogoErros.h"
@@ -10,7 +9,7 @@
 #include "platform/text/FloatToStr.h"
 #include "platform/text/StrToFloat.h"
 #include "platform/ui/OperatorUi.h"
-#include "recording/CompletaZeros.h"
+#include "recording/StringLeitura.h"
 
 #include <QLoggingCategory>
 #include <cmath>
@@ -58,42 +57,50 @@ void CanalAplipack::fecha()
     m_framer.reset();
 }
 
-QString CanalAplipack::ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente)
+LeituraEsteira CanalAplipack::obtem(DadosLeitura &dados, const std::atomic_bool &parada)
 {
     dados.vERRO.clear();
     QString bruto;
     while (bruto.isEmpty()) {
-        auto mensagem = proximaMensagem(ambiente);
+        auto mensagem = proximaMensagem(parada);
         if (!mensagem)
             return {};
         bruto = mensagem->text.trimmed();
         if (bruto == vControleValor)
             bruto.clear();
     }
-    ambiente.Monitora(QStringLiteral("Retorno PLC: ") + bruto);
+    monitora(QStringLiteral("Retorno PLC: ") + bruto);
     vControleValor = bruto;
+    // Nothing is ever answered: the reading carries no connection.
     if (bruto.contains(QLatin1String("NO LEIDO"))) {
         dados.vERRO = ERROR_0023;
-        return bruto;
+        return {.texto = bruto};
     }
     const Registro registro = LeRegistro(bruto);
     dados.vERRO = registro.erro;
     if (!dados.vERRO.isEmpty())
-        return bruto;
+        return {.texto = bruto};
 
     ConsultaPreEtiqueta &consulta = preEtiqueta();
     const auto pre = consulta.porIdAlfanumerico(registro.idAlfa);
     if (!pre) {
         dados.vERRO = ERROR_0004;
-        return bruto;
+        return {.texto = bruto};
     }
     dados.vLinhaProducao = pre->idLinhaProducao;
     if (!consulta.linha(dados)) {
         dados.vERRO = ERROR_0014;
-        return bruto;
+        return {.texto = bruto};
     }
-    return CompletaZeros(registro.produto, 9) + CompletaZeros(QString::number(qint64(pre->idPreEtiqueta)), 10) +
-           QStringLiteral("R1") + registro.meio + QLatin1Char('%') + registro.gramas + QLatin1Char('g');
+    // The class is always "R" and the line type "1"; columns 17-19 of the
+    // record are the unused character and the piece count.
+    return {.texto = StringLeitura::monta({.produto = registro.produto,
+                                           .preEtiqueta = QString::number(qint64(pre->idPreEtiqueta)),
+                                           .temperatura = QStringLiteral("R"),
+                                           .tipoLinha = QStringLiteral("1"),
+                                           .livre = registro.meio.left(1),
+                                           .pecas = registro.meio.mid(1),
+                                           .gramas = registro.gramas})};
 }
 
 CanalAplipack::Registro CanalAplipack::LeRegistro(const QString &bruto)

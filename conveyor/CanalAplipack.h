@@ -21,7 +21,6 @@ public:
 
     void abre(const ContextoLinha &contexto) override;
     void fecha() override;
-    QString ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente) override;
     QString textoAguardando() const override
     {
         return QStringLiteral("ERP Disponível - Aguardando Retorno Server Aplipack...");
@@ -41,6 +40,9 @@ public:
         QString erro;
     };
     static Registro LeRegistro(const QString &bruto);
+
+protected:
+    LeituraEsteira obtem(DadosLeitura &dados, const std::atomic_bool &parada) override;
 
 private:
     std::unique_ptr<platform::ClientSocket> ssClientAutomatizacao;

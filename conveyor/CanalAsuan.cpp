@@ -1,17 +1,19 @@
 #include "conveyor/CanalAsuan.h"
 
-#include "conveyor/AmbienteLeitura.h"
 #include "conveyor/BibliotecaTagClient.h"
 #include "conveyor/FornecedorEsteira.h"
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
 #include "platform/db/Query.h"
 #include "platform/process/Settings.h"
+#include "platform/text/AnsiCodePage.h"
+#include "platform/text/StrToInt.h"
+#include "platform/text/Variants.h"
 #include "platform/ui/OperatorUi.h"
-#include "recording/InterpretacaoLeitura.h"
 #include "session/ConsultasJanela.h"
 
 #include <QLoggingCategory>
+#include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcAsuan, "quorvant.conveyor.asuan", QtInfoMsg)
 
@@ -36,6 +38,8 @@ int configuracaoMs(const char *chave, int padrao)
 CanalAsuan::CanalAsuan() : CanalEsteira(FornecedorEsteira::Asuan, 1, 1)
 {
     myitemhandle.fill(-1);
+    m_timerThread.setInterval(intervaloTimerThread);
+    connect(&m_timerThread, &QTimer::timeout, this, &CanalEsteira::reinicioPedido);
 }
 
 CanalAsuan::~CanalAsuan()
@@ -129,13 +133,13 @@ bool CanalAsuan::EscreveItemOPC(int indice, const QString &valor)
     return m_biblioteca->WriteOPCItem(myconnectionhandle, mygrouphandle, myitemhandle[size_t(indice)], variante) == 0;
 }
 
-void CanalAsuan::Aguardando()
+void CanalAsuan::aoAguardar()
 {
     EscreveItemOPC(indiceEscrita, QStringLiteral("1"));
     monitora(QStringLiteral("DSR: ") + TagWrite + QStringLiteral(" = 1"));
 }
 
-void CanalAsuan::Sincronizar()
+void CanalAsuan::aoSincronizar()
 {
     confirmaLeitura();
 }
@@ -155,8 +159,14 @@ void CanalAsuan::confirmaLeituraSemRetorno()
         this, [this] { confirmaLeitura(); }, Qt::QueuedConnection);
 }
 
+void CanalAsuan::Iniciando()
+{
+    m_timerThread.start();
+}
+
 void CanalAsuan::Parando()
 {
+    m_timerThread.stop();
     if (conectado())
         EscreveItemOPC(indiceEscrita, QStringLiteral("0"));
 }
@@ -168,6 +178,7 @@ void CanalAsuan::DesconectarThread()
 
 void CanalAsuan::fecha()
 {
+    m_timerThread.stop();
     desconecta();
 }
 
@@ -208,33 +219,33 @@ std::optional<QString> CanalAsuan::leTag(int indice)
     }
 }
 
-void CanalAsuan::pausa(AmbienteLeitura &ambiente, int ms)
+void CanalAsuan::pausa(const std::atomic_bool &parada, int ms)
 {
-    m_caixa.waitPop(0, ambiente.terminatedFlag(), std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+    m_caixa.waitPop(0, parada, std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
 }
 
-QString CanalAsuan::ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente)
+LeituraEsteira CanalAsuan::obtem(DadosLeitura &dados, const std::atomic_bool &parada)
 {
     dados.vERRO.clear();
     // The flags of the last reading must be down before the identifier
     // means anything again: a "1" still standing is that reading's.
     quint64 confirmadas = m_caixa.version(0);
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (confirmadas < m_leiturasTomadas && !ambiente.Terminated()) {
-        if (!m_caixa.waitWrite(0, confirmadas, ambiente.terminatedFlag(), limite))
+    while (confirmadas < m_leiturasTomadas && !parada) {
+        if (!m_caixa.waitWrite(0, confirmadas, parada, limite))
             break;
     }
     // A PLC that fails is asked again only after a while, so that its log
     // rows do not flood the log.
     if (std::exchange(m_pausaAposFalha, false))
-        pausa(ambiente, m_intervaloFalhaMs);
+        pausa(parada, m_intervaloFalhaMs);
 
     for (;;) {
-        if (ambiente.Terminated())
+        if (parada)
             return {};
         const std::optional<QString> identificador = leTag(indiceIdentificador);
         if (!identificador) {
-            if (m_desconectadoPelaParada || ambiente.Terminated())
+            if (m_desconectadoPelaParada || parada)
                 return {};
             dados.vERRO = ERROR_9996;
             m_pausaAposFalha = true;
@@ -242,7 +253,7 @@ QString CanalAsuan::ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente)
         }
         if (*identificador == QLatin1String("1"))
             break;
-        pausa(ambiente, m_intervaloLeituraMs);
+        pausa(parada, m_intervaloLeituraMs);
     }
 
     ++m_leiturasTomadas;
@@ -259,8 +270,7 @@ QString CanalAsuan::ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente)
             tags << QVariant();
         } else if (!numero || codigo < 0 || codigo > 255) {
             // Not a character code: the data tags cannot be trusted.
-            ambiente.Monitora(
-                QStringLiteral("Tag %1[%2] = %3: não é o código de um caractere").arg(TagRead).arg(i).arg(*tag));
+            monitora(QStringLiteral("Tag %1[%2] = %3: não é o código de um caractere").arg(TagRead).arg(i).arg(*tag));
             qCWarning(lcAsuan).noquote() << "PLC data tag" << i << "holds" << tag->left(20) << ", not a character code";
             falhou = true;
         } else {
@@ -268,18 +278,35 @@ QString CanalAsuan::ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente)
         }
     }
     if (falhou) {
-        if (m_desconectadoPelaParada || ambiente.Terminated())
+        if (m_desconectadoPelaParada || parada)
             return {};
         dados.vERRO = ERROR_9997;
         confirmaLeituraSemRetorno();
         return {};
     }
-    QString leitura = InterpretacaoLeitura::LeituraDasTags(tags);
-    if (leitura == dados.FStringAnterior)
-        leitura.clear();
-    if (leitura.isEmpty()) {
+    // The PLC holds the whole reading string; nothing is answered on a
+    // connection (the flags are the answer).
+    LeituraEsteira leitura{.texto = LeituraDasTags(tags)};
+    if (leitura.texto == dados.FStringAnterior)
+        leitura.texto.clear();
+    if (leitura.texto.isEmpty()) {
         dados.vERRO = ERROR_0001;
         confirmaLeituraSemRetorno();
     }
     return leitura;
+}
+
+QString CanalAsuan::LeituraDasTags(const QVariantList &tags)
+{
+    QByteArray bytes;
+    for (const QVariant &tag : tags) {
+        const QString texto = platform::isNull(tag) ? QString() : tag.toString().trimmed();
+        if (texto.isEmpty())
+            continue;
+        int codigo = 0;
+        if (!platform::tryStrToInt(texto, codigo) || codigo < 0 || codigo > 255)
+            throw std::runtime_error(QStringLiteral("'%1' is not a valid character code").arg(texto).toStdString());
+        bytes.append(char(codigo));
+    }
+    return platform::AnsiCodePage::toUnicode(bytes);
 }

@@ -2,6 +2,8 @@
 
 #include "conveyor/CanalEsteira.h"
 
+#include <QTimer>
+#include <QVariantList>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -13,6 +15,9 @@ class BibliotecaTagClient;
 // for a box; the PLC fills the 32 read tags (0 to 31, one character code
 // each) and sets the identifier flag (99) to "1"; the workstation reads them
 // and writes "0" to both flags.
+//
+// While the process runs the line is stopped and started again every 25
+// minutes (reinicioPedido), which rebuilds the session.
 //
 // Threads: the session is set up (abre), flagged (Aguardando, Sincronizar,
 // Parando) and closed (DesconectarThread, fecha) in the main thread; the
@@ -30,6 +35,8 @@ public:
     // after a failed read, again only after plc/retry_ms.
     static constexpr int intervaloLeituraPadraoMs = 5;
     static constexpr int intervaloFalhaPadraoMs = 1000;
+    // The periodic restart while running.
+    static constexpr int intervaloTimerThread = 1500000; // 25 minutes
 
     CanalAsuan();
     ~CanalAsuan() override;
@@ -43,11 +50,10 @@ public:
     void fecha() override;
     // Removes every item added and the group, and disconnects.
     void DesconectarThread() override;
-    // The stop's "0" to the write flag.
+    // Starts the restart timer.
+    void Iniciando() override;
+    // Stops the restart timer; the stop's "0" to the write flag.
     void Parando() override;
-    QString ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente) override;
-    void Aguardando() override;
-    void Sincronizar() override;
 
     bool repeteLeitura() const override { return true; }
     bool contagemPecasObrigatoria() const override { return true; }
@@ -62,12 +68,25 @@ public:
     // Writes valor to the item of the tag index; false when the call failed.
     bool EscreveItemOPC(int indice, const QString &valor);
 
+    // The reading string the PLC holds: each data tag holds the decimal
+    // code of one character, in tag order; an empty or Null tag adds
+    // nothing. Codes are read in the 8-bit code page of the equipment.
+    // Throws std::runtime_error for a tag that is not a character code.
+    static QString LeituraDasTags(const QVariantList &tags);
+
+    const QTimer &TimerThread() const { return m_timerThread; }
+
+protected:
+    LeituraEsteira obtem(DadosLeitura &dados, const std::atomic_bool &parada) override;
+    void aoAguardar() override;
+    void aoSincronizar() override;
+
 private:
     // The text of the tag now ("" for an empty value), or nothing when the
     // read failed or its quality is bad. Reading thread.
     std::optional<QString> leTag(int indice);
     // Waits ms or until the stop, whichever comes first. Reading thread.
-    void pausa(AmbienteLeitura &ambiente, int ms);
+    void pausa(const std::atomic_bool &parada, int ms);
     // Queues the "0" writes of a reading that was taken but gives the reading
     // thread nothing to synchronise (its read failed or it was empty).
     void confirmaLeituraSemRetorno();
@@ -95,4 +114,5 @@ private:
     quint64 m_leiturasTomadas = 0;
     bool m_pausaAposFalha = false;
     QString m_linhaSelecionada;
+    QTimer m_timerThread; // main thread
 };

@@ -1,9 +1,9 @@
 #include "conveyor/CanalEsteira.h"
 
-#include "conveyor/AmbienteLeitura.h"
 #include "conveyor/ConsultaPreEtiqueta.h"
 #include "platform/db/Query.h"
 #include "platform/process/Settings.h"
+#include "recording/ValoresLinha.h"
 #include "session/ConsultasJanela.h"
 
 CanalEsteira::CanalEsteira(QString fornecedor, int slots, int filas)
@@ -13,30 +13,61 @@ CanalEsteira::CanalEsteira(QString fornecedor, int slots, int filas)
 
 CanalEsteira::~CanalEsteira() = default;
 
+LeituraEsteira CanalEsteira::ObtemLeitura(DadosLeitura &dados, const std::atomic_bool &parada)
+{
+    LeituraEsteira leitura = obtem(dados, parada);
+    leitura.descartadas = m_caixa.takeDropped(0);
+    return leitura;
+}
+
 std::optional<QString> CanalEsteira::resposta(DesfechoLeitura, const QString &, const QString &) const
 {
     return std::nullopt;
 }
 
-void CanalEsteira::Responde(const QString &texto)
+void CanalEsteira::Responde(const LeituraEsteira &leitura, DesfechoLeitura desfecho, const QString &vERRO,
+                            const QString &excecao)
 {
+    const std::optional<QString> texto = resposta(desfecho, vERRO, excecao);
+    if (!texto)
+        return;
     QMetaObject::invokeMethod(
-        this, [this, origem = m_origemAtual, texto] { enviaResposta(origem, texto); }, Qt::QueuedConnection);
+        this, [this, origem = leitura.origem, texto = *texto] { enviaResposta(origem.data(), texto); },
+        Qt::QueuedConnection);
 }
 
-void CanalEsteira::enviaResposta(quint64, const QString &) {}
+void CanalEsteira::enviaResposta(QObject *, const QString &) {}
 
-bool CanalEsteira::entrega(const QString &texto, quint64 origem)
+void CanalEsteira::Aguardando()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            aoAguardar();
+            Q_EMIT statusPedido(textoAguardando());
+        },
+        Qt::QueuedConnection);
+}
+
+void CanalEsteira::Sincronizar()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            aoSincronizar();
+            Q_EMIT statusPedido(textoSincronizar());
+        },
+        Qt::QueuedConnection);
+}
+
+bool CanalEsteira::entrega(const QString &texto, QObject *origem)
 {
     return m_caixa.push(0, {texto, origem});
 }
 
-std::optional<platform::Mailbox::Message> CanalEsteira::proximaMensagem(AmbienteLeitura &ambiente, int fila)
+std::optional<platform::Mailbox::Message> CanalEsteira::proximaMensagem(const std::atomic_bool &parada, int fila)
 {
-    auto mensagem = m_caixa.waitPop(fila, ambiente.terminatedFlag());
-    if (const qsizetype descartadas = m_caixa.takeDropped(fila); descartadas > 0)
-        ambiente.MensagensDescartadas(descartadas);
-    return mensagem;
+    return m_caixa.waitPop(fila, parada);
 }
 
 ConsultaPreEtiqueta &CanalEsteira::preEtiqueta()
@@ -46,11 +77,19 @@ ConsultaPreEtiqueta &CanalEsteira::preEtiqueta()
     return *m_consulta;
 }
 
-CanalEsteira::Endereco CanalEsteira::enderecoAutomatizacao(const ContextoLinha &contexto)
+QVariantMap CanalEsteira::linhaDoUsuario(const QString &fornecedor)
+{
+    platform::Query linhas;
+    linhas.setSql(ConsultasJanela::validaTodasLinhas(fornecedor));
+    linhas.open();
+    return ValoresLinha::linhaAtual(linhas);
+}
+
+CanalEsteira::Endereco CanalEsteira::enderecoAutomatizacao(const ContextoLinha &contexto) const
 {
     if (contexto.todas) {
-        return {contexto.linhaEsteira.value(QStringLiteral("HOST_AUTOMATIZACAO")).toString(),
-                quint16(contexto.linhaEsteira.value(QStringLiteral("PORT_AUTOMATIZACAO")).toUInt())};
+        return {m_linhaTodas.value(QStringLiteral("HOST_AUTOMATIZACAO")).toString(),
+                quint16(m_linhaTodas.value(QStringLiteral("PORT_AUTOMATIZACAO")).toUInt())};
     }
     platform::Query linha;
     linha.setSql(ConsultasJanela::linhaProducao());

@@ -1,33 +1,38 @@
 #pragma once
 
+#include "conveyor/LeituraEsteira.h"
 #include "conveyor/RespostaEsteira.h"
 #include "platform/devices/Mailbox.h"
 #include "recording/ContextoLinha.h"
 #include "recording/DadosLeitura.h"
 
 #include <QObject>
-#include <QPointer>
+#include <QVariantMap>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class AmbienteLeitura;
 class ConsultaPreEtiqueta;
 
 // The channel of one running line to its equipment: a conveyor supplier's
-// socket or PLC session, or the serial bar-code reader with its scale.
+// socket or PLC session, or the serial bar-code reader with its scale. Every
+// supplier's own behaviour lives behind this interface: how a reading is
+// taken, what is answered and on which connection, the status texts and the
+// PLC's flags, and the periodic restart a supplier asks for.
 //
-// Threads: made, opened (abre) and closed (fecha, DesconectarThread) in the
-// main thread, which owns every socket and port and receives their events;
-// the events frame each message and queue it. ObtemLeitura and Responde are
-// called from the reading thread only: they wait on the queue and hand the
-// answer back to the main thread, and never touch a socket themselves.
+// Threads: made (CriaCanalEsteira), opened (abre), started (Iniciando),
+// stopped (Parando, DesconectarThread) and closed (fecha) in the main thread,
+// which owns every socket and port and receives their events; the events
+// frame each message and queue it, tagged with the connection it came from.
+// ObtemLeitura, Responde, Aguardando and Sincronizar are called from the
+// reading thread: they wait on the queue or queue work to the main thread,
+// and never touch a socket themselves.
 class CanalEsteira : public QObject
 {
     Q_OBJECT
 public:
-    explicit CanalEsteira(QString fornecedor, int slots = 0, int filas = 1);
     ~CanalEsteira() override;
 
     QString fornecedor() const { return m_fornecedor; }
@@ -39,24 +44,33 @@ public:
     virtual void fecha() = 0;
     // The stop's disconnection, before the reading thread is asked to stop.
     virtual void DesconectarThread() { fecha(); }
+    // The process started with this channel's reading thread.
+    virtual void Iniciando() {}
     // The stop's first step, also when the thread was asked to stop already
-    // (the PLC's write flag goes down). Main thread.
+    // (the PLC's write flag goes down, the restart timer stops).
     virtual void Parando() {}
 
-    // The reading string of this cycle, or empty; sets dados.vERRO when the
-    // reading itself failed. Returns empty at once when the thread is asked
-    // to stop.
-    virtual QString ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente) = 0;
-    // Wakes ObtemLeitura so that it sees a stop request; any thread.
+    // The next reading, with the connection its answer goes to; sets
+    // dados.vERRO when the reading itself failed. Returns an empty reading at
+    // once when parada is set. Reading thread.
+    LeituraEsteira ObtemLeitura(DadosLeitura &dados, const std::atomic_bool &parada);
+    // Wakes ObtemLeitura so that it sees parada; any thread.
     void acorda() { m_caixa.wakeAll(); }
-
-    // The answer the equipment expects for an outcome of the last reading,
-    // if any.
+    // Answers the equipment for the outcome of leitura when the supplier
+    // expects an answer for it: the text goes, from the main thread, to the
+    // connection leitura came from, and is dropped when that connection is
+    // gone. Reading thread.
+    void Responde(const LeituraEsteira &leitura, DesfechoLeitura desfecho, const QString &vERRO,
+                  const QString &excecao = {});
+    // The answer the equipment expects for an outcome, if any.
     virtual std::optional<QString> resposta(DesfechoLeitura desfecho, const QString &vERRO,
                                             const QString &excecao) const;
-    // Sends texto to the equipment the last reading came from; dropped when
-    // that connection is gone. Reading thread.
-    void Responde(const QString &texto);
+
+    // The waiting and the reading states: queue, to the main thread, the
+    // supplier's own step of that moment (the PLC's flags) and the status
+    // text (statusPedido). Any thread.
+    void Aguardando();
+    void Sincronizar();
 
     // Whether the equipment always reports the piece count.
     virtual bool contagemPecasObrigatoria() const { return false; }
@@ -65,33 +79,45 @@ public:
     // The status texts while waiting and while taking a reading.
     virtual QString textoAguardando() const { return QStringLiteral("ERP Disponível - Aguardando..."); }
     virtual QString textoSincronizar() const { return QStringLiteral("Lendo Peso..."); }
-    // Main-thread hooks of the same moments (the PLC's flags).
-    virtual void Aguardando() {}
-    virtual void Sincronizar() {}
-    // Where the channel's own monitoring lines go (the line's monitoring
-    // log); set before abre. Any thread may call it.
+    // Where the channel's monitoring lines go (the line's monitoring log);
+    // set before abre. Any thread may call it.
     void setMonitor(std::function<void(const QString &)> monitor) { m_monitor = std::move(monitor); }
 
-    // Queues a framed message as a reading (main thread; also the tests'
-    // way in). Returns false when the queue was full.
-    bool entrega(const QString &texto, quint64 origem = 0);
+    // Queues a framed message as a reading, with the object its answer goes
+    // to (main thread; also the tests' way in). Returns false when the queue
+    // was full.
+    bool entrega(const QString &texto, QObject *origem = nullptr);
+
+Q_SIGNALS:
+    // A status text for the window (main thread).
+    void statusPedido(const QString &texto);
+    // The supplier asks for the process to be stopped and started again with
+    // a new reading thread and channel (main thread).
+    void reinicioPedido();
 
 protected:
-    // Sends texto to the connection origem (main thread).
-    virtual void enviaResposta(quint64 origem, const QString &texto);
-    // Takes the next queued message, logging dropped ones first; nothing on
-    // a stop request.
-    std::optional<platform::Mailbox::Message> proximaMensagem(AmbienteLeitura &ambiente, int fila = 0);
+    CanalEsteira(QString fornecedor, int slots = 0, int filas = 1);
+
+    // The supplier's way of taking a reading (ObtemLeitura without the
+    // count of dropped messages).
+    virtual LeituraEsteira obtem(DadosLeitura &dados, const std::atomic_bool &parada) = 0;
+    // Sends texto to the connection origem, which may be gone (main thread).
+    virtual void enviaResposta(QObject *origem, const QString &texto);
+    // The supplier's steps of Aguardando and Sincronizar (main thread).
+    virtual void aoAguardar() {}
+    virtual void aoSincronizar() {}
+    // Takes the next queued message; nothing on a stop request.
+    std::optional<platform::Mailbox::Message> proximaMensagem(const std::atomic_bool &parada, int fila = 0);
 
     struct Endereco
     {
         QString host;
         quint16 porta = 0;
     };
-    // The line's HOST_AUTOMATIZACAO and PORT_AUTOMATIZACAO: of the supplier's
-    // first line with "TODAS", else of the chosen line when it is an active
-    // automated line of the user (empty otherwise). Main thread.
-    static Endereco enderecoAutomatizacao(const ContextoLinha &contexto);
+    // The line's HOST_AUTOMATIZACAO and PORT_AUTOMATIZACAO: with "TODAS" of
+    // the supplier's first line of the user, else of the chosen line when it
+    // is an active automated line of the user (empty otherwise). Main thread.
+    Endereco enderecoAutomatizacao(const ContextoLinha &contexto) const;
     // The quiet gap that ends a TCP peer's message sent without a line end
     // (setting conveyor/quiet_gap_ms, default 30 ms).
     static std::chrono::milliseconds intervaloSilencio();
@@ -107,10 +133,15 @@ protected:
     }
 
     platform::Mailbox m_caixa;
-    quint64 m_origemAtual = 0; // reading thread
 
 private:
+    friend std::unique_ptr<CanalEsteira> CriaCanalEsteira(const ContextoLinha &contexto);
+    // With "TODAS": the first active automated line of the user whose
+    // supplier is fornecedor (its check query's row); empty when none.
+    static QVariantMap linhaDoUsuario(const QString &fornecedor);
+
     QString m_fornecedor;
+    QVariantMap m_linhaTodas; // with "TODAS": the supplier's line, set by CriaCanalEsteira
     std::unique_ptr<ConsultaPreEtiqueta> m_consulta;
     std::function<void(const QString &)> m_monitor;
 };

@@ -1,6 +1,5 @@
 #include "conveyor/CanalSerial.h"
 
-#include "conveyor/AmbienteLeitura.h"
 #include "conveyor/ConsultaPreEtiqueta.h"
 #include "errors/CatalogoErros.h"
 #include "peripherals/Rotinas.h"
@@ -14,6 +13,7 @@
 #include "platform/text/FloatToStr.h"
 #include "platform/text/StrToFloat.h"
 #include "platform/ui/OperatorUi.h"
+#include "recording/StringLeitura.h"
 #include "session/CommonRoutines.h"
 #include "session/ConsultasJanela.h"
 
@@ -25,8 +25,6 @@ Q_LOGGING_CATEGORY(lcSerial, "quorvant.conveyor.serial", QtInfoMsg)
 using platform::OperatorUi;
 
 namespace {
-
-const QString leituraSemCodigo = QStringLiteral("00000000000000000000000000000g");
 
 QByteArray caracter(qint32 codigo)
 {
@@ -210,7 +208,7 @@ void CanalSerial::SetarConfiguracaoBalanca()
     }
 }
 
-QString CanalSerial::LeituraGenerica(DadosLeitura &dados, AmbienteLeitura &ambiente, const QString &vString)
+QString CanalSerial::LeituraGenerica(DadosLeitura &dados, const std::atomic_bool &parada, const QString &vString)
 {
     if (!pesagemAtiva)
         return {};
@@ -220,7 +218,7 @@ QString CanalSerial::LeituraGenerica(DadosLeitura &dados, AmbienteLeitura &ambie
             // A pause the scale needs between turns; a stop ends it.
             const auto fim =
                 std::chrono::steady_clock::now() + std::chrono::milliseconds(parametroPeriferico.TempoEspera);
-            m_caixa.waitUntil([](const QStringList &) { return false; }, ambiente.terminatedFlag(), fim);
+            m_caixa.waitUntil([](const QStringList &) { return false; }, parada, fim);
         }
         objBalanca->processarString(vString);
         dados.Peso_Gravar = double(objBalanca->Peso());
@@ -233,32 +231,31 @@ QString CanalSerial::LeituraGenerica(DadosLeitura &dados, AmbienteLeitura &ambie
     }
 }
 
-QString CanalSerial::ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente)
+LeituraEsteira CanalSerial::obtem(DadosLeitura &dados, const std::atomic_bool &parada)
 {
     dados.vERRO.clear();
     // The scale's text of the previous reading is not this box's.
     m_caixa.setValue(RetornoComPortBalanca, QString());
     QString codigo;
     while (codigo.isEmpty()) {
-        auto mensagem = proximaMensagem(ambiente);
+        auto mensagem = proximaMensagem(parada);
         if (!mensagem)
             return {};
         codigo = mensagem->text.trimmed();
     }
     QString leitura;
-    if (codigo.size() == 25) {
+    if (codigo.size() == StringLeitura::TamanhoCodigoBarras) {
         leitura = codigo;
     } else {
-        leitura = leituraSemCodigo;
+        leitura = StringLeitura::semCodigo();
         dados.vERRO = ERROR_0019 + QStringLiteral(": ") + codigo;
     }
-    if (leitura != leituraSemCodigo && !ambiente.Terminated()) {
-        const QString numero = codigo.mid(9, 10);
-        if (numero.isEmpty() || numero == QLatin1String("0000000000"))
-            dados.vERRO = ERROR_0001;
+    if (leitura != StringLeitura::semCodigo() && !parada) {
+        const StringLeitura lida(codigo);
+        dados.vERRO = lida.erroPreEtiqueta();
         ConsultaPreEtiqueta &consulta = preEtiqueta();
         if (dados.vERRO.isEmpty()) {
-            const auto pre = consulta.porNumero(platform::strToFloatDef(numero, 0));
+            const auto pre = consulta.porNumero(platform::strToFloatDef(lida.preEtiqueta(), 0));
             if (!pre)
                 dados.vERRO = ERROR_0004;
             else
@@ -267,19 +264,20 @@ QString CanalSerial::ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente
         if (dados.vERRO.isEmpty() && !consulta.linha(dados))
             dados.vERRO = ERROR_0014;
         if (dados.vERRO.isEmpty())
-            leitura = pesa(dados, ambiente, codigo);
+            leitura = pesa(dados, parada, codigo);
     }
     limpaBuffersSeriais();
-    return ambiente.Terminated() ? QString() : leitura;
+    // Nothing is answered on a serial line: the reading carries no connection.
+    return {.texto = parada ? QString() : leitura};
 }
 
-QString CanalSerial::pesa(DadosLeitura &dados, AmbienteLeitura &ambiente, const QString &codigo)
+QString CanalSerial::pesa(DadosLeitura &dados, const std::atomic_bool &parada, const QString &codigo)
 {
     // The weighing window: every scale message that arrives in it is
     // decoded and the last one counts, also a text that turned empty. The
     // wait wakes on a message, the window's end or a stop, never by polling.
     pesagemAtiva = true;
-    ambiente.Sincronizar();
+    Sincronizar();
     objBalanca->iniciaPesagem();
     const bool tcp = parametroPeriferico.balancaComunicacao == QLatin1String("I");
     const Slot slot = tcp ? RetornossClientBalanca : RetornoComPortBalanca;
@@ -289,26 +287,26 @@ QString CanalSerial::pesa(DadosLeitura &dados, AmbienteLeitura &ambiente, const 
     // TCP scale's is kept).
     quint64 versao = !m_caixa.value(slot).isEmpty() ? m_caixa.version(slot) - 1 : m_caixa.version(slot);
     QString peso;
-    while (!ambiente.Terminated()) {
-        const auto mensagem = m_caixa.waitWrite(slot, versao, ambiente.terminatedFlag(), fim);
+    while (!parada) {
+        const auto mensagem = m_caixa.waitWrite(slot, versao, parada, fim);
         if (!mensagem)
             break;
         if (tcp) {
             objBalanca->setUltimaLeituraBalanca(QDateTime::currentDateTime());
             const QString quadro = objBalanca->geraStringLeitura(*mensagem);
             if (!quadro.isEmpty())
-                peso = LeituraGenerica(dados, ambiente, quadro);
+                peso = LeituraGenerica(dados, parada, quadro);
         } else {
             const QString texto = mensagem->trimmed();
-            peso = texto.isEmpty() ? QString() : LeituraGenerica(dados, ambiente, texto);
+            peso = texto.isEmpty() ? QString() : LeituraGenerica(dados, parada, texto);
         }
     }
     QString leitura = codigo;
-    if (!ambiente.Terminated()) {
+    if (!parada) {
         if (peso.isEmpty())
             dados.vERRO = ERROR_0002;
         else
-            leitura = codigo + platform::floatToStr(platform::strToFloatDef(peso, 0) * 1000) + QStringLiteral("g");
+            leitura = StringLeitura::comPeso(codigo, platform::floatToStr(platform::strToFloatDef(peso, 0) * 1000));
     }
     pesagemAtiva = false;
     return leitura;

@@ -31,7 +31,6 @@ public:
 
     void abre(const ContextoLinha &contexto) override;
     void fecha() override;
-    QString ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente) override;
 
     void VerificarPerifericos(const ContextoLinha &contexto);
     void CriaListaBalanca(const ContextoLinha &contexto);
@@ -41,7 +40,7 @@ public:
     void SetarConfiguracaoBalanca();
     // One weighing turn (reading thread): the weight decoded from vString in
     // kilograms as text, or empty when nothing was decoded.
-    QString LeituraGenerica(DadosLeitura &dados, AmbienteLeitura &ambiente, const QString &vString);
+    QString LeituraGenerica(DadosLeitura &dados, const std::atomic_bool &parada, const QString &vString);
 
     std::unique_ptr<platform::SerialPort> ComPortLeitor;
     std::unique_ptr<platform::PacketSplitter> DataPacketLeitor;
@@ -55,9 +54,12 @@ public:
     bool vHabilitado_UE = false;
     std::atomic_bool pesagemAtiva{false};
 
+protected:
+    LeituraEsteira obtem(DadosLeitura &dados, const std::atomic_bool &parada) override;
+
 private:
     void recebeCodigo(const QByteArray &pacote);
-    QString pesa(DadosLeitura &dados, AmbienteLeitura &ambiente, const QString &codigo);
+    QString pesa(DadosLeitura &dados, const std::atomic_bool &parada, const QString &codigo);
     void limpaBuffersSeriais();
 
     TParametrizacaoPeriferico parametroPeriferico;

@@ -1,6 +1,5 @@
 #include "conveyor/CanalServidorEsteira.h"
 
-#include "conveyor/AmbienteLeitura.h"
 #include "peripherals/Rotinas.h"
 #include "platform/devices/MessageFramer.h"
 #include "platform/process/Settings.h"
@@ -59,8 +58,9 @@ void CanalServidorEsteira::aceita()
         conexao->socket = socket;
         conexao->framer = std::make_unique<platform::MessageFramer>(intervaloSilencio());
         platform::MessageFramer *framer = conexao->framer.get();
-        connect(framer, &platform::MessageFramer::messageReceived, this, [this, origem](const QByteArray &mensagem) {
-            if (!entrega(TextoRecebidoServidorAutomatizacao(mensagem), origem))
+        // Each message carries its socket: the answer goes back there.
+        connect(framer, &platform::MessageFramer::messageReceived, this, [this, socket](const QByteArray &mensagem) {
+            if (!entrega(TextoRecebidoServidorAutomatizacao(mensagem), socket))
                 qCWarning(lcServidorEsteira) << "reading queue full; message dropped";
         });
         connect(socket, &QIODevice::readyRead, framer, [socket, framer] { framer->feed(socket->readAll()); });
@@ -102,40 +102,40 @@ void CanalServidorEsteira::fecha()
     }
 }
 
-QString CanalServidorEsteira::ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente)
+LeituraEsteira CanalServidorEsteira::obtem(DadosLeitura &dados, const std::atomic_bool &parada)
 {
     dados.vERRO.clear();
+    LeituraEsteira leitura;
     QString bruto;
-    quint64 origem = 0;
     while (bruto.isEmpty()) {
-        auto mensagem = proximaMensagem(ambiente);
+        auto mensagem = proximaMensagem(parada);
         if (!mensagem)
             return {};
         bruto = mensagem->text.trimmed();
-        origem = mensagem->origin;
+        leitura.origem = std::move(mensagem->origin);
         // The same text twice in a row is one reading.
         if (bruto == vControleValor)
             bruto.clear();
     }
-    m_origemAtual = origem;
     if (const QString *erro = erroRelatado(bruto))
         dados.vERRO = *erro;
     vControleValor = bruto;
-    const QString leitura = bruto != dados.FStringAnterior ? bruto : QString();
-    ambiente.Monitora(QStringLiteral("FStringAnterior   = ") + dados.FStringAnterior);
-    ambiente.Monitora(QStringLiteral("String Lida Atual = ") + bruto);
+    if (bruto != dados.FStringAnterior)
+        leitura.texto = bruto;
+    monitora(QStringLiteral("FStringAnterior   = ") + dados.FStringAnterior);
+    monitora(QStringLiteral("String Lida Atual = ") + bruto);
     return leitura;
 }
 
-void CanalServidorEsteira::enviaResposta(quint64 origem, const QString &texto)
+void CanalServidorEsteira::enviaResposta(QObject *origem, const QString &texto)
 {
     // The answer goes back where the reading came from, as 8-bit text with
     // no line end; a connection that is gone gets nothing.
-    const auto conexao = m_conexoes.value(origem);
-    if (!conexao || !conexao->socket || conexao->socket->state() != QAbstractSocket::ConnectedState) {
+    auto *socket = qobject_cast<QTcpSocket *>(origem);
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState) {
         qCInfo(lcServidorEsteira) << "the reading's connection is gone; answer dropped:" << texto;
         return;
     }
-    conexao->socket->write(platform::AnsiCodePage::fromUnicode(texto));
-    conexao->socket->flush();
+    socket->write(platform::AnsiCodePage::fromUnicode(texto));
+    socket->flush();
 }

@@ -13,8 +13,8 @@ class MessageFramer;
 
 // A conveyor that connects to the workstation (Torfresma, WR Automação): the
 // workstation listens on the line's port; every connection's bytes are framed
-// into messages and queued, tagged with their connection, so that the answer
-// goes back on the connection the reading came from.
+// into messages and queued, each carrying its socket, so that the answer goes
+// back on the connection the reading came from.
 class CanalServidorEsteira : public CanalEsteira
 {
     Q_OBJECT
@@ -24,7 +24,6 @@ public:
 
     void abre(const ContextoLinha &contexto) override;
     void fecha() override;
-    QString ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente) override;
     bool repeteLeitura() const override { return true; }
 
     int conexoes() const { return int(m_conexoes.size()); }
@@ -32,7 +31,8 @@ public:
 protected:
     // The catalogue error an equipment report in bruto stands for, if any.
     virtual const QString *erroRelatado(const QString &bruto) const = 0;
-    void enviaResposta(quint64 origem, const QString &texto) override;
+    LeituraEsteira obtem(DadosLeitura &dados, const std::atomic_bool &parada) override;
+    void enviaResposta(QObject *origem, const QString &texto) override;
 
 private:
     void aceita();

@@ -4,7 +4,6 @@
 #include "conveyor/FabricaCanalEsteira.h"
 #include "platform/process/ExceptionHandler.h"
 #include "platform/text/DateTimeFormat.h"
-#include "production/AcessoLinha.h"
 #include "production/TThreadLeitura.h"
 
 #include <QDateTime>
@@ -13,77 +12,24 @@
 
 Q_LOGGING_CATEGORY(lcLinha, "quorvant.production.line", QtInfoMsg)
 
-// One reading thread with its channel: what the thread sees of the line.
-// The main thread owns both; the thread calls the members below, which only
-// use the channel's thread-safe side or queue to the main thread.
-class LinhaAutomatizada::Execucao : public AcessoLinha
+// One reading thread with the channel it reads from; the main thread owns
+// both.
+class LinhaAutomatizada::Execucao
 {
 public:
-    Execucao(LinhaAutomatizada &linha, std::unique_ptr<CanalEsteira> canal) : m_linha(&linha), m_canal(std::move(canal))
-    {
-    }
+    explicit Execucao(std::unique_ptr<CanalEsteira> c) : canal(std::move(c)) {}
     // The thread goes first: it uses the channel until it has ended.
-    ~Execucao() override { thread.reset(); }
+    ~Execucao() { thread.reset(); }
 
-    QString ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente) override
-    {
-        return m_canal->ObtemLeitura(dados, ambiente);
-    }
-    void Responde(DesfechoLeitura desfecho, const QString &vERRO, const QString &excecao) override
-    {
-        if (const auto texto = m_canal->resposta(desfecho, vERRO, excecao))
-            m_canal->Responde(*texto);
-    }
-    bool repeteLeitura() const override { return m_canal->repeteLeitura(); }
-    void Monitoragem(const QString &texto) override { m_linha->Monitoragem(texto); }
-    void Aguardando() override
-    {
-        const QString texto = m_canal->textoAguardando();
-        QMetaObject::invokeMethod(
-            m_canal.get(),
-            [c = m_canal.get(), l = m_linha, texto] {
-                c->Aguardando();
-                Q_EMIT l->statusPedido(texto);
-            },
-            Qt::QueuedConnection);
-    }
-    void Sincronizar() override
-    {
-        const QString texto = m_canal->textoSincronizar();
-        QMetaObject::invokeMethod(
-            m_canal.get(),
-            [c = m_canal.get(), l = m_linha, texto] {
-                c->Sincronizar();
-                Q_EMIT l->statusPedido(texto);
-            },
-            Qt::QueuedConnection);
-    }
-    void ExecutaBotaoAtualizar() override
-    {
-        QMetaObject::invokeMethod(
-            m_canal.get(), [l = m_linha] { Q_EMIT l->atualizacaoPedida(); }, Qt::QueuedConnection);
-    }
-    void FalhaThread() override
-    {
-        QMetaObject::invokeMethod(
-            m_canal.get(), [l = m_linha] { Q_EMIT l->threadFalhou(); }, Qt::QueuedConnection);
-    }
-    void acorda() override { m_canal->acorda(); }
-
-    CanalEsteira &canal() { return *m_canal; }
+    // Queued calls to the main thread use the channel as their context:
+    // they are dropped with it.
+    std::unique_ptr<CanalEsteira> canal;
     std::unique_ptr<TThreadLeitura> thread;
-
-private:
-    LinhaAutomatizada *m_linha;
-    // Queued calls use the channel as their context: they are dropped with it.
-    std::unique_ptr<CanalEsteira> m_canal;
 };
 
 LinhaAutomatizada::LinhaAutomatizada(QObject *parent)
     : QObject(parent), m_fabricaCanal(CriaCanalEsteira), m_fabricaProcessador(ProcessadorLeitura::padrao)
 {
-    m_timer.setInterval(intervaloTimerThread);
-    connect(&m_timer, &QTimer::timeout, this, &LinhaAutomatizada::reinicioPedido);
 }
 
 LinhaAutomatizada::~LinhaAutomatizada()
@@ -93,30 +39,42 @@ LinhaAutomatizada::~LinhaAutomatizada()
 
 void LinhaAutomatizada::cria(const ContextoLinha &contexto)
 {
-    std::unique_ptr<CanalEsteira> canal = m_fabricaCanal(contexto.vEsteira);
-    canal->setMonitor([this](const QString &texto) { Monitoragem(texto); });
+    const auto monitora = [this](const QString &texto) { Monitoragem(texto); };
+    std::unique_ptr<CanalEsteira> canal = m_fabricaCanal(contexto);
+    canal->setMonitor(monitora);
     canal->abre(contexto);
     ContextoLinha doCanal = contexto;
+    doCanal.vEsteira = canal->fornecedor();
     doCanal.contagemPecasObrigatoria = canal->contagemPecasObrigatoria();
-    auto execucao = std::make_shared<Execucao>(*this, std::move(canal));
-    execucao->thread = std::make_unique<TThreadLeitura>(*execucao, std::move(doCanal), m_fabricaProcessador);
+    auto execucao = std::make_shared<Execucao>(std::move(canal));
+    CanalEsteira *c = execucao->canal.get();
+    execucao->thread = std::make_unique<TThreadLeitura>(*c, std::move(doCanal), m_fabricaProcessador, monitora);
+    TThreadLeitura *t = execucao->thread.get();
+    connect(c, &CanalEsteira::statusPedido, this, &LinhaAutomatizada::statusPedido);
+    connect(c, &CanalEsteira::reinicioPedido, this, &LinhaAutomatizada::reinicioPedido);
+    // The thread emits from its own thread: these arrive queued, in order,
+    // before its end (finished).
+    connect(t, &TThreadLeitura::atualizacaoPedida, c, [this] { Q_EMIT atualizacaoPedida(); });
+    connect(t, &TThreadLeitura::falhou, c, [this] { Q_EMIT threadFalhou(); });
     const quint64 id = m_proximoId++;
     // Runs in this thread once the reading thread has finished; an execution
     // already gone (encerraTudo) is not there to find, so nothing dangles.
     connect(
-        execucao->thread.get(), &QThread::finished, this, [this, id] { terminou(id); }, Qt::QueuedConnection);
+        t, &QThread::finished, this, [this, id] { terminou(id); }, Qt::QueuedConnection);
     m_execucoes.insert(id, execucao);
     m_atual = id;
 }
 
 void LinhaAutomatizada::inicia(const QVariant &utiliza_rendimento)
 {
-    TThreadLeitura *thread = threadAtual();
-    if (!thread)
+    const auto execucao = m_execucoes.value(m_atual);
+    if (!execucao)
         return;
+    TThreadLeitura *thread = execucao->thread.get();
     thread->LimpaDadosLeitura();
     thread->dados.utiliza_rendimento = utiliza_rendimento;
     thread->dados.idioma = 0;
+    execucao->canal->Iniciando();
     if (!thread->isRunning() && !thread->isFinished())
         thread->start();
 }
@@ -126,23 +84,22 @@ void LinhaAutomatizada::para()
     const auto execucao = m_execucoes.value(m_atual);
     if (!execucao)
         return;
-    execucao->canal().Parando();
+    execucao->canal->Parando();
     if (!execucao->thread->Terminated()) {
-        execucao->canal().DesconectarThread();
+        execucao->canal->DesconectarThread();
         execucao->thread->Terminate();
     }
 }
 
 void LinhaAutomatizada::encerraTudo()
 {
-    m_timer.stop();
     const auto execucoes = std::exchange(m_execucoes, {});
     m_atual = 0;
     for (const auto &e : execucoes)
         e->thread->Terminate();
     for (const auto &e : execucoes) {
         e->thread->wait();
-        e->canal().fecha();
+        e->canal->fecha();
     }
 }
 
@@ -155,7 +112,7 @@ void LinhaAutomatizada::terminou(quint64 id)
     const bool atual = id == m_atual;
     if (atual)
         m_atual = 0;
-    platform::ExceptionHandler::guarded([&] { execucao->canal().fecha(); });
+    platform::ExceptionHandler::guarded([&] { execucao->canal->fecha(); });
     Q_EMIT threadEncerrada(atual);
 }
 
@@ -168,7 +125,7 @@ TThreadLeitura *LinhaAutomatizada::threadAtual() const
 CanalEsteira *LinhaAutomatizada::canalAtual() const
 {
     const auto execucao = m_execucoes.value(m_atual);
-    return execucao ? &execucao->canal() : nullptr;
+    return execucao ? execucao->canal.get() : nullptr;
 }
 
 QString LinhaAutomatizada::fornecedor() const

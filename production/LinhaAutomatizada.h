@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QObject>
-#include <QTimer>
 #include <QVariant>
 #include <atomic>
 #include <functional>
@@ -15,19 +14,19 @@ class CanalEsteira;
 class TThreadLeitura;
 
 // One automated line while it runs: its reading threads (the current one and
-// any still ending), each with the channel to the equipment it reads from,
-// and the periodic restart timer. Lives in the main thread, where every
-// member is called; the reading threads reach it only through AcessoLinha and
-// queued signals. The window's state and the headless runner drive it.
+// any still ending), each with the channel to the equipment it reads from.
+// Lives in the main thread, where every member is called; a reading thread
+// talks to its own channel, and reaches the line only through queued signals
+// and the monitoring log. The window's state and the headless runner drive
+// it.
 class LinhaAutomatizada : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int intervaloTimerThread = 1500000; // 25 minutes
     // A monitoring line longer than this is cut (the full text is not kept).
     static constexpr qsizetype tamanhoMaximoMonitor = 4096;
 
-    using FabricaCanal = std::function<std::unique_ptr<CanalEsteira>(const QString &fornecedor)>;
+    using FabricaCanal = std::function<std::unique_ptr<CanalEsteira>(const ContextoLinha &contexto)>;
 
     explicit LinhaAutomatizada(QObject *parent = nullptr);
     // Stops every reading thread and waits for it.
@@ -36,11 +35,13 @@ public:
     void setFabricaCanal(FabricaCanal fabrica) { m_fabricaCanal = std::move(fabrica); }
     void setFabricaProcessador(ProcessadorLeitura::Fabrica fabrica) { m_fabricaProcessador = std::move(fabrica); }
 
-    // Makes the supplier's channel, opens it and makes the reading thread
-    // (not started) as the current one. Throws when the start must be
-    // abandoned; nothing is left open then.
+    // Makes the line's channel (which decides the supplier of "TODAS"),
+    // opens it and makes the reading thread (not started) as the current
+    // one. Throws when the start must be abandoned; nothing is left open
+    // then.
     void cria(const ContextoLinha &contexto);
-    // Starts the current thread after clearing its reading state.
+    // Starts the current thread after clearing its reading state, and tells
+    // its channel.
     void inicia(const QVariant &utiliza_rendimento);
     // The stop: disconnects the current thread's channel and asks the thread
     // to stop. Its end follows (threadEncerrada).
@@ -51,7 +52,6 @@ public:
     TThreadLeitura *threadAtual() const;
     CanalEsteira *canalAtual() const;
     QString fornecedor() const; // of the current thread; empty without one
-    QTimer &TimerThread() { return m_timer; }
 
     // Monitoring lines are passed on only while monitoring is on.
     void setMonitorar(bool monitorar) { m_monitorar = monitorar; }
@@ -68,6 +68,8 @@ Q_SIGNALS:
     // A thread ended and its channel is closed; atual says whether it was
     // the current one (a thread replaced by a restart is not).
     void threadEncerrada(bool atual);
+    // The current channel's supplier asks for a restart (the PLC's periodic
+    // one).
     void reinicioPedido();
 
 private:
@@ -80,5 +82,4 @@ private:
     quint64 m_atual = 0; // id of the current execution; 0 when none
     quint64 m_proximoId = 1;
     std::atomic_bool m_monitorar{false};
-    QTimer m_timer;
 };

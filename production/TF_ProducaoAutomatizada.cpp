@@ -20,9 +20,6 @@ const QString parado = QStringLiteral("Parado");
 TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(parent)
 {
     Q_Empresa.setSql(ConsultasJanela::empresa());
-    Q_ValidaTodasLinhasAplipack.setSql(ConsultasJanela::validaTodasLinhas(FornecedorEsteira::Aplipack));
-    Q_ValidaTodasLinhasTorfresma.setSql(ConsultasJanela::validaTodasLinhas(FornecedorEsteira::Torfresma));
-    Q_ValidaTodasLinhasWRAutomacao.setSql(ConsultasJanela::validaTodasLinhas(FornecedorEsteira::WRAutomacao));
     MainTable.setSql(ConsultasJanela::mainTable());
     m_novosRegistros.setSql(ConsultasJanela::mainTable(ConsultasJanela::FiltroGrade::DesdeMomento));
     m_registrosAposId.setSql(ConsultasJanela::mainTable(ConsultasJanela::FiltroGrade::DesdeId));
@@ -96,11 +93,6 @@ void TF_ProducaoAutomatizada::FormShow()
     Q_Empresa.close();
     Q_Empresa.open();
     m_linha = Q_Empresa.isEmpty() ? -1 : 0;
-    for (platform::Query *q :
-         {&Q_ValidaTodasLinhasAplipack, &Q_ValidaTodasLinhasTorfresma, &Q_ValidaTodasLinhasWRAutomacao}) {
-        q->close();
-        q->open();
-    }
     QString fornecedor;
     if (m_linha >= 0) {
         Q_Empresa.moveTo(m_linha);
@@ -123,8 +115,6 @@ void TF_ProducaoAutomatizada::FormShow()
     Q_ParametrosProducao.open();
     AtualizaBotaoInicio();
     setEdtprogresso(QStringLiteral("Aguardando iniciar o processo..."));
-    TimerThread().stop();
-    TimerThread().setInterval(intervaloTimerThread);
     codControleConexao = 10;
     Q_EMIT estadoAlterado();
 }
@@ -230,21 +220,6 @@ ContextoLinha TF_ProducaoAutomatizada::contextoLinha()
     c.nomeEstacao = NomeEstacao();
     c.sqlParametros = ConsultasJanela::parametros();
     c.sqlLinhaProducao = ConsultasJanela::linhaProducao();
-    if (c.todas && c.vEsteira != FornecedorEsteira::Asuan) {
-        // "TODAS" takes the supplier of the user's automated lines.
-        const std::pair<const QString *, platform::Query *> ordem[] = {
-            {&FornecedorEsteira::Aplipack, &Q_ValidaTodasLinhasAplipack},
-            {&FornecedorEsteira::Torfresma, &Q_ValidaTodasLinhasTorfresma},
-            {&FornecedorEsteira::WRAutomacao, &Q_ValidaTodasLinhasWRAutomacao}};
-        for (const auto &[fornecedor, consulta] : ordem) {
-            if (consulta->isActive() && !consulta->isEmpty()) {
-                consulta->first();
-                c.vEsteira = *fornecedor;
-                c.linhaEsteira = linhaAtual(*consulta);
-                break;
-            }
-        }
-    }
     return c;
 }
 
@@ -263,8 +238,6 @@ void TF_ProducaoAutomatizada::AlteraEstadoProcesso(Estado estado)
         setEdtprogresso(QStringLiteral("Aguardando a pesagem..."));
         m_botao = QStringLiteral("Parar");
         m_painelCor = corVermelha;
-        if (m_linhaAutomatizada.fornecedor() == FornecedorEsteira::Asuan)
-            TimerThread().start();
         if (threadAtual()) {
             const QVariant rendimento = ValorConfiguracao(QStringLiteral("utiliza_rendimento"));
             m_linhaAutomatizada.inicia(rendimento.isNull() ? QVariant(0) : rendimento);
@@ -276,8 +249,6 @@ void TF_ProducaoAutomatizada::AlteraEstadoProcesso(Estado estado)
         m_botao = QStringLiteral("Iniciar");
         m_painelCor = corVerde;
         if (threadAtual()) {
-            if (m_linhaAutomatizada.fornecedor() == FornecedorEsteira::Asuan)
-                TimerThread().stop();
             m_linhaAutomatizada.para();
             Monitoragem(QStringLiteral("Finalizando Processo"));
         }
@@ -288,6 +259,7 @@ void TF_ProducaoAutomatizada::AlteraEstadoProcesso(Estado estado)
 
 void TF_ProducaoAutomatizada::TimerThreadTimer()
 {
+    // The channel's periodic restart: stop, then start with a new thread.
     btnInicioClick();
     btnInicioClick();
 }

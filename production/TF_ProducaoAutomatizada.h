@@ -29,7 +29,6 @@ public:
     static constexpr QRgb corVerde = qRgb(0x00, 0x80, 0x00);
     static constexpr QRgb corVermelha = qRgb(0xCC, 0x00, 0x00);
     static constexpr QRgb corCinza = qRgb(0x80, 0x80, 0x80);
-    static constexpr int intervaloTimerThread = LinhaAutomatizada::intervaloTimerThread;
     // Monitoring lines kept; the oldest go first.
     static constexpr qsizetype limiteMonitor = 10000;
     // Log rows MainTable reads at a time: the newest page on a full refresh,
@@ -48,9 +47,6 @@ public:
 
     // Queries on "Data_Base", used in the main thread only.
     platform::Query Q_Empresa;
-    platform::Query Q_ValidaTodasLinhasAplipack;
-    platform::Query Q_ValidaTodasLinhasTorfresma;
-    platform::Query Q_ValidaTodasLinhasWRAutomacao;
     platform::Query MainTable;
     platform::Query Q_Parametros;
     platform::Query Q_ParametrosProducao;
@@ -74,7 +70,6 @@ public:
     QStringList mmMonitorar() const { return m_monitor; }
     bool cbMonitorar() const { return m_linhaAutomatizada.monitorar(); }
     bool cbReiniciaThread() const { return m_reiniciaMarcado; }
-    QTimer &TimerThread() { return m_linhaAutomatizada.TimerThread(); }
     TThreadLeitura *threadAtual() const { return m_linhaAutomatizada.threadAtual(); }
 
     bool vErroThread() const { return m_erroThread; }
@@ -82,7 +77,8 @@ public:
     int codControleConexao = 0;
 
     // What a new reading thread knows of the window: the chosen line's row,
-    // the selected process, the workstation and the parameters.
+    // the selected process, the workstation and the parameters. With
+    // "TODAS" the channel decides the supplier.
     ContextoLinha contextoLinha();
 
     // Handlers.
@@ -115,6 +111,8 @@ public:
     int buscaRegistrosAnteriores();
     void AtualizaBotaoInicio();
     void AlteraEstadoProcesso(Estado estado);
+    // The restart a channel asks for (an Asuan line every 25 minutes):
+    // clicks the start button twice.
     void TimerThreadTimer();
     // The end of a reading thread; atual: it was the current one.
     void ExecutarDepoisThread(bool atual);

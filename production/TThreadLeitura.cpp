@@ -1,16 +1,17 @@
 #include "production/TThreadLeitura.h"
 
+#include "conveyor/CanalEsteira.h"
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
 #include "platform/db/Query.h"
-#include "production/AcessoLinha.h"
 
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcLeitura, "quorvant.production.reading", QtInfoMsg)
 
-TThreadLeitura::TThreadLeitura(AcessoLinha &linha, ContextoLinha contexto, ProcessadorLeitura::Fabrica fabrica)
-    : m_linha(linha), m_contexto(std::move(contexto)), m_fabrica(std::move(fabrica))
+TThreadLeitura::TThreadLeitura(CanalEsteira &canal, ContextoLinha contexto, ProcessadorLeitura::Fabrica fabrica,
+                               ProcessadorLeitura::Monitor monitora)
+    : m_canal(canal), m_contexto(std::move(contexto)), m_fabrica(std::move(fabrica)), m_monitora(std::move(monitora))
 {
     setObjectName(QStringLiteral("TThreadLeitura"));
     m_contexto.parada = m_parada.get_token();
@@ -28,7 +29,7 @@ void TThreadLeitura::Terminate()
 {
     m_terminated = true;
     m_parada.request_stop();
-    m_linha.acorda();
+    m_canal.acorda();
 }
 
 qint64 TThreadLeitura::TempoEmMilissegundos(const QDateTime &momento)
@@ -37,14 +38,10 @@ qint64 TThreadLeitura::TempoEmMilissegundos(const QDateTime &momento)
     return t.hour() * 3600000LL + t.minute() * 60000LL + t.second() * 1000LL + t.msec();
 }
 
-void TThreadLeitura::Monitora(const QString &texto)
+void TThreadLeitura::Monitora(const QString &texto) const
 {
-    m_linha.Monitoragem(texto);
-}
-
-void TThreadLeitura::Sincronizar()
-{
-    m_linha.Sincronizar();
+    if (m_monitora)
+        m_monitora(texto);
 }
 
 void TThreadLeitura::MensagensDescartadas(qsizetype quantidade)
@@ -58,8 +55,11 @@ void TThreadLeitura::MensagensDescartadas(qsizetype quantidade)
 
 void TThreadLeitura::run()
 {
-    m_linha.Aguardando();
+    m_canal.Aguardando();
     dados.FStringAnterior.clear();
+    // The reading in hand: its answer goes where it came from, also the
+    // exception's answer.
+    LeituraEsteira leitura;
     QString excecao;
     bool falhou = false;
     try {
@@ -67,37 +67,40 @@ void TThreadLeitura::run()
         Q_InsereProducao_Automatica = std::make_unique<platform::Query>();
         Q_InsereProducao_Automatica->setSql(LogProducaoAutomatica::insertSql());
         m_log = std::make_unique<LogProducaoAutomatica>(*Q_Aux, *Q_InsereProducao_Automatica);
-        const std::unique_ptr<ProcessadorLeitura> processador =
-            m_fabrica(m_contexto, [this](const QString &texto) { m_linha.Monitoragem(texto); });
+        const std::unique_ptr<ProcessadorLeitura> processador = m_fabrica(m_contexto, m_monitora);
         while (!Terminated()) {
             dados.LimpaDadosLeitura();
-            dados.FRetorno = m_linha.ObtemLeitura(dados, *this);
+            leitura = {};
+            leitura = m_canal.ObtemLeitura(dados, m_terminated);
+            if (leitura.descartadas > 0)
+                MensagensDescartadas(leitura.descartadas);
+            dados.FRetorno = leitura.texto;
             double idRegistro = 0;
             if (!dados.FRetorno.isEmpty()) {
                 Monitora(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + dados.FRetorno);
-                m_linha.Sincronizar();
-                if (m_linha.repeteLeitura())
+                m_canal.Sincronizar();
+                if (m_canal.repeteLeitura())
                     dados.FStringAnterior = dados.FRetorno;
                 if (dados.vERRO.isEmpty()) {
                     const PipelineGravacao::Resultado r = processador->ProcessaLeitura(dados);
                     idRegistro = r.idRegistroLog;
                     if (r.gravada) {
-                        m_linha.Responde(DesfechoLeitura::Sucesso, dados.vERRO);
-                        m_linha.Aguardando();
-                        m_linha.ExecutaBotaoAtualizar();
+                        m_canal.Responde(leitura, DesfechoLeitura::Sucesso, dados.vERRO);
+                        m_canal.Aguardando();
+                        Q_EMIT atualizacaoPedida();
                     }
                 }
             }
             if (!dados.vERRO.isEmpty()) {
-                if (m_linha.repeteLeitura())
+                if (m_canal.repeteLeitura())
                     dados.FStringAnterior = dados.FRetorno;
                 const double id =
                     idRegistro != 0 ? idRegistro : m_log->GravaRejeicao(dados.registro(m_contexto.linhaSelecionada));
                 if (dados.vImprimiEtiquetaErro == 1)
                     processador->ImpressaoErro(dados, 1, dados.idioma_padrao, QString::number(qint64(id)));
-                m_linha.Responde(DesfechoLeitura::Rejeicao, dados.vERRO);
-                m_linha.Aguardando();
-                m_linha.ExecutaBotaoAtualizar();
+                m_canal.Responde(leitura, DesfechoLeitura::Rejeicao, dados.vERRO);
+                m_canal.Aguardando();
+                Q_EMIT atualizacaoPedida();
             }
         }
     } catch (const std::exception &e) {
@@ -108,7 +111,7 @@ void TThreadLeitura::run()
         excecao = QStringLiteral("unknown exception");
     }
     if (falhou)
-        caudaExcecao(excecao);
+        caudaExcecao(leitura, excecao);
 
     // The channel belongs to the main thread, which closes it right after
     // this thread ends, before the termination handler.
@@ -120,13 +123,13 @@ void TThreadLeitura::run()
     m_terminated = true;
 }
 
-void TThreadLeitura::caudaExcecao(const QString &mensagem)
+void TThreadLeitura::caudaExcecao(const LeituraEsteira &leitura, const QString &mensagem)
 {
     qCWarning(lcLeitura) << "reading thread ends on an exception:" << mensagem;
     Monitora(QStringLiteral("ERRO: \"except on E : Exception do\"") + mensagem);
     dados.vERRO = ERROR_9999;
-    m_linha.Responde(DesfechoLeitura::Excecao, dados.vERRO, mensagem);
-    m_linha.FalhaThread();
+    m_canal.Responde(leitura, DesfechoLeitura::Excecao, dados.vERRO, mensagem);
+    Q_EMIT falhou();
     try {
         if (!m_log)
             throw std::runtime_error("the log writer was not made");
@@ -136,5 +139,5 @@ void TThreadLeitura::caudaExcecao(const QString &mensagem)
         // without it.
         qCWarning(lcLeitura) << "exception row not written:" << e.what();
     }
-    m_linha.ExecutaBotaoAtualizar();
+    Q_EMIT atualizacaoPedida();
 }

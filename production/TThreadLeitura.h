@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conveyor/AmbienteLeitura.h"
+#include "conveyor/LeituraEsteira.h"
 #include "production/ProcessadorLeitura.h"
 #include "recording/ContextoLinha.h"
 #include "recording/DadosLeitura.h"
@@ -11,22 +11,24 @@
 #include <memory>
 #include <stop_token>
 
-class AcessoLinha;
+class CanalEsteira;
 class LogProducaoAutomatica;
 namespace platform {
 class Query;
 }
 
-// The reading thread of a running line: per cycle it obtains one reading,
-// has it recorded, answers the equipment, logs the outcome and has the
-// window refresh its grid. Made and owned by the line in the main thread,
-// started once, never restarted; it sees the line only through AcessoLinha.
-// Its queries are made in the thread and run on the thread's own connection.
-class TThreadLeitura : public QThread, private AmbienteLeitura
+// The reading thread of a running line: per cycle it takes one reading from
+// its channel, has it recorded, answers the equipment on the connection the
+// reading came from, logs the outcome and asks for the window's refresh.
+// Made and owned by the line in the main thread together with its channel,
+// which outlives it; started once, never restarted. Its queries are made in
+// the thread and run on the thread's own connection.
+class TThreadLeitura : public QThread
 {
     Q_OBJECT
 public:
-    TThreadLeitura(AcessoLinha &linha, ContextoLinha contexto, ProcessadorLeitura::Fabrica fabrica);
+    TThreadLeitura(CanalEsteira &canal, ContextoLinha contexto, ProcessadorLeitura::Fabrica fabrica,
+                   ProcessadorLeitura::Monitor monitora);
     ~TThreadLeitura() override;
 
     // Asks the loop to stop; any wait of ObtemLeitura ends at once. Any thread.
@@ -43,21 +45,25 @@ public:
     void LimpaDadosLeitura() { dados.LimpaDadosLeitura(); }
     static qint64 TempoEmMilissegundos(const QDateTime &momento);
 
+Q_SIGNALS:
+    // Emitted from the reading thread; receivers in the main thread get
+    // them queued. After every logged reading:
+    void atualizacaoPedida();
+    // The loop ended on an exception (before the thread ends).
+    void falhou();
+
 protected:
     void run() override;
 
 private:
-    // AmbienteLeitura
-    const std::atomic_bool &terminatedFlag() const override { return m_terminated; }
-    void Monitora(const QString &texto) override;
-    void Sincronizar() override;
-    void MensagensDescartadas(qsizetype quantidade) override;
+    void Monitora(const QString &texto) const;
+    void MensagensDescartadas(qsizetype quantidade);
+    void caudaExcecao(const LeituraEsteira &leitura, const QString &mensagem);
 
-    void caudaExcecao(const QString &mensagem);
-
-    AcessoLinha &m_linha;
+    CanalEsteira &m_canal;
     ContextoLinha m_contexto;
     ProcessadorLeitura::Fabrica m_fabrica;
+    ProcessadorLeitura::Monitor m_monitora;
     std::atomic_bool m_terminated{false};
     // Stopped by Terminate: ends what the thread's label jobs wait for.
     std::stop_source m_parada;

@@ -14,7 +14,7 @@
 // empty map.
 struct ContextoLinha
 {
-    QString vEsteira;               // the supplier decided at construction
+    QString vEsteira;               // the supplier (with "TODAS", the channel's)
     QVariantMap linha;              // the chosen Q_Empresa row
     QVariantMap processo;           // the current Q_Processo row
     QVariantMap parametrosProducao; // the current Q_ParametrosProducao row
@@ -22,9 +22,6 @@ struct ContextoLinha
     QString linhaSelecionada;       // ID_LINHA_PRODUCAO of the chosen row as text
     bool todas = false;             // the synthetic row "TODAS" was chosen
     QVariantMap parametros;         // the plant parameters row (Q_Parametros) of the line's company
-    // With "TODAS": the first row of the supplier's line check query
-    // (HOST_AUTOMATIZACAO, PORT_AUTOMATIZACAO); empty otherwise.
-    QVariantMap linhaEsteira;
     // The equipment always reports the piece count (a PLC): an empty count
     // or "00" is refused. Set by the line from its channel.
     bool contagemPecasObrigatoria = false;

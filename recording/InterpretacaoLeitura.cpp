@@ -2,11 +2,11 @@
 
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
-#include "platform/text/AnsiCodePage.h"
 #include "platform/text/StrToFloat.h"
 #include "platform/text/StrToInt.h"
 #include "platform/text/Variants.h"
 #include "recording/ConsultasGravacao.h"
+#include "recording/StringLeitura.h"
 #include "recording/ValoresLinha.h"
 #include "session/CommonRoutines.h"
 
@@ -15,8 +15,6 @@
 using namespace ValoresLinha;
 
 namespace {
-
-const QString SEM_PRE_ETIQUETA = QStringLiteral("0000000000");
 
 // The pre-label number as the database keys it; 0 when it is not a number.
 double numeroPreEtiqueta(const QString &texto)
@@ -36,53 +34,21 @@ InterpretacaoLeitura::InterpretacaoLeitura(const ContextoLinha &contexto) : m_co
     m_sif.setSql(ConsultasGravacao::sifEmpresa());
 }
 
-QString InterpretacaoLeitura::CompletaZeros(const QString &texto, int tamanho)
-{
-    if (texto.size() >= tamanho)
-        return texto;
-    return QString(tamanho - texto.size(), QLatin1Char('0')) + texto;
-}
-
-QString InterpretacaoLeitura::LeituraDasTags(const QVariantList &tags)
-{
-    QByteArray bytes;
-    for (const QVariant &tag : tags) {
-        const QString texto = platform::isNull(tag) ? QString() : tag.toString().trimmed();
-        if (texto.isEmpty())
-            continue;
-        int codigo = 0;
-        if (!platform::tryStrToInt(texto, codigo) || codigo < 0 || codigo > 255)
-            throw std::runtime_error(QStringLiteral("'%1' is not a valid character code").arg(texto).toStdString());
-        bytes.append(char(codigo));
-    }
-    return platform::AnsiCodePage::toUnicode(bytes);
-}
-
 void InterpretacaoLeitura::Interpreta(DadosLeitura &dados)
 {
     if (dados.FRetorno.isEmpty() || !dados.vERRO.isEmpty())
         return;
-    const QString &r = dados.FRetorno;
+    const StringLeitura leitura(dados.FRetorno);
 
     // 1. Product: a code that is not a number ends the thread.
-    const QString produto = r.mid(0, 9);
-    if (!produto.isEmpty()) {
-        int codigo = 0;
-        if (!platform::tryStrToInt(produto, codigo))
-            throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(produto).toStdString());
-        dados.FCodigoProduto = QString::number(codigo);
-    }
-    if (dados.FCodigoProduto.isEmpty() || dados.FCodigoProduto == QLatin1String("0")) {
-        dados.vERRO = ERROR_0001;
+    dados.FCodigoProduto = leitura.codigoProduto();
+    if (dados.vERRO = leitura.erroProduto(); !dados.vERRO.isEmpty())
         return;
-    }
 
     // 2. Pre-label.
-    dados.FNumeroCaixa = r.mid(9, 10);
-    if (dados.FNumeroCaixa.isEmpty() || dados.FNumeroCaixa == SEM_PRE_ETIQUETA) {
-        dados.vERRO = ERROR_0001;
+    dados.FNumeroCaixa = leitura.preEtiqueta();
+    if (dados.vERRO = leitura.erroPreEtiqueta(); !dados.vERRO.isEmpty())
         return;
-    }
 
     // 3. Consumed check, after taking the pre-label's lock.
     const double idPreEtiqueta = numeroPreEtiqueta(dados.FNumeroCaixa);
@@ -109,31 +75,17 @@ void InterpretacaoLeitura::Interpreta(DadosLeitura &dados)
     m_sif.close();
 
     // 6. Class, line type and the gross weight in grams.
-    dados.FTemperatura = r.mid(19, 1);
-    dados.FTipoLinha = r.mid(20, 1);
-    QString peso = r.mid(25);
-    const qsizetype g = peso.indexOf(QLatin1Char('g'));
-    if (g >= 0)
-        peso.remove(g, 1);
-    dados.FPeso = peso;
-    double gramas = 0;
-    if (!platform::tryStrToFloat(peso, gramas)) {
-        dados.Peso_Gravar = 0;
-        dados.vERRO = ERROR_0002;
+    dados.FTemperatura = leitura.temperatura();
+    dados.FTipoLinha = leitura.tipoLinha();
+    dados.FPeso = leitura.peso();
+    dados.Peso_Gravar = leitura.gramas().value_or(0) / 1000;
+    if (dados.vERRO = leitura.erroPeso(); !dados.vERRO.isEmpty())
         return;
-    }
-    dados.Peso_Gravar = gramas / 1000;
-    if (dados.Peso_Gravar <= 0) {
-        dados.vERRO = ERROR_0002;
-        return;
-    }
 
     // 7. Pieces; a PLC must always report them.
-    dados.FPecas = r.mid(22, 2);
-    if (m_contexto.contagemPecasObrigatoria && (dados.FPecas.isEmpty() || dados.FPecas == QLatin1String("00"))) {
-        dados.vERRO = ERROR_0010;
+    dados.FPecas = leitura.pecas();
+    if (dados.vERRO = leitura.erroPecas(m_contexto.contagemPecasObrigatoria); !dados.vERRO.isEmpty())
         return;
-    }
 
     // 8. Origin of the production from the line's process type.
     dados.Operacao = texto(dados.linhaProducao, "TIPO_PROCESSO");

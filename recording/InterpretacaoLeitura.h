@@ -4,10 +4,8 @@
 #include "recording/ContextoLinha.h"
 #include "recording/DadosLeitura.h"
 
-#include <QVariantList>
-
 // The first stage of a reading: splits the reading string FRetorno into its
-// fields and checks the pre-label (not consumed, known, of an active
+// fields (StringLeitura) and checks the pre-label (not consumed, known, of an active
 // automated line of the user, no pending sample). Failures are catalogue
 // texts in vERRO; a product code that is not a number raises
 // std::runtime_error (the reading thread ends on it).
@@ -22,14 +20,6 @@ public:
     Q_DISABLE_COPY_MOVE(InterpretacaoLeitura)
 
     void Interpreta(DadosLeitura &dados);
-
-    // texto left-padded with "0" to tamanho; a longer text is returned as is.
-    static QString CompletaZeros(const QString &texto, int tamanho);
-
-    // The reading string of an Asuan PLC: each data tag holds the decimal
-    // code of one character, in tag order; an empty or Null tag adds
-    // nothing. Codes are read in the 8-bit code page of the equipment.
-    static QString LeituraDasTags(const QVariantList &tags);
 
 private:
     void VerificaPreEtiqueta(DadosLeitura &dados);

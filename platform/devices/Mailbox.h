@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -28,7 +30,10 @@ public:
     struct Message
     {
         QString text;
-        quint64 origin = 0; // which connection or device it came from
+        // The connection or device it came from, when its answer goes back
+        // there; null once that object is gone. Copy and drop it on any
+        // thread; dereference it only on the object's own thread.
+        QPointer<QObject> origin;
     };
 
     static constexpr qsizetype defaultCapacity = 10000;

@@ -7,6 +7,7 @@
 #include "AsuanPlc.h"
 #include "ModbusServer.h"
 
+#include "conveyor/CanalAsuan.h"
 #include "errors/CatalogoErros.h"
 #include "platform/db/Query.h"
 #include "platform/process/Settings.h"
@@ -215,9 +216,17 @@ TEST_F(LinhaAsuan, TheRestartBuildsANewSessionAndLeavesNoConnectionBehind)
 
     ASSERT_TRUE(inicia());
     ASSERT_TRUE(pronta());
+    // The PLC's channel keeps the restart timer while the line runs.
+    auto *canal = qobject_cast<CanalAsuan *>(janela.linha().canalAtual());
+    ASSERT_NE(canal, nullptr);
+    EXPECT_TRUE(canal->TimerThread().isActive());
+    EXPECT_EQ(canal->TimerThread().interval(), 25 * 60 * 1000);
     servidor.setValue(registros.writeFlag, 0);
-    janela.TimerThreadTimer(); // the 25-minute restart
+    Q_EMIT canal->reinicioPedido(); // the timer's 25 minutes are up
     ASSERT_TRUE(pronta());
+    auto *novo = qobject_cast<CanalAsuan *>(janela.linha().canalAtual());
+    ASSERT_NE(novo, nullptr);
+    EXPECT_TRUE(novo->TimerThread().isActive());
     plc.queue(boaLeitura);
     ASSERT_TRUE(espera([&] { return caixasDe(1000000002) == 1; }));
     para();

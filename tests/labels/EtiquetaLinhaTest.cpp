@@ -14,7 +14,7 @@
 #include "platform/ui/HeadlessOperatorUi.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "recording/EtiquetaProducao.h"
-#include "recording/InterpretacaoLeitura.h"
+#include "recording/StringLeitura.h"
 #include "session/CommonRoutines.h"
 
 #include <QFile>
@@ -35,8 +35,13 @@ QString esperado(const char *nome)
 
 QString leitura(const char *produto, const char *preEtiqueta, const char *pecas, const char *gramas)
 {
-    return InterpretacaoLeitura::CompletaZeros(QString::fromLatin1(produto), 9) + QLatin1String(preEtiqueta) +
-           QStringLiteral("R10") + QLatin1String(pecas) + QLatin1Char('%') + QLatin1String(gramas) + QLatin1Char('g');
+    return StringLeitura::monta({.produto = QString::fromLatin1(produto),
+                                 .preEtiqueta = QString::fromLatin1(preEtiqueta),
+                                 .temperatura = QStringLiteral("R"),
+                                 .tipoLinha = QStringLiteral("1"),
+                                 .livre = QStringLiteral("0"),
+                                 .pecas = QString::fromLatin1(pecas),
+                                 .gramas = QString::fromLatin1(gramas)});
 }
 
 QString lerSql(int layout)

@@ -73,15 +73,16 @@ TEST(Mailbox, AQueueKeepsOrderAndCountsWhatItDrops)
 {
     Mailbox caixa(0, 1, 3);
     std::atomic_bool parar{false};
+    QObject origens[5];
     for (int i = 0; i < 5; ++i)
-        caixa.push(0, {QString::number(i), quint64(i)});
+        caixa.push(0, {QString::number(i), &origens[i]});
     EXPECT_EQ(caixa.takeDropped(0), 2);
     EXPECT_EQ(caixa.takeDropped(0), 0);
     for (int i = 0; i < 3; ++i) {
         const auto m = caixa.waitPop(0, parar);
         ASSERT_TRUE(m.has_value());
         EXPECT_EQ(m->text, QString::number(i));
-        EXPECT_EQ(m->origin, quint64(i));
+        EXPECT_EQ(m->origin.data(), &origens[i]);
     }
     EXPECT_FALSE(caixa.waitPop(0, parar, std::chrono::steady_clock::now() + std::chrono::milliseconds(10)).has_value());
 }

@@ -427,6 +427,41 @@ TEST_F(Janela, TheAnswerGoesToTheConnectionTheReadingCameFrom)
     janela.FormClose();
 }
 
+TEST_F(Janela, InterleavedPeersEachHearOnlyTheAnswersToTheirOwnReadings)
+{
+    // Two peers of one server send in turns, faster than the line answers:
+    // readings of both wait in the queue at once, and each answer must find
+    // the connection its reading came from.
+    janela.escolheLinha(rowOfLine(janela, 10));
+    ASSERT_TRUE(janela.btnInicioClick());
+    PeerEsteira outro;
+    ASSERT_TRUE(peer.conecta(porta));
+    ASSERT_TRUE(outro.conecta(porta));
+    constexpr int rodadas = 50;
+    QString esperadoPeer;
+    QString esperadoOutro;
+    for (int i = 0; i < rodadas; ++i) {
+        // The peer's readings are rejected, the other's recorded, every
+        // other round the other way round.
+        const bool inverte = i % 2 == 1;
+        const QByteArray n = QByteArray::number(i);
+        peer.envia((inverte ? "GRAVA-P" : "REJEITA-P") + n + "\r");
+        outro.envia((inverte ? "REJEITA-O" : "GRAVA-O") + n + "\r");
+        const QString rejeicao = QStringLiteral("400: ") + ERROR_0006;
+        const QString sucesso = QStringLiteral("200: Transação OK");
+        esperadoPeer += inverte ? sucesso : rejeicao;
+        esperadoOutro += inverte ? rejeicao : sucesso;
+    }
+    // "00: " begins every answer ("200: ", "400: ") and nothing else.
+    ASSERT_TRUE(peer.espera(QStringLiteral("00: "), rodadas));
+    ASSERT_TRUE(outro.espera(QStringLiteral("00: "), rodadas));
+    EXPECT_FALSE(peer.socket.waitForReadyRead(50));
+    EXPECT_FALSE(outro.socket.waitForReadyRead(50));
+    EXPECT_EQ(peer.recebido, esperadoPeer);
+    EXPECT_EQ(outro.recebido, esperadoOutro);
+    janela.FormClose();
+}
+
 TEST_F(Janela, HostileErrorReportsAreLoggedAndAnsweredWithoutStoppingTheLine)
 {
     janela.escolheLinha(rowOfLine(janela, 10));

@@ -116,8 +116,13 @@ TEST_P(Rejeicoes, GiveTheirCodeAndWriteNothing)
 QString comPeso(const QString &gramas, const char *pre = "1000000002", const char *produto = "100101",
                 const char *pecas = "12")
 {
-    return InterpretacaoLeitura::CompletaZeros(QString::fromLatin1(produto), 9) + QString::fromLatin1(pre) +
-           QStringLiteral("R10") + QString::fromLatin1(pecas) + QLatin1Char('%') + gramas + QLatin1Char('g');
+    return StringLeitura::monta({.produto = QString::fromLatin1(produto),
+                                 .preEtiqueta = QString::fromLatin1(pre),
+                                 .temperatura = QStringLiteral("R"),
+                                 .tipoLinha = QStringLiteral("1"),
+                                 .livre = QStringLiteral("0"),
+                                 .pecas = QString::fromLatin1(pecas),
+                                 .gramas = gramas});
 }
 QString comPeso(const char *gramas, const char *pre = "1000000002", const char *produto = "100101",
                 const char *pecas = "12")

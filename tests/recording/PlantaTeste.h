@@ -11,6 +11,7 @@
 #include "recording/EtiquetaProducao.h"
 #include "recording/InterpretacaoLeitura.h"
 #include "recording/PipelineGravacao.h"
+#include "recording/StringLeitura.h"
 #include "recording/ValoresLinha.h"
 #include "session/ConsultasJanela.h"
 
@@ -76,8 +77,13 @@ protected:
     static QString leitura(const QString &produto, const QString &preEtiqueta, const QString &pecas,
                            const QString &gramas)
     {
-        return InterpretacaoLeitura::CompletaZeros(produto, 9) + preEtiqueta + QStringLiteral("R10") + pecas +
-               QLatin1Char('%') + gramas + QLatin1Char('g');
+        return StringLeitura::monta({.produto = produto,
+                                     .preEtiqueta = preEtiqueta,
+                                     .temperatura = QStringLiteral("R"),
+                                     .tipoLinha = QStringLiteral("1"),
+                                     .livre = QStringLiteral("0"),
+                                     .pecas = pecas,
+                                     .gramas = gramas});
     }
 
     // One reading through a pipeline, as the reading thread runs it.

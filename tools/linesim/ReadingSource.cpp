@@ -1,6 +1,7 @@
 #include "ReadingSource.h"
 
 #include "platform/db/Query.h"
+#include "recording/StringLeitura.h"
 
 #include <cmath>
 
@@ -66,15 +67,36 @@ QString ReadingSource::faultName(Fault fault)
     return {};
 }
 
+namespace {
+
+// Class "R", line type "1", two pieces (inside every demo order item's
+// limits).
+StringLeitura::Campos fieldsOf(const QString &product, qint64 preLabel, int grams)
+{
+    return {.produto = product,
+            .preEtiqueta = QString::number(preLabel),
+            .temperatura = QStringLiteral("R"),
+            .tipoLinha = QStringLiteral("1"),
+            .livre = QStringLiteral("0"),
+            .pecas = QStringLiteral("02"),
+            .gramas = QString::number(grams)};
+}
+
+} // namespace
+
 QByteArray ReadingSource::barCode(const Box &box)
 {
-    return box.product.rightJustified(9, QLatin1Char('0')).toLatin1() +
-           QByteArray::number(box.preLabel).rightJustified(10, '0') + "R1002%";
+    return StringLeitura::codigoBarras(fieldsOf(box.product, box.preLabel, 0)).toLatin1();
 }
 
 QByteArray ReadingSource::readingString(const Box &box, int grams)
 {
-    return barCode(box) + QByteArray::number(grams) + "g";
+    return StringLeitura::monta(fieldsOf(box.product, box.preLabel, grams)).toLatin1();
+}
+
+QByteArray ReadingSource::unreadableString(int grams)
+{
+    return StringLeitura::monta(fieldsOf(QString(), 0, grams)).toLatin1();
 }
 
 QByteArray ReadingSource::aplipackRecord(const Box &box, int grams)

@@ -34,13 +34,14 @@ public:
     Item next();
 
     static QString faultName(Fault fault);
-    // The whole reading string: product (9) + pre-label (10) + "R1002%" (two
-    // pieces, inside every demo order item's limits) +
-    // grams + "g".
+    // The whole reading string of the box: class "R", line type "1", two
+    // pieces (inside every demo order item's limits), the weight in grams.
     static QByteArray readingString(const Box &box, int grams);
+    // A reading string whose product and pre-label are all zeros.
+    static QByteArray unreadableString(int grams);
     // The Aplipack server's positional record.
     static QByteArray aplipackRecord(const Box &box, int grams);
-    // The printed bar code (first 25 characters of the reading string).
+    // The printed bar code (the reading string without its weight).
     static QByteArray barCode(const Box &box);
     QByteArray garbage();
     QRandomGenerator &random() { return m_random; }

@@ -119,7 +119,7 @@ QByteArray conveyorMessage(ReadingSource &source, const ReadingSource::Item &ite
     case F::None:
         return ReadingSource::readingString(item.box, item.box.grams);
     case F::Unreadable:
-        return "000000000" + QByteArray(10, '0') + "R1002%" + QByteArray::number(item.box.grams) + "g";
+        return ReadingSource::unreadableString(item.box.grams);
     case F::Report:
         return report;
     case F::Weight:

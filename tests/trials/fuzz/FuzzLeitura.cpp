@@ -1,10 +1,9 @@
-// The reading string's pure parts: the fields cut as the interpretation cuts
-// them and read by the same number readers, the zero padding and the reading
-// string of a PLC's tags.
+// The reading string's pure parts: the fields split and checked as the
+// interpretation splits and checks them, the string built again from them,
+// and the reading string of a PLC's tags.
 #include "FuzzInput.h"
-#include "platform/text/StrToFloat.h"
-#include "platform/text/StrToInt.h"
-#include "recording/InterpretacaoLeitura.h"
+#include "conveyor/CanalAsuan.h"
+#include "recording/StringLeitura.h"
 
 #include <stdexcept>
 
@@ -17,22 +16,27 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput in(data, size);
-    const QString r = QString::fromLatin1(in.rest());
-    int codigo = 0;
-    (void)platform::tryStrToInt(r.mid(0, 9), codigo);
-    (void)platform::strToFloatDef(r.mid(9, 10), 0);
-    double gramas = 0;
-    QString peso = r.mid(25);
-    const qsizetype g = peso.indexOf(QLatin1Char('g'));
-    if (g >= 0)
-        peso.remove(g, 1);
-    (void)platform::tryStrToFloat(peso, gramas);
-    (void)InterpretacaoLeitura::CompletaZeros(r.left(40), int(size % 64));
+    const StringLeitura r(QString::fromLatin1(in.rest()));
+    try {
+        (void)r.erroProduto();
+    } catch (const std::runtime_error &) {
+        // A product code that is not a number: the thread ends on it.
+    }
+    (void)r.erroPreEtiqueta();
+    (void)r.erroPeso();
+    (void)r.erroPecas(size % 2 == 0);
+    (void)StringLeitura::monta({.produto = r.produto(),
+                                .preEtiqueta = r.preEtiqueta(),
+                                .temperatura = r.temperatura(),
+                                .tipoLinha = r.tipoLinha(),
+                                .livre = r.campo(StringLeitura::Livre),
+                                .pecas = r.pecas(),
+                                .gramas = r.peso()});
     QVariantList tags;
-    for (const QString &t : r.split(QLatin1Char('\n')))
+    for (const QString &t : r.texto().split(QLatin1Char('\n')))
         tags << (t == QLatin1String("null") ? QVariant() : QVariant(t));
     try {
-        (void)InterpretacaoLeitura::LeituraDasTags(tags);
+        (void)CanalAsuan::LeituraDasTags(tags);
     } catch (const std::runtime_error &) {
         // A tag that is not a character code: the box is refused.
     }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+// One reading taken from a line's equipment, as the reading thread holds it
+// from its channel's ObtemLeitura to its answer (CanalEsteira::Responde).
+struct LeituraEsteira
+{
+    // The reading string of this cycle (FRetorno), or empty.
+    QString texto = {};
+    // Where the answer to this reading goes: the peer connection the reading
+    // came from; null when the supplier is answered on no connection, and
+    // null as soon as that connection is gone. Only the channel dereferences
+    // it, in the main thread.
+    QPointer<QObject> origem = {};
+    // Messages of the equipment dropped (queue full) since the last reading
+    // was taken.
+    qsizetype descartadas = 0;
+};
