@@ -2,8 +2,8 @@
 
 #include "labels/PortaImpressora.h"
 #include "labels/SpoolerCups.h"
-#include "platform/text/FloatToStr.h"
 #include "platform/db/Query.h"
+#include "platform/text/FloatToStr.h"
 #include "platform/text/Variants.h"
 #include "session/CommonRoutines.h"
 

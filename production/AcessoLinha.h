@@ -27,6 +27,8 @@ public:
     virtual void ExecutaBotaoAtualizar() = 0;
     // The loop ended on an exception (queued before the thread ends).
     virtual void FalhaThread() = 0;
+    // Messages of the equipment dropped by a full queue (counted).
+    virtual void LeiturasDescartadas(qsizetype quantidade) { (void)quantidade; }
     // Wakes the thread's waits so that it sees a stop request.
     virtual void acorda() = 0;
 };

@@ -2,12 +2,13 @@
 
 #include "conveyor/CanalEsteira.h"
 #include "conveyor/FabricaCanalEsteira.h"
-#include "platform/text/DateTimeFormat.h"
 #include "platform/process/ExceptionHandler.h"
+#include "platform/text/DateTimeFormat.h"
 #include "production/AcessoLinha.h"
 #include "production/TThreadLeitura.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -27,10 +28,17 @@ public:
 
     QString ObtemLeitura(DadosLeitura &dados, AmbienteLeitura &ambiente) override
     {
-        return m_canal->ObtemLeitura(dados, ambiente);
+        QString leitura = m_canal->ObtemLeitura(dados, ambiente);
+        if (leitura.isEmpty())
+            m_desdeLeitura.invalidate();
+        else
+            m_desdeLeitura.start();
+        return leitura;
     }
     void Responde(DesfechoLeitura desfecho, const QString &vERRO, const QString &excecao) override
     {
+        m_linha->m_contadores->registraDesfecho(
+            desfecho, vERRO, m_desdeLeitura.isValid() ? double(m_desdeLeitura.nsecsElapsed()) / 1e9 : -1.0);
         if (const auto texto = m_canal->resposta(desfecho, vERRO, excecao))
             m_canal->Responde(*texto);
     }
@@ -69,12 +77,14 @@ public:
             m_canal.get(), [l = m_linha] { Q_EMIT l->threadFalhou(); }, Qt::QueuedConnection);
     }
     void acorda() override { m_canal->acorda(); }
+    void LeiturasDescartadas(qsizetype quantidade) override { m_linha->m_contadores->registraDescartadas(quantidade); }
 
     CanalEsteira &canal() { return *m_canal; }
     std::unique_ptr<TThreadLeitura> thread;
 
 private:
     LinhaAutomatizada *m_linha;
+    QElapsedTimer m_desdeLeitura; // reading thread only
     // Queued calls use the channel as their context: they are dropped with it.
     std::unique_ptr<CanalEsteira> m_canal;
 };
@@ -96,6 +106,12 @@ void LinhaAutomatizada::cria(const ContextoLinha &contexto)
     std::unique_ptr<CanalEsteira> canal = m_fabricaCanal(contexto.vEsteira);
     canal->setMonitor([this](const QString &texto) { Monitoragem(texto); });
     canal->abre(contexto);
+    try {
+        m_contadores->reconstroi(contexto.linhaSelecionada, QDate::currentDate());
+    } catch (const std::exception &e) {
+        qCWarning(lcLinha) << "counters not rebuilt from the log:" << e.what();
+    }
+    m_contadores->setEstadoDispositivo(QStringLiteral("esteira"), true);
     ContextoLinha doCanal = contexto;
     doCanal.contagemPecasObrigatoria = canal->contagemPecasObrigatoria();
     auto execucao = std::make_shared<Execucao>(*this, std::move(canal));
@@ -119,6 +135,7 @@ void LinhaAutomatizada::inicia(const QVariant &utiliza_rendimento)
     thread->dados.idioma = 0;
     if (!thread->isRunning() && !thread->isFinished())
         thread->start();
+    m_contadores->setRodando(thread->isRunning());
 }
 
 void LinhaAutomatizada::para()
@@ -127,6 +144,7 @@ void LinhaAutomatizada::para()
     if (!execucao)
         return;
     execucao->canal().Parando();
+    m_contadores->setRodando(false);
     if (!execucao->thread->Terminated()) {
         execucao->canal().DesconectarThread();
         execucao->thread->Terminate();
@@ -153,8 +171,11 @@ void LinhaAutomatizada::terminou(quint64 id)
         return;
     execucao->thread->wait();
     const bool atual = id == m_atual;
-    if (atual)
+    if (atual) {
         m_atual = 0;
+        m_contadores->setRodando(false);
+        m_contadores->setEstadoDispositivo(QStringLiteral("esteira"), false);
+    }
     platform::ExceptionHandler::guarded([&] { execucao->canal().fecha(); });
     Q_EMIT threadEncerrada(atual);
 }

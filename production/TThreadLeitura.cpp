@@ -52,6 +52,7 @@ void TThreadLeitura::MensagensDescartadas(qsizetype quantidade)
     const QString texto =
         QStringLiteral("Fila de leituras cheia: %1 mensagens do equipamento descartadas").arg(quantidade);
     qCWarning(lcLeitura).noquote() << texto;
+    m_linha.LeiturasDescartadas(quantidade);
     if (m_log)
         m_log->GravaFalhaInicio(texto, m_contexto.linhaSelecionada);
 }

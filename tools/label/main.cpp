@@ -15,8 +15,8 @@
 #include "PedidoEtiqueta.h"
 
 #include "labels/TGeraEtiquetaTesteira.h"
-#include "platform/ui/HeadlessOperatorUi.h"
 #include "platform/db/Query.h"
+#include "platform/ui/HeadlessOperatorUi.h"
 #include "session/TDataModule_Library.h"
 
 #include <QCommandLineParser>
