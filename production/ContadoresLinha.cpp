@@ -109,7 +109,8 @@ void ContadoresLinha::reconstroi(const QString &idLinha, const QDate &dia)
     filas.open();
     static const QRegularExpression numero(QStringLiteral("^\\D*(\\d+)"));
     for (; !filas.eof(); filas.next())
-        descartadas += numero.match(filas.fieldByName(QStringLiteral("MENSAGEM_ERRO")).asString()).captured(1).toLongLong();
+        descartadas +=
+            numero.match(filas.fieldByName(QStringLiteral("MENSAGEM_ERRO")).asString()).captured(1).toLongLong();
 
     std::lock_guard lock(m_mutex);
     m_linha = idLinha.isEmpty() ? QStringLiteral("0") : idLinha;

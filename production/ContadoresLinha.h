@@ -22,8 +22,7 @@ class ContadoresLinha
 {
 public:
     // Upper bounds (seconds) of the reading-to-answer histogram; +Inf follows.
-    static constexpr std::array<double, 11> limitesSegundos{0.005, 0.01, 0.025, 0.05, 0.1, 0.25,
-                                                            0.5,   1,    2.5,   5,    10};
+    static constexpr std::array<double, 11> limitesSegundos{0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1, 2.5, 5, 10};
 
     struct Foto
     {

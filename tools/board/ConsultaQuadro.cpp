@@ -11,19 +11,19 @@
 
 namespace {
 
-const QString sqlLinhas = QStringLiteral(
-    "select lp.id_linha_producao, lp.descricao from zarvo_pcp.linha_producao lp\n"
-    " where lp.ativa = :ativa and lp.utiliza_esteira_automatizada = :automatizada\n"
-    " order by lp.descricao, lp.id_linha_producao");
+const QString sqlLinhas =
+    QStringLiteral("select lp.id_linha_producao, lp.descricao from zarvo_pcp.linha_producao lp\n"
+                   " where lp.ativa = :ativa and lp.utiliza_esteira_automatizada = :automatizada\n"
+                   " order by lp.descricao, lp.id_linha_producao");
 
 // The day's rows per line and message prefix (the code sits in the first
 // ten characters of a catalogue message).
-const QString sqlDia = QStringLiteral(
-    "select pa.id_linha_producao, substr(pa.mensagem_erro,1,10) prefixo, count(*) quantidade,\n"
-    "       max(pa.data_criacao) ultima\n"
-    "  from zarvo_pcp.producao_automatica pa\n"
-    " where pa.data_criacao >= :inicio and pa.data_criacao < :fim\n"
-    " group by pa.id_linha_producao, substr(pa.mensagem_erro,1,10)");
+const QString sqlDia =
+    QStringLiteral("select pa.id_linha_producao, substr(pa.mensagem_erro,1,10) prefixo, count(*) quantidade,\n"
+                   "       max(pa.data_criacao) ultima\n"
+                   "  from zarvo_pcp.producao_automatica pa\n"
+                   " where pa.data_criacao >= :inicio and pa.data_criacao < :fim\n"
+                   " group by pa.id_linha_producao, substr(pa.mensagem_erro,1,10)");
 
 // The last hour's boxes per line and minute of the clock.
 const QString sqlHora = QStringLiteral(
@@ -32,7 +32,11 @@ const QString sqlHora = QStringLiteral(
     " where pa.data_criacao >= :inicio and pa.data_criacao < :fim and pa.mensagem_erro = :mensagem\n"
     " group by pa.id_linha_producao, to_char(pa.data_criacao,'YYYY-MM-DD HH24:MI')");
 
-const QString prefixoCaixa = MENSAGEM_LOTE_GERADO.left(10);
+// MENSAGEM_LOTE_GERADO is read only after static initialisation.
+QString prefixoCaixa()
+{
+    return MENSAGEM_LOTE_GERADO.left(10);
+}
 
 QString codigoDe(const QString &prefixo)
 {
@@ -48,12 +52,11 @@ QString textoCatalogo(const QString &codigo)
     static const QHash<QString, QString> textos = [] {
         QHash<QString, QString> t;
         for (const QString *m :
-             {&ERROR_0001, &ERROR_0002, &ERROR_0003, &ERROR_0004, &ERROR_0005, &ERROR_0006, &ERROR_0007,
-              &ERROR_0008, &ERROR_0009, &ERROR_0010, &ERROR_0011, &ERROR_0012, &ERROR_0013, &ERROR_0014,
-              &ERROR_0015, &ERROR_0016, &ERROR_0017, &ERROR_0018, &ERROR_0019, &ERROR_0020, &ERROR_0021,
-              &ERROR_0022, &ERROR_0023, &ERROR_0024, &ERROR_0025, &ERROR_0026, &ERROR_0027, &ERROR_0028,
-              &ERROR_9992, &ERROR_9993, &ERROR_9994, &ERROR_9995, &ERROR_9996, &ERROR_9997, &ERROR_9998,
-              &ERROR_9999})
+             {&ERROR_0001, &ERROR_0002, &ERROR_0003, &ERROR_0004, &ERROR_0005, &ERROR_0006, &ERROR_0007, &ERROR_0008,
+              &ERROR_0009, &ERROR_0010, &ERROR_0011, &ERROR_0012, &ERROR_0013, &ERROR_0014, &ERROR_0015, &ERROR_0016,
+              &ERROR_0017, &ERROR_0018, &ERROR_0019, &ERROR_0020, &ERROR_0021, &ERROR_0022, &ERROR_0023, &ERROR_0024,
+              &ERROR_0025, &ERROR_0026, &ERROR_0027, &ERROR_0028, &ERROR_9992, &ERROR_9993, &ERROR_9994, &ERROR_9995,
+              &ERROR_9996, &ERROR_9997, &ERROR_9998, &ERROR_9999})
             t.insert(m->mid(6, 4), m->mid(12));
         return t;
     }();
@@ -114,7 +117,7 @@ QJsonObject ConsultaQuadro::quadro(const QDateTime &agora) const
             const QString prefixo = q.fieldByName(QStringLiteral("PREFIXO")).asString();
             const qint64 quantidade = q.fieldByName(QStringLiteral("QUANTIDADE")).asInteger();
             const QDateTime ultima = q.fieldByName(QStringLiteral("ULTIMA")).asDateTime();
-            if (prefixo == prefixoCaixa) {
+            if (prefixo == prefixoCaixa()) {
                 l.caixas += quantidade;
                 l.ultimaCaixa = ultima;
             } else if (const QString c = codigoDe(prefixo); !c.isEmpty()) {
@@ -177,7 +180,8 @@ QJsonObject ConsultaQuadro::quadro(const QDateTime &agora) const
         const qint64 total = l.caixas + l.rejeicoes;
         o.insert(QStringLiteral("participacaoRejeicao"), total > 0 ? double(l.rejeicoes) / double(total) : 0.0);
         std::vector<std::pair<QString, qint64>> codigos(l.porCodigo.keyValueBegin(), l.porCodigo.keyValueEnd());
-        std::stable_sort(codigos.begin(), codigos.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+        std::stable_sort(codigos.begin(), codigos.end(),
+                         [](const auto &a, const auto &b) { return a.second > b.second; });
         QJsonArray principais;
         for (size_t i = 0; i < codigos.size() && i < 3; ++i)
             principais.append(QJsonObject{{QStringLiteral("codigo"), codigos[i].first},
@@ -186,8 +190,8 @@ QJsonObject ConsultaQuadro::quadro(const QDateTime &agora) const
         o.insert(QStringLiteral("principaisRejeicoes"), principais);
         o.insert(QStringLiteral("ultimaCaixa"), iso(l.ultimaCaixa));
         o.insert(QStringLiteral("ultimoEvento"), iso(l.ultimoEvento));
-        const bool semCaixa = l.ultimoEvento.isValid() && alguemProduz &&
-                              (!l.ultimaCaixa.isValid() || l.ultimaCaixa < limiteSemCaixa);
+        const bool semCaixa =
+            l.ultimoEvento.isValid() && alguemProduz && (!l.ultimaCaixa.isValid() || l.ultimaCaixa < limiteSemCaixa);
         o.insert(QStringLiteral("semCaixa"), semCaixa);
         lista.append(o);
     }

@@ -1,8 +1,6 @@
 #include "ServidorTcpLimitado.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <unistd.h>
 
@@ -22,21 +20,25 @@ ServidorTcpLimitado::ServidorTcpLimitado(int maxConexoes, int vidaMs, QObject *p
 
 void ServidorTcpLimitado::incomingConnection(qintptr descritor)
 {
-    if (m_abertas >= m_maxConexoes) {
-        ::close(int(descritor));
-        if (m_recusadas++ == 0)
-            qCWarning(lcHttp) << "connection limit reached:" << m_maxConexoes << "connections; closing new ones";
-        return;
-    }
     auto *socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(descritor)) {
         delete socket;
         ::close(int(descritor));
         return;
     }
+    std::erase_if(m_abertas, [](const QPointer<QTcpSocket> &s) { return s.isNull(); });
+    while (int(m_abertas.size()) >= m_maxConexoes) {
+        if (m_despejadas++ == 0)
+            qCWarning(lcHttp) << "connection limit reached:" << m_maxConexoes << "connections; closing the oldest";
+        const QPointer<QTcpSocket> velha = m_abertas.front();
+        m_abertas.pop_front();
+        if (velha) {
+            velha->abort();
+            velha->deleteLater();
+        }
+    }
     socket->setReadBufferSize(bufferLeitura);
-    ++m_abertas;
-    connect(socket, &QObject::destroyed, this, [this] { --m_abertas; });
+    m_abertas.emplace_back(socket);
     QTimer::singleShot(m_vidaMs, socket, [s = QPointer<QTcpSocket>(socket)] {
         if (s) {
             s->abort();

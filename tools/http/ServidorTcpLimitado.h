@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <deque>
 
 // The TCP side of an HTTP endpoint that hostile clients cannot hold: at most
-// maxConexoes connections at a time (further ones are closed as they are
-// accepted) and none lives longer than vidaMs, whether it sends slowly,
-// sends a header without end or just stays idle. Handed to
+// maxConexoes connections at a time (a new one closes the oldest, so a flood
+// of idle connections never locks a scraper out) and none lives longer than
+// vidaMs, whether it sends slowly, sends a header without end or just stays
+// idle; at most 64 KB of a request wait unread. Handed to
 // QAbstractHttpServer::bind(), which owns it afterwards. Lives in the thread
 // of that server.
 class ServidorTcpLimitado : public QTcpServer
@@ -14,8 +18,7 @@ class ServidorTcpLimitado : public QTcpServer
 public:
     explicit ServidorTcpLimitado(int maxConexoes = 64, int vidaMs = 10000, QObject *parent = nullptr);
 
-    int abertas() const { return m_abertas; }
-    qint64 recusadas() const { return m_recusadas; }
+    int abertas() const { return int(m_abertas.size()); }
 
 protected:
     void incomingConnection(qintptr descritor) override;
@@ -23,6 +26,6 @@ protected:
 private:
     int m_maxConexoes;
     int m_vidaMs;
-    int m_abertas = 0;
-    qint64 m_recusadas = 0;
+    std::deque<QPointer<QTcpSocket>> m_abertas; // oldest first
+    qint64 m_despejadas = 0;
 };

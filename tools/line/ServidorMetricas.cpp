@@ -101,31 +101,26 @@ QByteArray ServidorMetricas::texto(const ContadoresLinha &contadores, bool openM
     QByteArray out;
     cabecalho(out, "quorvant_boxes_total", "counter", "Boxes recorded today.", openMetrics);
     out += "quorvant_boxes_total{" + linha + "} " + QByteArray::number(f.caixas) + '\n';
-    cabecalho(out, "quorvant_rejections_total", "counter", "Rejection log rows today by catalogue code.",
-              openMetrics);
+    cabecalho(out, "quorvant_rejections_total", "counter", "Rejection log rows today by catalogue code.", openMetrics);
     for (auto it = f.rejeicoes.cbegin(); it != f.rejeicoes.cend(); ++it)
         out += "quorvant_rejections_total{" + linha + ",code=" + rotulo(it.key()) + "} " +
                QByteArray::number(it.value()) + '\n';
     cabecalho(out, "quorvant_readings_dropped_total", "counter",
               "Equipment messages dropped today by a full reading queue.", openMetrics);
     out += "quorvant_readings_dropped_total{" + linha + "} " + QByteArray::number(f.leiturasDescartadas) + '\n';
-    cabecalho(out, "quorvant_label_failures_total", "counter", "Recorded boxes whose label failed today.",
-              openMetrics);
+    cabecalho(out, "quorvant_label_failures_total", "counter", "Recorded boxes whose label failed today.", openMetrics);
     out += "quorvant_label_failures_total{" + linha + "} " + QByteArray::number(f.falhasEtiqueta) + '\n';
-    cabecalho(out, "quorvant_device_up", "gauge", "Whether a device of the line is up (1) or down (0).",
-              openMetrics);
+    cabecalho(out, "quorvant_device_up", "gauge", "Whether a device of the line is up (1) or down (0).", openMetrics);
     for (auto it = f.dispositivos.cbegin(); it != f.dispositivos.cend(); ++it)
-        out += "quorvant_device_up{" + linha + ",device=" + rotulo(it.key()) + "} " + (it.value() ? "1" : "0") +
-               '\n';
-    cabecalho(out, "quorvant_box_seconds", "histogram", "Time from a reading to its answer, in seconds.",
-              openMetrics);
+        out += "quorvant_device_up{" + linha + ",device=" + rotulo(it.key()) + "} " + (it.value() ? "1" : "0") + '\n';
+    cabecalho(out, "quorvant_box_seconds", "histogram", "Time from a reading to its answer, in seconds.", openMetrics);
     qint64 acumulado = 0;
     for (size_t i = 0; i < f.respostas.size(); ++i) {
         acumulado += f.respostas[i];
         const QByteArray le =
             i < ContadoresLinha::limitesSegundos.size() ? numero(ContadoresLinha::limitesSegundos[i]) : "+Inf";
-        out += "quorvant_box_seconds_bucket{" + linha + ",le=" + '"' + le + '"' + "} " +
-               QByteArray::number(acumulado) + '\n';
+        out += "quorvant_box_seconds_bucket{" + linha + ",le=" + '"' + le + '"' + "} " + QByteArray::number(acumulado) +
+               '\n';
     }
     out += "quorvant_box_seconds_sum{" + linha + "} " + numero(f.somaSegundos) + '\n';
     out += "quorvant_box_seconds_count{" + linha + "} " + QByteArray::number(acumulado) + '\n';

@@ -3,8 +3,8 @@
 #include "EnderecoEscuta.h"
 
 #include <QByteArray>
-#include <QThread>
 #include <QDateTime>
+#include <QThread>
 #include <memory>
 
 class ContadoresLinha;
