@@ -71,9 +71,9 @@ std::pair<int, QByteArray> get(quint16 porta, const QByteArray &caminho, const Q
         s.waitForReadyRead(200);
         resposta += s.readAll();
         if (const qsizetype fim = resposta.indexOf("\r\n\r\n"); fim > 0) {
-            const auto m = QRegularExpression(QStringLiteral("Content-Length: *(\\d+)"),
-                                              QRegularExpression::CaseInsensitiveOption)
-                               .match(QString::fromLatin1(resposta.left(fim)));
+            const auto m =
+                QRegularExpression(QStringLiteral("Content-Length: *(\\d+)"), QRegularExpression::CaseInsensitiveOption)
+                    .match(QString::fromLatin1(resposta.left(fim)));
             if (m.hasMatch() && resposta.size() >= fim + 4 + m.captured(1).toLongLong())
                 break;
         }
@@ -142,8 +142,9 @@ void diaDeDuasLinhas(const QDateTime &agora)
                   agora.addSecs(-i * 30));
     for (int i = 0; i < 2; ++i)
         insereLog(++id, 10, QStringLiteral("ERROR_0009: Peso acima do permitido"), agora.addSecs(-i * 40));
-    insereLog(++id, 10, QStringLiteral("ERROR_0019: Layout de etiqueta com diferença no tamanho de caracteres "
-                                       "permitidos.: 123'; drop table x;--"),
+    insereLog(++id, 10,
+              QStringLiteral("ERROR_0019: Layout de etiqueta com diferença no tamanho de caracteres "
+                             "permitidos.: 123'; drop table x;--"),
               agora.addSecs(-5));
     for (int i = 0; i < 3; ++i)
         insereLog(++id, 20, QStringLiteral("Gerado Lote Entrada"), base.addSecs(-i * 10), 6000 + i);
@@ -176,9 +177,12 @@ TEST(LineMetrics, CountersRebuiltFromTheDayAndExposedByName)
     EXPECT_EQ(f.principaisRejeicoes(3).front(), (std::pair<QString, qint64>{QStringLiteral("0005"), 5}));
 
     // A box whose label failed counts the box and the label failure row.
-    contadores->registraDesfecho(DesfechoLeitura::Sucesso, QStringLiteral("ERROR_9992: Erro na impressão da etiqueta testeira"), 0.003);
-    contadores->registraDesfecho(DesfechoLeitura::Rejeicao, QStringLiteral("ERROR_9992: Erro na impressão da etiqueta testeira"), 0.004);
-    contadores->registraDesfecho(DesfechoLeitura::Rejeicao, QStringLiteral("ERROR_0002: Não leitura de peso na balança"), 2.0);
+    contadores->registraDesfecho(DesfechoLeitura::Sucesso,
+                                 QStringLiteral("ERROR_9992: Erro na impressão da etiqueta testeira"), 0.003);
+    contadores->registraDesfecho(DesfechoLeitura::Rejeicao,
+                                 QStringLiteral("ERROR_9992: Erro na impressão da etiqueta testeira"), 0.004);
+    contadores->registraDesfecho(DesfechoLeitura::Rejeicao,
+                                 QStringLiteral("ERROR_0002: Não leitura de peso na balança"), 2.0);
     contadores->setEstadoDispositivo(QStringLiteral("esteira"), true);
     f = contadores->foto();
     EXPECT_EQ(f.caixas, 13);
@@ -267,10 +271,10 @@ TEST(LineMetrics, ALineUnderAHostileScraperRecordsAndItsCountersMatchTheLog)
     lenta.write("GET /metrics HTTP/1.1\r\nX-Big: " + QByteArray(1024 * 1024, 'a'));
 
     QProcess sim;
-    sim.start(tool("quorvant-linesim"), {QStringLiteral("torfresma"), QStringLiteral("--database"),
-                                         test.uri().toString(), QStringLiteral("--line"), QStringLiteral("10"),
-                                         QStringLiteral("--count"), QStringLiteral("20"), QStringLiteral("--rate"),
-                                         QStringLiteral("40")});
+    sim.start(tool("quorvant-linesim"),
+              {QStringLiteral("torfresma"), QStringLiteral("--database"), test.uri().toString(),
+               QStringLiteral("--line"), QStringLiteral("10"), QStringLiteral("--count"), QStringLiteral("20"),
+               QStringLiteral("--rate"), QStringLiteral("40")});
     ASSERT_TRUE(sim.waitForFinished(60000));
     EXPECT_EQ(sim.exitCode(), 0) << sim.readAll().toStdString();
     EXPECT_EQ(get(porta, "/healthz").first, 200);
@@ -364,8 +368,10 @@ TEST(PlantBoard, ShowsEveryActiveLineAsTheLogHasIt)
         GTEST_SKIP() << "chromium is not installed";
     }
     const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(porta);
-    const QStringList comuns{QStringLiteral("--headless=new"), QStringLiteral("--no-sandbox"),
-                             QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
+    const QStringList comuns{QStringLiteral("--headless=new"),
+                             QStringLiteral("--no-sandbox"),
+                             QStringLiteral("--disable-gpu"),
+                             QStringLiteral("--no-first-run"),
                              QStringLiteral("--user-data-dir=") + QDir::tempPath() +
                                  QStringLiteral("/quorvant-board-chromium-%1").arg(QCoreApplication::applicationPid()),
                              QStringLiteral("--virtual-time-budget=4000")};
