@@ -6,8 +6,8 @@
 #include <QLocale>
 
 FaixaContadores::FaixaContadores(std::shared_ptr<const ContadoresLinha> contadores, QWidget *parent)
-    : QWidget(parent), m_contadores(std::move(contadores)), m_caixas(new QLabel(this)),
-      m_porMinuto(new QLabel(this)), m_rotuloRejeicoes(new QLabel(this))
+    : QWidget(parent), m_contadores(std::move(contadores)), m_caixas(new QLabel(this)), m_porMinuto(new QLabel(this)),
+      m_rotuloRejeicoes(new QLabel(this))
 {
     auto *faixa = new QHBoxLayout(this);
     faixa->setContentsMargins(0, 0, 0, 0);
