@@ -7,6 +7,7 @@
 #include "production/TThreadLeitura.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -43,12 +44,19 @@ void LinhaAutomatizada::cria(const ContextoLinha &contexto)
     std::unique_ptr<CanalEsteira> canal = m_fabricaCanal(contexto);
     canal->setMonitor(monitora);
     canal->abre(contexto);
+    try {
+        m_contadores->reconstroi(contexto.linhaSelecionada, QDate::currentDate());
+    } catch (const std::exception &e) {
+        qCWarning(lcLinha) << "counters not rebuilt from the log:" << e.what();
+    }
+    m_contadores->setEstadoDispositivo(QStringLiteral("esteira"), true);
     ContextoLinha doCanal = contexto;
     doCanal.vEsteira = canal->fornecedor();
     doCanal.contagemPecasObrigatoria = canal->contagemPecasObrigatoria();
     auto execucao = std::make_shared<Execucao>(std::move(canal));
     CanalEsteira *c = execucao->canal.get();
-    execucao->thread = std::make_unique<TThreadLeitura>(*c, std::move(doCanal), m_fabricaProcessador, monitora);
+    execucao->thread =
+        std::make_unique<TThreadLeitura>(*c, std::move(doCanal), m_fabricaProcessador, monitora, m_contadores);
     TThreadLeitura *t = execucao->thread.get();
     connect(c, &CanalEsteira::statusPedido, this, &LinhaAutomatizada::statusPedido);
     connect(c, &CanalEsteira::reinicioPedido, this, &LinhaAutomatizada::reinicioPedido);
@@ -77,6 +85,7 @@ void LinhaAutomatizada::inicia(const QVariant &utiliza_rendimento)
     execucao->canal->Iniciando();
     if (!thread->isRunning() && !thread->isFinished())
         thread->start();
+    m_contadores->setRodando(thread->isRunning());
 }
 
 void LinhaAutomatizada::para()
@@ -85,6 +94,7 @@ void LinhaAutomatizada::para()
     if (!execucao)
         return;
     execucao->canal->Parando();
+    m_contadores->setRodando(false);
     if (!execucao->thread->Terminated()) {
         execucao->canal->DesconectarThread();
         execucao->thread->Terminate();
@@ -110,8 +120,11 @@ void LinhaAutomatizada::terminou(quint64 id)
         return;
     execucao->thread->wait();
     const bool atual = id == m_atual;
-    if (atual)
+    if (atual) {
         m_atual = 0;
+        m_contadores->setRodando(false);
+        m_contadores->setEstadoDispositivo(QStringLiteral("esteira"), false);
+    }
     platform::ExceptionHandler::guarded([&] { execucao->canal->fecha(); });
     Q_EMIT threadEncerrada(atual);
 }

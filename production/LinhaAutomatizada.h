@@ -1,5 +1,6 @@
 #pragma once
 
+#include "production/ContadoresLinha.h"
 #include "production/ProcessadorLeitura.h"
 #include "recording/ContextoLinha.h"
 
@@ -52,6 +53,9 @@ public:
     TThreadLeitura *threadAtual() const;
     CanalEsteira *canalAtual() const;
     QString fornecedor() const; // of the current thread; empty without one
+    // Today's counters, rebuilt from the log at each cria(); shared with
+    // readers on other threads (the metrics server) and the reading thread.
+    std::shared_ptr<ContadoresLinha> contadores() const { return m_contadores; }
 
     // Monitoring lines are passed on only while monitoring is on.
     void setMonitorar(bool monitorar) { m_monitorar = monitorar; }
@@ -82,4 +86,5 @@ private:
     quint64 m_atual = 0; // id of the current execution; 0 when none
     quint64 m_proximoId = 1;
     std::atomic_bool m_monitorar{false};
+    std::shared_ptr<ContadoresLinha> m_contadores = std::make_shared<ContadoresLinha>();
 };

@@ -4,14 +4,16 @@
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
 #include "platform/db/Query.h"
+#include "production/ContadoresLinha.h"
 
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcLeitura, "quorvant.production.reading", QtInfoMsg)
 
 TThreadLeitura::TThreadLeitura(CanalEsteira &canal, ContextoLinha contexto, ProcessadorLeitura::Fabrica fabrica,
-                               ProcessadorLeitura::Monitor monitora)
-    : m_canal(canal), m_contexto(std::move(contexto)), m_fabrica(std::move(fabrica)), m_monitora(std::move(monitora))
+                               ProcessadorLeitura::Monitor monitora, std::shared_ptr<ContadoresLinha> contadores)
+    : m_canal(canal), m_contexto(std::move(contexto)), m_fabrica(std::move(fabrica)), m_monitora(std::move(monitora)),
+      m_contadores(std::move(contadores))
 {
     setObjectName(QStringLiteral("TThreadLeitura"));
     m_contexto.parada = m_parada.get_token();
@@ -75,6 +77,10 @@ void TThreadLeitura::run()
             if (leitura.descartadas > 0)
                 MensagensDescartadas(leitura.descartadas);
             dados.FRetorno = leitura.texto;
+            if (leitura.texto.isEmpty())
+                m_desdeLeitura.invalidate();
+            else
+                m_desdeLeitura.start();
             double idRegistro = 0;
             if (!dados.FRetorno.isEmpty()) {
                 Monitora(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + dados.FRetorno);
@@ -85,7 +91,7 @@ void TThreadLeitura::run()
                     const PipelineGravacao::Resultado r = processador->ProcessaLeitura(dados);
                     idRegistro = r.idRegistroLog;
                     if (r.gravada) {
-                        m_canal.Responde(leitura, DesfechoLeitura::Sucesso, dados.vERRO);
+                        Responde(leitura, DesfechoLeitura::Sucesso);
                         m_canal.Aguardando();
                         Q_EMIT atualizacaoPedida();
                     }
@@ -98,7 +104,7 @@ void TThreadLeitura::run()
                     idRegistro != 0 ? idRegistro : m_log->GravaRejeicao(dados.registro(m_contexto.linhaSelecionada));
                 if (dados.vImprimiEtiquetaErro == 1)
                     processador->ImpressaoErro(dados, 1, dados.idioma_padrao, QString::number(qint64(id)));
-                m_canal.Responde(leitura, DesfechoLeitura::Rejeicao, dados.vERRO);
+                Responde(leitura, DesfechoLeitura::Rejeicao);
                 m_canal.Aguardando();
                 Q_EMIT atualizacaoPedida();
             }
@@ -123,12 +129,20 @@ void TThreadLeitura::run()
     m_terminated = true;
 }
 
+void TThreadLeitura::Responde(const LeituraEsteira &leitura, DesfechoLeitura desfecho, const QString &excecao)
+{
+    if (m_contadores)
+        m_contadores->registraDesfecho(desfecho, dados.vERRO,
+                                       m_desdeLeitura.isValid() ? double(m_desdeLeitura.nsecsElapsed()) / 1e9 : -1.0);
+    m_canal.Responde(leitura, desfecho, dados.vERRO, excecao);
+}
+
 void TThreadLeitura::caudaExcecao(const LeituraEsteira &leitura, const QString &mensagem)
 {
     qCWarning(lcLeitura) << "reading thread ends on an exception:" << mensagem;
     Monitora(QStringLiteral("ERRO: \"except on E : Exception do\"") + mensagem);
     dados.vERRO = ERROR_9999;
-    m_canal.Responde(leitura, DesfechoLeitura::Excecao, dados.vERRO, mensagem);
+    Responde(leitura, DesfechoLeitura::Excecao, mensagem);
     Q_EMIT falhou();
     try {
         if (!m_log)

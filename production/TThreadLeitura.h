@@ -1,17 +1,20 @@
 #pragma once
 
 #include "conveyor/LeituraEsteira.h"
+#include "conveyor/RespostaEsteira.h"
 #include "production/ProcessadorLeitura.h"
 #include "recording/ContextoLinha.h"
 #include "recording/DadosLeitura.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
 #include <memory>
 #include <stop_token>
 
 class CanalEsteira;
+class ContadoresLinha;
 class LogProducaoAutomatica;
 namespace platform {
 class Query;
@@ -27,8 +30,9 @@ class TThreadLeitura : public QThread
 {
     Q_OBJECT
 public:
+    // contadores, when given, hears every outcome and dropped reading.
     TThreadLeitura(CanalEsteira &canal, ContextoLinha contexto, ProcessadorLeitura::Fabrica fabrica,
-                   ProcessadorLeitura::Monitor monitora);
+                   ProcessadorLeitura::Monitor monitora, std::shared_ptr<ContadoresLinha> contadores = {});
     ~TThreadLeitura() override;
 
     // Asks the loop to stop; any wait of ObtemLeitura ends at once. Any thread.
@@ -59,11 +63,15 @@ private:
     void Monitora(const QString &texto) const;
     void MensagensDescartadas(qsizetype quantidade);
     void caudaExcecao(const LeituraEsteira &leitura, const QString &mensagem);
+    // Counts the outcome, then answers on the reading's own connection.
+    void Responde(const LeituraEsteira &leitura, DesfechoLeitura desfecho, const QString &excecao = {});
 
     CanalEsteira &m_canal;
     ContextoLinha m_contexto;
     ProcessadorLeitura::Fabrica m_fabrica;
     ProcessadorLeitura::Monitor m_monitora;
+    std::shared_ptr<ContadoresLinha> m_contadores;
+    QElapsedTimer m_desdeLeitura; // since the reading in hand was taken
     std::atomic_bool m_terminated{false};
     // Stopped by Terminate: ends what the thread's label jobs wait for.
     std::stop_source m_parada;

@@ -357,6 +357,8 @@ QSqlDatabase Database::connection()
     const Dialect &dialect = Dialect::of(uri.backend());
 
     const QString name = QStringLiteral("%1#%2").arg(d->alias).arg(nextConnection++);
+    const bool readOnly =
+        paramValue(params, QStringLiteral("READ ONLY")).compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(dialect.driverName(), name);
         if (uri.backend() == Dialect::Backend::Sqlite) {
@@ -368,7 +370,8 @@ QSqlDatabase Database::connection()
                 throw DatabaseError(QStringLiteral("Database file not found: %1").arg(uri.path()));
             }
             db.setDatabaseName(uri.path());
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+            db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000;QSQLITE_OPEN_READONLY")
+                                          : QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
             if (user.isEmpty())
                 user = Settings::value(QStringLiteral("database/user"), QStringLiteral("QUORVANT")).toString();
         } else {
@@ -392,6 +395,11 @@ QSqlDatabase Database::connection()
         }
         try {
             dialect.configureConnection(db, user.toUpper());
+            if (readOnly && uri.backend() != Dialect::Backend::Sqlite) {
+                QSqlQuery q(db);
+                if (!q.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")))
+                    throw DatabaseError(q.lastError().text());
+            }
         } catch (...) {
             Dialect::releaseConnection(db);
             db.close();

@@ -16,7 +16,9 @@ using DatabaseHandle = quint32;
 // A named database (an alias) of a session, with its parameter list of
 // "NAME=value" lines. The connection is described by the parameters
 // "SERVER NAME" (a ConnectionUri text) and, for SQLite, "USER NAME" (the user
-// that USER reports; default from the settings, else "QUORVANT").
+// that USER reports; default from the settings, else "QUORVANT"). "READ ONLY=TRUE"
+// makes every connection read-only (SQLite opens the file read-only;
+// PostgreSQL runs each transaction read-only), so a statement that writes fails.
 //
 // Threads: every thread that uses the alias gets its own connection, opened on
 // first use from the parameters and closed when the thread ends (Qt

@@ -7,6 +7,8 @@
 #include "platform/process/ExceptionHandler.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "production/widgets/EditorDataLimpavel.h"
+#include "production/widgets/FaixaContadores.h"
+#include "production/widgets/FiltroCodigoErro.h"
 #include "production/widgets/GradeRegistros.h"
 #include "production/widgets/ModeloMainTable.h"
 
@@ -204,7 +206,14 @@ void ProducaoAutomatizadaWindow::montaTela()
     m_modelo = new ModeloMainTable(*m_estado, this);
     cxGrid1DBTableView1 = new GradeRegistros(this);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    cxGrid1DBTableView1->setModel(m_modelo);
+    // The counters' strip filters the grid by a rejection code.
+    auto *filtro = new FiltroCodigoErro(m_modelo->columnCount() - 1, this);
+    filtro->setSourceModel(m_modelo);
+    cxGrid1DBTableView1->setModel(filtro);
+    m_faixaContadores = new FaixaContadores(m_estado->linha().contadores(), this);
+    m_faixaContadores->setObjectName(QStringLiteral("faixaContadores"));
+    connect(m_faixaContadores, &FaixaContadores::filtroAlterado, filtro, &FiltroCodigoErro::setCodigo);
+    principal->addWidget(m_faixaContadores);
     principal->addWidget(cxGrid1DBTableView1, 1);
 
     // Monitoring and automatic restart are switched off in the delivered
@@ -245,6 +254,7 @@ void ProducaoAutomatizadaWindow::retraduz()
     cbReiniciaThread->setText(tr("Reiniciar Processo Automaticamente"));
     cbMonitorar->setText(tr("Monitorar"));
     m_modelo->retraduz();
+    m_faixaContadores->retraduz();
     cxGrid1DBTableView1->ajustaLarguras({
         QStringLiteral("00/00/0000 00:00:00"), // Registro
         QStringLiteral("0000000000"),          // Serial

@@ -5,6 +5,7 @@
 
 class EditorDataLimpavel;
 class GradeRegistros;
+class FaixaContadores;
 class ModeloMainTable;
 class QCheckBox;
 class QComboBox;
@@ -71,6 +72,7 @@ private:
     QToolButton *btnatualizar = nullptr;
     QToolButton *btnTabelaErros = nullptr;
     GradeRegistros *cxGrid1DBTableView1 = nullptr;
+    FaixaContadores *m_faixaContadores = nullptr;
     ModeloMainTable *m_modelo = nullptr;
     QFrame *pnLegenda = nullptr;
     QLabel *pnERROR_9999 = nullptr;

@@ -12,6 +12,7 @@
 #include "production/widgets/ModeloMainTable.h"
 #include "production/widgets/ProducaoAutomatizadaWindow.h"
 
+#include "production/widgets/FaixaContadores.h"
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -220,6 +222,29 @@ TEST_F(JanelaProducao, RefreshShowsTheDaysRowsOfTheChosenLineOrOfAll)
     janela->estado().setCxDateEdit1(QDate(2025, 1, 6));
     filho<QToolButton>("btnatualizar")->click();
     EXPECT_EQ(mensagensNaGrade(), QStringList{loteGerado}) << "the demo's earlier shift only";
+}
+
+TEST_F(JanelaProducao, CountersStripShowsTheDayAndAClickOnACodeFiltersTheGrid)
+{
+    registraDia();
+    registra(105, 0, 0, mensagem0014);
+    escolheLinha(0);
+    // The line rebuilds its counters from the log when it starts.
+    janela->estado().linha().contadores()->reconstroi(QStringLiteral("0"), QDate::currentDate());
+    filho<QToolButton>("btnatualizar")->click();
+    auto *faixa = filho<FaixaContadores>("faixaContadores");
+    faixa->atualiza();
+    QString textos;
+    for (const QLabel *l : faixa->findChildren<QLabel *>())
+        textos += l->text() + QLatin1Char('|');
+    EXPECT_TRUE(textos.contains(QStringLiteral("Caixas hoje: 1"))) << textos.toStdString();
+    auto *primeiro = filho<QPushButton>("btnCodigo1");
+    EXPECT_TRUE(primeiro->text().startsWith(QStringLiteral("ERROR_0014: 2"))) << primeiro->text().toStdString();
+
+    primeiro->click();
+    EXPECT_EQ(mensagensNaGrade(), (QStringList{mensagem0014, mensagem0014}));
+    primeiro->click();
+    EXPECT_EQ(mensagensNaGrade().size(), 5);
 }
 
 TEST_F(JanelaProducao, GridShowsTheColumnsFormattedAndPaintsRowsByCode)

@@ -1,6 +1,7 @@
 // quorvant-line: runs one automated line headless.
 //
 //   quorvant-line --database URI --line ID [--station NAME] [--date YYYY-MM-DD] [--monitor]
+//                 [--metrics ADDRESS:PORT]
 //
 // Prints one line per status change and per new log row. SIGINT or SIGTERM
 // stops the line as the window's stop does; the program exits 0 once the
@@ -9,6 +10,7 @@
 // Exit 1: the start was abandoned (reason on stderr); 2: usage; 3: the
 // reading thread ended on an error with --restart-after 0.
 #include "LineRunner.h"
+#include "ServidorMetricas.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/process/ExceptionHandler.h"
@@ -24,6 +26,7 @@
 #include <QTextStream>
 #include <QTime>
 #include <memory>
+#include <optional>
 
 int main(int argc, char **argv)
 {
@@ -53,7 +56,12 @@ int main(int argc, char **argv)
                                      QStringLiteral("Start the line again this many seconds after its reading thread "
                                                     "ended on an error (default 5; 0 exits with status 3)."),
                                      QStringLiteral("SECONDS"), QStringLiteral("5"));
-    parser.addOptions({database, line, station, date, monitor, restart});
+    const QCommandLineOption metrics(
+        QStringLiteral("metrics"),
+        QStringLiteral("Serve GET /metrics (Prometheus text) and GET /healthz over HTTP on this address "
+                       "(a bare PORT listens on the loopback only)."),
+        QStringLiteral("ADDRESS:PORT"));
+    parser.addOptions({database, line, station, date, monitor, restart, metrics});
     const bool parsed = parser.parse(QCoreApplication::arguments());
     if (parsed && parser.isSet(help))
         parser.showHelp(0);
@@ -62,10 +70,13 @@ int main(int argc, char **argv)
     const QDate dia = parser.isSet(date) ? QDate::fromString(parser.value(date), Qt::ISODate) : QDate();
     bool restartOk = false;
     const int reinicio = parser.value(restart).toInt(&restartOk);
+    const std::optional<EnderecoEscuta> enderecoMetricas =
+        parser.isSet(metrics) ? EnderecoEscuta::parse(parser.value(metrics)) : std::nullopt;
     if (!parsed || !parser.isSet(database) || !lineOk || (parser.isSet(date) && !dia.isValid()) || !restartOk ||
-        reinicio < 0 || !parser.positionalArguments().isEmpty()) {
+        reinicio < 0 || !parser.positionalArguments().isEmpty() || (parser.isSet(metrics) && !enderecoMetricas)) {
         err << "quorvant-line: "
-            << (parsed ? QStringLiteral("--database and a numeric --line are required; --date is YYYY-MM-DD")
+            << (parsed ? QStringLiteral("--database and a numeric --line are required; --date is YYYY-MM-DD; "
+                                        "--metrics is ADDRESS:PORT or PORT")
                        : parser.errorText())
             << "\n\n"
             << parser.helpText();
@@ -119,6 +130,18 @@ int main(int argc, char **argv)
         platform::SignalWatcher signals;
         QObject::connect(&signals, &platform::SignalWatcher::terminationRequested, &runner, &LineRunner::para);
         QObject::connect(&runner, &LineRunner::finished, &app, &QCoreApplication::exit);
+        // Serves from its own thread; goes before the window it reads.
+        std::unique_ptr<ServidorMetricas> servidorMetricas;
+        if (enderecoMetricas) {
+            servidorMetricas = std::make_unique<ServidorMetricas>(janela.linha().contadores());
+            const quint16 porta = servidorMetricas->escuta(*enderecoMetricas);
+            if (porta == 0) {
+                err << "quorvant-line: cannot listen on " << parser.value(metrics) << Qt::endl;
+                return 1;
+            }
+            out << "metrics: http://" << enderecoMetricas->endereco.toString() << ':' << porta << "/metrics"
+                << Qt::endl;
+        }
         if (!runner.inicia(idLinha, dia))
             return 1;
         return app.exec();

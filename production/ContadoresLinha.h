@@ -1,0 +1,93 @@
+#pragma once
+
+#include "conveyor/RespostaEsteira.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <array>
+#include <mutex>
+#include <vector>
+
+// Today's counters of one line, as its log rows count them: boxes recorded,
+// rejection rows by catalogue code, boxes a minute, the last box, label
+// failures and readings dropped by a full queue, with the time from a reading
+// to its answer and the states of the line's devices.
+//
+// Threads: the reading thread records, the main thread and the metrics
+// server's thread read snapshots; every member is safe from any thread.
+// reconstroi() runs a statement on the calling thread's connection.
+class ContadoresLinha
+{
+public:
+    // Upper bounds (seconds) of the reading-to-answer histogram; +Inf follows.
+    static constexpr std::array<double, 11> limitesSegundos{0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1, 2.5, 5, 10};
+
+    struct Foto
+    {
+        QString linha; // the line's id as text ("0": every line)
+        QDate dia;
+        qint64 caixas = 0;
+        QMap<QString, qint64> rejeicoes; // by four-digit code
+        double caixasMinuto1 = 0;        // boxes a minute over the last minute
+        double caixasMinuto15 = 0;
+        double caixasMinuto60 = 0;
+        QDateTime ultimaCaixa; // invalid before the first box of the day
+        qint64 falhasEtiqueta = 0;
+        qint64 leiturasDescartadas = 0;
+        // Answers per bucket (not cumulative): up to limitesSegundos[0], then
+        // above each bound up to the next; the last above every bound.
+        std::array<qint64, limitesSegundos.size() + 1> respostas{};
+        double somaSegundos = 0;
+        bool rodando = false;
+        QMap<QString, bool> dispositivos; // device name -> up
+
+        // The codes with the most rejections, most first (ties by code).
+        std::vector<std::pair<QString, qint64>> principaisRejeicoes(int quantos) const;
+    };
+
+    // The code ("0005") of a catalogue message; empty for any other text.
+    static QString codigo(const QString &mensagem);
+
+    // Replaces the day's counts with those of the log rows of the line
+    // (0: every line) written on dia; the last hour's boxes feed the rates
+    // when dia is today. Throws DatabaseError; the counts stay then.
+    void reconstroi(const QString &idLinha, const QDate &dia);
+
+    // One reading's outcome as the reading thread answers it, segundos after
+    // the reading was obtained (negative: not timed). A recorded box whose
+    // label failed (vERRO ERROR_9992) counts the box and its label failure row.
+    void registraDesfecho(DesfechoLeitura desfecho, const QString &vERRO, double segundos,
+                          const QDateTime &agora = QDateTime::currentDateTime());
+    void registraDescartadas(qint64 quantidade);
+    void setRodando(bool rodando);
+    // The later device monitoring reports here; a device once named stays.
+    void setEstadoDispositivo(const QString &dispositivo, bool ativo);
+
+    Foto foto(const QDateTime &agora = QDateTime::currentDateTime()) const;
+
+private:
+    // Boxes per second of the last hour, indexed by epoch second modulo.
+    static constexpr int segundosJanela = 3600;
+
+    void viraDia(const QDate &hoje);
+    void avancaPara(qint64 segundo);
+    void contaCaixa(const QDateTime &quando);
+    qint64 somaUltimos(qint64 agora, int segundos) const;
+
+    mutable std::mutex m_mutex;
+    QString m_linha = QStringLiteral("0");
+    QDate m_dia;
+    qint64 m_caixas = 0;
+    QMap<QString, qint64> m_rejeicoes;
+    QDateTime m_ultimaCaixa;
+    qint64 m_falhasEtiqueta = 0;
+    qint64 m_descartadas = 0;
+    std::array<qint64, limitesSegundos.size() + 1> m_respostas{};
+    double m_somaSegundos = 0;
+    bool m_rodando = false;
+    QMap<QString, bool> m_dispositivos;
+    std::array<quint32, segundosJanela> m_porSegundo{};
+    qint64 m_segundoMaisNovo = 0; // epoch second of the newest bucket
+};
