@@ -54,19 +54,16 @@ BEGIN
   RETURN NULL;
 END $$;
 
--- Creating the triggers locks lote_entrada against writes until the
+-- Creating a trigger locks lote_entrada against writes until the
 -- transaction ends: an upgrade computes the totals of boxes that no one
 -- changes meanwhile.
-DROP TRIGGER IF EXISTS tg_lote_entrada_produzido_inc ON zarvo_pcp.lote_entrada;
-CREATE TRIGGER tg_lote_entrada_produzido_inc AFTER INSERT ON zarvo_pcp.lote_entrada
+CREATE OR REPLACE TRIGGER tg_lote_entrada_produzido_inc AFTER INSERT ON zarvo_pcp.lote_entrada
   FOR EACH ROW WHEN (NEW.producao = 1 AND NEW.id_item_tabela_pcp IS NOT NULL)
   EXECUTE FUNCTION zarvo_pcp.tg_lote_entrada_produzido();
-DROP TRIGGER IF EXISTS tg_lote_entrada_produzido_exc ON zarvo_pcp.lote_entrada;
-CREATE TRIGGER tg_lote_entrada_produzido_exc AFTER DELETE ON zarvo_pcp.lote_entrada
+CREATE OR REPLACE TRIGGER tg_lote_entrada_produzido_exc AFTER DELETE ON zarvo_pcp.lote_entrada
   FOR EACH ROW WHEN (OLD.producao = 1 AND OLD.id_item_tabela_pcp IS NOT NULL)
   EXECUTE FUNCTION zarvo_pcp.tg_lote_entrada_produzido();
-DROP TRIGGER IF EXISTS tg_lote_entrada_produzido_alt ON zarvo_pcp.lote_entrada;
-CREATE TRIGGER tg_lote_entrada_produzido_alt AFTER UPDATE OF producao, peso, id_item_tabela_pcp
+CREATE OR REPLACE TRIGGER tg_lote_entrada_produzido_alt AFTER UPDATE OF producao, peso, id_item_tabela_pcp
   ON zarvo_pcp.lote_entrada
   FOR EACH ROW WHEN (OLD.producao = 1 OR NEW.producao = 1)
   EXECUTE FUNCTION zarvo_pcp.tg_lote_entrada_produzido();
