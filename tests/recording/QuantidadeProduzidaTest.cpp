@@ -179,10 +179,10 @@ TEST_F(QuantidadeProduzidaTest, AnUpgradeComputesTheTotalsOfTheBoxesWrittenBefor
 
     QStringList passos;
     platform::SchemaInstaller::upgrade(test.uri(), [&](const QString &p) { passos << p; });
-    EXPECT_EQ(passos, (QStringList{QStringLiteral("creating the table zarvo_pcp.item_tabela_pcp_produzido"),
-                                   QStringLiteral("installing the triggers on the boxes"),
-                                   QStringLiteral("computing the order items' produced quantities"),
-                                   QStringLiteral("done")}));
+    EXPECT_EQ(passos,
+              (QStringList{QStringLiteral("creating the table zarvo_pcp.item_tabela_pcp_produzido"),
+                           QStringLiteral("installing the triggers on the boxes"),
+                           QStringLiteral("computing the order items' produced quantities"), QStringLiteral("done")}));
     confere("after the upgrade");
 
     // Boxes after the upgrade are kept by the triggers; a second upgrade
