@@ -6,7 +6,8 @@
 //
 // The database (a SQLite file or a PostgreSQL database, replaced) gets the
 // demo plant, fresh pre-labels for every box and, for the scale figure, more
-// conveyor lines copied from the demo's line 10. The lines run as
+// conveyor lines copied from the demo's line 10 that pack its order item too
+// (the order is on the pre-label). The lines run as
 // quorvant-line processes (DIR/quorvant-line); this program is their
 // Torfresma peer on the loopback (the next reading goes on the answer) and
 // their network label printer. Prints one markdown table row per figure.
@@ -28,12 +29,16 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTime>
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -51,6 +56,9 @@ const qint64 POR_LINHA = 10000000;       // pre-label numbers per line
 const qint64 PRIMEIRA_PISO = 1900000000; // pre-labels of the floor's replay
 const int LINHA_DEMO = 10;
 const int PRIMEIRA_COPIA = 101; // the scale figure's lines: 101, 102, ...
+const int ITEM_DEMO = 5001;     // line 10's order item (order 500)
+const int CAIXAS_P7 = 1000;     // boxes timed at each end of the latency growth
+const int ITEM_CHEIO = 100000;  // boxes on the item for the latency growth's far end
 
 struct Opcoes
 {
@@ -87,6 +95,111 @@ qint64 rssKb(qint64 pid)
             return l.mid(6).trimmed().split(' ').value(0).toLongLong();
     return 0;
 }
+// CPU seconds (user and system) of a process so far, 0 when it is gone.
+double cpuSegundos(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray s = f.readAll();
+    const QList<QByteArray> campos = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    return double(campos.value(11).toLongLong() + campos.value(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The server processes of the other connections to this database
+// (PostgreSQL on this machine): the lines' backends.
+QList<qint64> backends()
+{
+    Query q;
+    q.setSql(QStringLiteral("select pid from pg_stat_activity where datname = current_database() "
+                            "and pid <> pg_backend_pid() and backend_type = 'client backend'"));
+    q.open();
+    QList<qint64> pids;
+    for (; !q.eof(); q.next())
+        pids << q.field(0).asInteger();
+    return pids;
+}
+
+double cpuSegundos(const QList<qint64> &pids)
+{
+    double s = 0;
+    for (qint64 pid : pids)
+        s += cpuSegundos(pid);
+    return s;
+}
+
+// Samples every 10 ms, on its own connection, how many of the lines'
+// backends wait for a lock (pg_locks not granted) until stopped.
+class AmostraBloqueios
+{
+public:
+    explicit AmostraBloqueios(const ConnectionUri &uri)
+    {
+        m_t = std::thread([this, uri] {
+            Database db(QStringLiteral("amostra-bloqueios"));
+            db.setParams({QStringLiteral("SERVER NAME=") + uri.toString()});
+            Query q(QStringLiteral("amostra-bloqueios"));
+            q.setSql(QStringLiteral("select count(distinct pid) n from pg_locks where not granted"));
+            while (!m_fim) {
+                q.open();
+                m_esperando += q.field(0).asInteger();
+                q.close();
+                ++m_amostras;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~AmostraBloqueios() { para(); }
+    void para()
+    {
+        m_fim = true;
+        if (m_t.joinable())
+            m_t.join();
+    }
+    // Milliseconds that backends spent waiting for a lock over segundos.
+    double esperaMs(double segundos) const
+    {
+        return m_amostras ? double(m_esperando) / double(m_amostras) * segundos * 1000.0 : 0;
+    }
+
+private:
+    std::atomic<bool> m_fim = false;
+    std::atomic<qint64> m_esperando = 0;
+    std::atomic<qint64> m_amostras = 0;
+    std::thread m_t;
+};
+
+// Records boxes of the item straight into lote_entrada (its triggers run)
+// until it holds total boxes: the day's far end without the line's time.
+void encheItem(bool pg, int total)
+{
+    Query conta;
+    conta.setSql(
+        QStringLiteral("select count(*) n from zarvo_pcp.lote_entrada where id_item_tabela_pcp = %1").arg(ITEM_DEMO));
+    conta.open();
+    const qint64 faltam = total - conta.field(0).asInteger();
+    conta.close();
+    if (faltam <= 0)
+        return;
+    Database &db = Database::byName(QStringLiteral("Data_Base"));
+    Transaction t(db);
+    QSqlQuery q(db.connection());
+    const QString colunas = QStringLiteral(
+        "(id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso, quantidade, tipo_movimento, "
+        "especie_movimento, producao, codigo_almoxarifado, id_tabela_pcp, id_item_tabela_pcp, id_linha_producao)");
+    const QString valores =
+        QStringLiteral("60000000 + x, 'P7-' || x, %1, 1001, 19.96, 12, 10, 'PRD', 1, 31, 500, %2, 10");
+    const QString sql =
+        pg ? QStringLiteral("insert into zarvo_pcp.lote_entrada %1 select %2 from generate_series(1, %3) x")
+                 .arg(colunas, valores.arg(QStringLiteral("localtimestamp(0)")).arg(ITEM_DEMO), QString::number(faltam))
+           : QStringLiteral("with recursive g(x) as (select 1 union all select x + 1 from g where x < %3) "
+                            "insert into zarvo_pcp__lote_entrada %1 select %2 from g")
+                 .arg(colunas, valores.arg(QStringLiteral("datetime('now')")).arg(ITEM_DEMO), QString::number(faltam));
+    if (!q.exec(sql))
+        throw std::runtime_error("filling the item: " + q.lastError().text().toStdString());
+    t.commit();
+}
+
 void relata(const QString &figura, const QString &backend, const QString &medido, const QString &meta, bool ok)
 {
     std::printf("| %s | %s | %s | %s | %s |\n", qPrintable(figura), qPrintable(backend), qPrintable(medido),
@@ -131,8 +244,10 @@ void preEtiquetas(int linha, qint64 primeira, int n)
 {
     Transaction t(Database::byName(QStringLiteral("Data_Base")));
     Query q;
+    // The order is read from the pre-label only on a line that asks for it
+    // (the scale figure's lines).
     q.setSql(QStringLiteral("insert into zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, "
-                            "sequencial_produto, amostra) values (:id, :linha, 1001, 'N')"));
+                            "sequencial_produto, id_tabela_pcp, amostra) values (:id, :linha, 1001, 500, 'N')"));
     q.paramByName(QStringLiteral("linha")).setAsInteger(linha);
     for (int i = 0; i < n; ++i) {
         q.paramByName(QStringLiteral("id")).setAsInteger(primeira + i);
@@ -173,8 +288,6 @@ std::unique_ptr<Database> planta(const ConnectionUri &uri, const Opcoes &o, cons
                   {{QStringLiteral("ID_LINHA_PRODUCAO"), id}});
             copia(QStringLiteral("zarvo_pcp.linha_producao_processo"), QStringLiteral("id_linha_producao"), LINHA_DEMO,
                   {{QStringLiteral("ID_LINHA_PRODUCAO"), id}, {QStringLiteral("ID_LINHA_PRODUCAO_PROCESSO"), 100 + k}});
-            copia(QStringLiteral("zarvo_pcp.item_tabela_pcp"), QStringLiteral("id_item_tabela_pcp"), 5001,
-                  {{QStringLiteral("ID_LINHA_PRODUCAO"), id}, {QStringLiteral("ID_ITEM_TABELA_PCP"), 90000 + k}});
         }
         Query q;
         q.setSql(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = :p "
@@ -182,7 +295,8 @@ std::unique_ptr<Database> planta(const ConnectionUri &uri, const Opcoes &o, cons
         q.paramByName(QStringLiteral("p")).setAsInteger(porta);
         q.paramByName(QStringLiteral("l")).setAsInteger(id);
         q.execSql();
-        preEtiquetas(id, PRIMEIRA + k * POR_LINHA, (k == 0 ? o.boxes : 0) + o.scaleBoxes + 100);
+        preEtiquetas(id, PRIMEIRA + k * POR_LINHA,
+                     (k == 0 ? o.boxes + CAIXAS_P7 + o.scaleBoxes : 0) + o.scaleBoxes + 100);
     }
     preEtiquetas(LINHA_DEMO, PRIMEIRA_PISO, 2 * o.latencyBoxes + 100);
     return db;
@@ -218,15 +332,7 @@ public:
     quint16 porta() const { return m_porta; }
 
     // CPU seconds (user and system) and resident kilobytes so far.
-    double cpu() const
-    {
-        QFile f(QStringLiteral("/proc/%1/stat").arg(pid()));
-        if (!f.open(QIODevice::ReadOnly))
-            return 0;
-        const QByteArray s = f.readAll();
-        const QList<QByteArray> campos = s.mid(s.lastIndexOf(')') + 2).split(' ');
-        return double(campos.value(11).toLongLong() + campos.value(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
-    }
+    double cpu() const { return cpuSegundos(pid()); }
     qint64 rssKb() const { return ::rssKb(pid()); }
 
 private:
@@ -425,7 +531,10 @@ void roda(const Opcoes &o)
         std::fprintf(stderr, "line_bench %s: %d boxes\n", qPrintable(nome), o.boxes);
         Par par(portas[0]);
         std::vector<double> ms;
-        qint64 rss1000 = 0;
+        qint64 rssInicio = 0;
+        // The caches' warm-up: memory grows until then.
+        const int aquecidas = std::min(10000, o.boxes / 2);
+        std::vector<double> msEm1000;
         Piso piso, simples;
         QElapsedTimer total;
         const int aquece = 100;
@@ -445,8 +554,10 @@ void roda(const Opcoes &o)
                 if (pg)
                     simples = pisoPostgres(uri, o.latencyBoxes, pasta.path(), QStringLiteral("simple"));
             }
-            if (i + 1 == 1000)
-                rss1000 = linha.rssKb();
+            if (i >= 1000 && i < 1000 + CAIXAS_P7)
+                msEm1000.push_back(m);
+            if (i + 1 == aquecidas)
+                rssInicio = linha.rssKb();
             if ((i + 1) % 10000 == 0)
                 std::fprintf(stderr, "line_bench %s: %d boxes\n", qPrintable(nome), i + 1);
         }
@@ -471,64 +582,128 @@ void roda(const Opcoes &o)
                    .arg(piso.porSegundo, 0, 'f', 1)
                    .arg(taxa / piso.porSegundo, 0, 'f', 2),
                QStringLiteral("≥ 50 boxes/s and ≥ 0.7 × floor"), taxa >= 50 && taxa >= 0.7 * piso.porSegundo);
-        const bool cresceu = rss1000 > 0 && double(rssFim) <= 1.1 * double(rss1000);
+        const bool cresceu = rssInicio > 0 && double(rssFim) <= 1.05 * double(rssInicio);
         relata(QStringLiteral("P5 memory"), nome,
-               QStringLiteral("%1 MB after 1,000 boxes, %2 MB after %3 (%4 %)")
-                   .arg(rss1000 / 1024.0, 0, 'f', 1)
+               QStringLiteral("%1 MB after %2 boxes, %3 MB after %4 (%5 %)")
+                   .arg(rssInicio / 1024.0, 0, 'f', 1)
+                   .arg(aquecidas)
                    .arg(rssFim / 1024.0, 0, 'f', 1)
                    .arg(o.boxes)
-                   .arg(rss1000 ? (double(rssFim) / double(rss1000) - 1) * 100 : 0, 0, 'f', 1),
-               QStringLiteral("< 100 MB, growth ≤ 10 %"), rssFim < 100 * 1024 && cresceu);
+                   .arg(rssInicio ? (double(rssFim) / double(rssInicio) - 1) * 100 : 0, 0, 'f', 1),
+               QStringLiteral("< 100 MB, growth ≤ 5 % after the first 10,000 boxes"), rssFim < 100 * 1024 && cresceu);
+
+        // P7: the same line's boxes once its item holds 100,000 boxes.
+        std::fprintf(stderr, "line_bench %s: the item filled to %d boxes\n", qPrintable(nome), ITEM_CHEIO);
+        encheItem(pg, ITEM_CHEIO);
+        std::vector<double> msCheio;
+        for (int i = 0; i < CAIXAS_P7; ++i)
+            msCheio.push_back(par.caixa(PRIMEIRA + o.boxes + i));
+        const double r50 = percentil(msCheio, 0.5) / percentil(msEm1000, 0.5);
+        const double r99 = percentil(msCheio, 0.99) / percentil(msEm1000, 0.99);
+        relata(QStringLiteral("P7 latency growth"), nome,
+               QStringLiteral("at 1,000 boxes on the item p50 %1 ms, p99 %2 ms; at %3 p50 %4 ms, p99 %5 ms "
+                              "(%6 boxes each; × %7, × %8)")
+                   .arg(percentil(msEm1000, 0.5), 0, 'f', 2)
+                   .arg(percentil(msEm1000, 0.99), 0, 'f', 2)
+                   .arg(ITEM_CHEIO)
+                   .arg(percentil(msCheio, 0.5), 0, 'f', 2)
+                   .arg(percentil(msCheio, 0.99), 0, 'f', 2)
+                   .arg(CAIXAS_P7)
+                   .arg(r50, 0, 'f', 2)
+                   .arg(r99, 0, 'f', 2),
+               QStringLiteral("p50 and p99 ≤ 1.2 × at 1,000"), r50 <= 1.2 && r99 <= 1.2);
         // The printer counts a label once its connection has closed.
-        for (int i = 0; i < 100 && impressora.etiquetas() < o.boxes; ++i)
+        for (int i = 0; i < 100 && impressora.etiquetas() < o.boxes + CAIXAS_P7; ++i)
             QThread::msleep(50);
-        if (impressora.etiquetas() < o.boxes)
+        if (impressora.etiquetas() < o.boxes + CAIXAS_P7)
             throw std::runtime_error("fewer labels than boxes");
     }
 
-    // P6: every line at full rate, one process each, at once.
+    // P6: one line alone, then every line at once, one process each, all
+    // packing the same order item (read from the pre-label).
     if (o.lines > 1) {
-        std::fprintf(stderr, "line_bench %s: %d lines\n", qPrintable(nome), o.lines);
-        std::vector<std::unique_ptr<Linha>> linhas;
-        for (int k = 0; k < o.lines; ++k)
-            linhas.push_back(std::make_unique<Linha>(o, uri.toString(), k == 0 ? LINHA_DEMO : PRIMEIRA_COPIA + k - 1,
-                                                     portas[k], pasta.filePath(QStringLiteral("line%1.log").arg(k))));
-        std::vector<double> taxas(size_t(o.lines));
-        std::vector<std::string> erros(size_t(o.lines));
-        std::vector<std::thread> pares;
-        for (int k = 0; k < o.lines; ++k)
-            pares.emplace_back([&, k] {
-                try {
-                    Par par(portas[k]);
-                    // Line 10's earlier boxes are used: its pre-labels go on.
-                    const qint64 primeira = PRIMEIRA + k * POR_LINHA + (k == 0 ? o.boxes : 0);
-                    for (int i = 0; i < 20; ++i)
-                        par.caixa(primeira + i);
-                    QElapsedTimer t;
-                    t.start();
-                    for (int i = 20; i < o.scaleBoxes; ++i)
-                        par.caixa(primeira + i);
-                    taxas[size_t(k)] = (o.scaleBoxes - 20) / (double(t.nsecsElapsed()) / 1e9);
-                } catch (const std::exception &e) {
-                    erros[size_t(k)] = e.what();
-                }
-            });
-        for (auto &t : pares)
-            t.join();
-        for (const auto &e : erros)
-            if (!e.empty())
-                throw std::runtime_error("scale: " + e);
-        const double menor = *std::min_element(taxas.begin(), taxas.end());
-        QStringList cada;
-        for (double t : taxas)
-            cada << QString::number(t, 'f', 1);
-        relata(QStringLiteral("P6 scale"), nome,
-               QStringLiteral("%1 lines: %2 boxes/s each (slowest %3 % of one line's %4)")
-                   .arg(o.lines)
-                   .arg(cada.join(QStringLiteral(", ")))
-                   .arg(menor / taxa * 100, 0, 'f', 0)
-                   .arg(taxa, 0, 'f', 1),
-               QStringLiteral("each ≥ 50 % of one line"), menor >= 0.5 * taxa);
+        exec(QStringLiteral("update zarvo_pcp.linha_producao set pre_etiqueta_id_tabela_pcp = 1"));
+        qint64 proxima = PRIMEIRA + o.boxes + CAIXAS_P7; // line 10's next pre-label
+        const auto mede = [&](int n) {
+            std::fprintf(stderr, "line_bench %s: %d line(s) on one item\n", qPrintable(nome), n);
+            std::vector<std::unique_ptr<Linha>> linhas;
+            for (int k = 0; k < n; ++k)
+                linhas.push_back(
+                    std::make_unique<Linha>(o, uri.toString(), k == 0 ? LINHA_DEMO : PRIMEIRA_COPIA + k - 1, portas[k],
+                                            pasta.filePath(QStringLiteral("line%1-%2.log").arg(n).arg(k))));
+            std::vector<std::unique_ptr<Par>> pares;
+            for (int k = 0; k < n; ++k)
+                pares.push_back(std::make_unique<Par>(portas[k]));
+            std::vector<qint64> primeiras;
+            for (int k = 0; k < n; ++k)
+                primeiras.push_back(k == 0 ? proxima : PRIMEIRA + k * POR_LINHA);
+            proxima += o.scaleBoxes;
+            // Warm-up: every line's first boxes, then the lines' backends.
+            for (int k = 0; k < n; ++k)
+                for (int i = 0; i < 20; ++i)
+                    pares[size_t(k)]->caixa(primeiras[size_t(k)] + i);
+            const QList<qint64> servidor = pg ? backends() : QList<qint64>();
+            double cpuLinhas = 0;
+            for (const auto &l : linhas)
+                cpuLinhas -= l->cpu();
+            const double cpuServidor = -cpuSegundos(servidor);
+            std::unique_ptr<AmostraBloqueios> bloqueios = pg ? std::make_unique<AmostraBloqueios>(uri) : nullptr;
+            std::vector<std::string> erros(static_cast<size_t>(n));
+            std::vector<std::thread> threads;
+            QElapsedTimer t;
+            t.start();
+            for (int k = 0; k < n; ++k)
+                threads.emplace_back([&, k] {
+                    try {
+                        for (int i = 20; i < o.scaleBoxes; ++i)
+                            pares[size_t(k)]->caixa(primeiras[size_t(k)] + i);
+                    } catch (const std::exception &e) {
+                        erros[size_t(k)] = e.what();
+                    }
+                });
+            for (auto &th : threads)
+                th.join();
+            const double segundos = double(t.nsecsElapsed()) / 1e9;
+            if (bloqueios)
+                bloqueios->para();
+            for (const auto &e : erros)
+                if (!e.empty())
+                    throw std::runtime_error("scale: " + e);
+            for (const auto &l : linhas)
+                cpuLinhas += l->cpu();
+            const double caixas = double(n) * (o.scaleBoxes - 20);
+            struct Medida
+            {
+                double porSegundo, linhaMs, servidorMs, esperaMs;
+            };
+            return Medida{caixas / segundos, cpuLinhas * 1000 / caixas,
+                          (cpuServidor + cpuSegundos(servidor)) * 1000 / caixas,
+                          bloqueios ? bloqueios->esperaMs(segundos) / caixas : 0};
+        };
+        const auto uma = mede(1);
+        const auto todas = mede(o.lines);
+        const auto cpu = [&](const auto &m) {
+            return pg ? QStringLiteral("CPU %1 ms/box line, %2 ms/box server, lock waits %3 ms/box")
+                            .arg(m.linhaMs, 0, 'f', 2)
+                            .arg(m.servidorMs, 0, 'f', 2)
+                            .arg(m.esperaMs, 0, 'f', 3)
+                      : QStringLiteral("CPU %1 ms/box line").arg(m.linhaMs, 0, 'f', 2);
+        };
+        const double razao = todas.porSegundo / uma.porSegundo;
+        const QString medido = QStringLiteral("%1 lines on one item: %2 boxes/s together (%3); one line alone "
+                                              "%4 boxes/s (%5); ratio %6")
+                                   .arg(o.lines)
+                                   .arg(todas.porSegundo, 0, 'f', 1)
+                                   .arg(cpu(todas))
+                                   .arg(uma.porSegundo, 0, 'f', 1)
+                                   .arg(cpu(uma))
+                                   .arg(razao, 0, 'f', 2);
+        if (pg)
+            relata(QStringLiteral("P6 scale"), nome, medido, QStringLiteral("together ≥ 0.9 × one line"), razao >= 0.9);
+        else
+            std::printf("| P6 scale | %s | %s | none (one writer at a time) | |\n", qPrintable(nome),
+                        qPrintable(medido));
+        std::fflush(stdout);
     }
 
     // P4: the grid's refresh after a box, small and large day.
@@ -588,10 +763,10 @@ int main(int argc, char **argv)
     o.gridRows.clear();
     for (const QString &r : parser.value(grid).split(QLatin1Char(',')))
         o.gridRows << r.toInt();
-    if (o.database.isEmpty() || o.bin.isEmpty() || o.boxes < 1000 || o.latencyBoxes < 100 ||
+    if (o.database.isEmpty() || o.bin.isEmpty() || o.boxes < 1000 + CAIXAS_P7 || o.latencyBoxes < 100 ||
         o.boxes < o.latencyBoxes + 100 || o.scaleBoxes <= 20 || o.gridRows.size() != 2) {
         std::fprintf(stderr,
-                     "line_bench: --database and --bin are needed; --boxes ≥ 1000 and ≥ --latency-boxes + 100\n");
+                     "line_bench: --database and --bin are needed; --boxes ≥ 2000 and ≥ --latency-boxes + 100\n");
         return 2;
     }
     try {

@@ -66,7 +66,6 @@ public:
         add(QStringLiteral("SELECT ZARVO_PCP.SQ_NUMERO_CAIXA.NEXTVAL SEQUENCIAL FROM DUAL"));
         add(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
         m_insereCaixa = add(ConsultasGravacao::insereLoteEntrada(), {}, false);
-        add(ConsultasGravacao::bloqueiaItem(), {{"id_item_tabela_pcp", 5001}});
         add(ConsultasGravacao::quantidadeProduzida(),
             {{"id_item_tabela_pcp", 5001}, {"codigo_produto", QStringLiteral("100101")}});
         add(QStringLiteral("select zarvo_pcp.sq_producao_automatica.nextval id_producao_automatica from dual"));

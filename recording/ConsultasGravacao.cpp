@@ -205,23 +205,17 @@ QString controlePecaDestino()
 
 QString quantidadeProduzida()
 {
-    return QStringLiteral("select decode(nvl(p.tipo_unidade_medida,'U'), 'U', count(le.id_lote_entrada),\n"
-                          "              nvl(sum(le.peso),0)) produzido,\n"
+    // The item's boxes with producao = 1 as the triggers on lote_entrada keep
+    // them (counted, weighed in grams): one row, whatever the day's boxes.
+    return QStringLiteral("select decode(nvl(p.tipo_unidade_medida,'U'), 'U', nvl(q.caixas,0),\n"
+                          "              nvl(q.peso_gramas,0) / 1000.0) produzido,\n"
                           "       nvl(i.quantidade_produzir,0) programado\n"
                           "  from zarvo_pcp.item_tabela_pcp i\n"
                           "  join zarvo_ven.produto p on p.sequencial_produto = i.sequencial_produto\n"
-                          "  left join zarvo_pcp.lote_entrada le on le.id_item_tabela_pcp = i.id_item_tabela_pcp\n"
-                          "        and le.producao = 1\n"
+                          "  left join zarvo_pcp.item_tabela_pcp_produzido q\n"
+                          "         on q.id_item_tabela_pcp = i.id_item_tabela_pcp\n"
                           " where i.id_item_tabela_pcp = :id_item_tabela_pcp\n"
-                          "   and p.codigo_produto = :codigo_produto\n"
-                          " group by p.tipo_unidade_medida, i.quantidade_produzir");
-}
-
-QString bloqueiaItem()
-{
-    return QStringLiteral("select i.id_item_tabela_pcp from zarvo_pcp.item_tabela_pcp i\n"
-                          " where i.id_item_tabela_pcp = :id_item_tabela_pcp\n"
-                          "   for update");
+                          "   and p.codigo_produto = :codigo_produto");
 }
 
 QString concluiItem()

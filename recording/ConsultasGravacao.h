@@ -27,8 +27,8 @@ QString preEtiquetaOP();
 QString detalhesProduto();
 QString situacaoItem();
 QString controlePecaDestino();
-// Locks the order item while its produced quantity is summed and compared.
-QString bloqueiaItem();
+// The order item's produced quantity (its boxes with producao = 1: counted
+// for a product sold by unit, else their weight) and its programmed quantity.
 QString quantidadeProduzida();
 QString concluiItem();
 

@@ -39,7 +39,6 @@ ResolucaoOrdemProducao::ResolucaoOrdemProducao(const ContextoLinha &contexto, Ta
     m_detalhesProduto.setSql(ConsultasGravacao::detalhesProduto());
     m_situacaoItem.setSql(ConsultasGravacao::situacaoItem());
     m_controlePeca.setSql(ConsultasGravacao::controlePecaDestino());
-    m_bloqueiaItem.setSql(ConsultasGravacao::bloqueiaItem());
     m_quantidadeProduzida.setSql(ConsultasGravacao::quantidadeProduzida());
     m_concluiItem.setSql(ConsultasGravacao::concluiItem());
 }
@@ -230,12 +229,9 @@ void ResolucaoOrdemProducao::LocalizaOrdemPrioridade(DadosLeitura &dados)
 void ResolucaoOrdemProducao::VerificaQuantidadeProduzida(DadosLeitura &dados)
 {
     const double item = dados.itemOrdemProducao;
-    // Two lines packing the same item count each other's boxes.
-    m_bloqueiaItem.close();
-    m_bloqueiaItem.paramByName(QStringLiteral("id_item_tabela_pcp")).setAsFloat(item);
-    m_bloqueiaItem.open();
-    m_bloqueiaItem.close();
-
+    // No lock of the item here: the box's insert took its total's row lock,
+    // held to the end of the transaction, so two lines packing the same item
+    // count each other's boxes one after the other.
     m_quantidadeProduzida.close();
     m_quantidadeProduzida.paramByName(QStringLiteral("id_item_tabela_pcp")).setAsFloat(item);
     m_quantidadeProduzida.paramByName(QStringLiteral("codigo_produto"))

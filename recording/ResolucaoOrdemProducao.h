@@ -47,7 +47,6 @@ private:
     platform::Query m_detalhesProduto;
     platform::Query m_situacaoItem;
     platform::Query m_controlePeca;
-    platform::Query m_bloqueiaItem;
     platform::Query m_quantidadeProduzida;
     platform::Query m_concluiItem;
 };

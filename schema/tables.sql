@@ -391,11 +391,21 @@ CREATE TABLE zarvo_pcp.lote_entrada (
     id_item_recepcao_produto   NUMBER(10),
     id_item_lote_devolucao     NUMBER(10)
 );
--- With peso and the key, the produced quantity that an order item checks on
--- every box (a count or a sum of its boxes) is read from the index alone.
+-- With peso and the key, an order item's produced quantity (a count or a sum
+-- of its boxes) is computed from the index alone.
 CREATE INDEX ix_lote_entrada_item ON zarvo_pcp.lote_entrada (id_item_tabela_pcp, producao, peso, id_lote_entrada);
 CREATE INDEX ix_lote_entrada_caixa ON zarvo_pcp.lote_entrada (numero_caixa);
 CREATE INDEX ix_lote_entrada_rastreio ON zarvo_pcp.lote_entrada (id_rastreio_origem);
+
+-- Produced quantity of each order item: its boxes with producao = 1, counted
+-- and weighed (in grams, whole: exact on every backend), kept by the triggers
+-- on lote_entrada in the box's own transaction. The item's conclusion check
+-- reads one row instead of every box.
+CREATE TABLE zarvo_pcp.item_tabela_pcp_produzido (
+    id_item_tabela_pcp  NUMBER(10) NOT NULL PRIMARY KEY,
+    caixas              NUMBER(12) DEFAULT 0 NOT NULL,
+    peso_gramas         NUMBER(18) DEFAULT 0 NOT NULL
+);
 
 -- Separation lots: a day's boxes of one product grouped up to a weight limit.
 CREATE TABLE zarvo_pcp.lote_separacao (

@@ -39,6 +39,32 @@ void runStatements(const QString &resource, Dialect::Backend backend)
     }
 }
 
+// The triggers that a later schema added: each file replaces what an earlier
+// run left, so an upgrade runs them again.
+void installTriggers(Database &db, Dialect::Backend backend)
+{
+    if (backend == Dialect::Backend::PostgreSql)
+        execRaw(db.connection(), readResource(QStringLiteral("postgresql/quantidade_produzida.sql")));
+    else
+        runStatements(QStringLiteral("sqlite/quantidade_produzida.sql"), backend);
+}
+
+bool tableExists(Database &db, const QString &schema, const QString &table)
+{
+    QSqlQuery q(db.connection());
+    if (db.dialect().backend() == Dialect::Backend::Sqlite) {
+        q.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        q.addBindValue(schema + QStringLiteral("__") + table);
+    } else {
+        q.prepare(QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = ? AND tablename = ?"));
+        q.addBindValue(schema);
+        q.addBindValue(table);
+    }
+    if (!q.exec() || !q.next())
+        throw DatabaseError(q.lastError().text());
+    return q.value(0).toInt() > 0;
+}
+
 void createPostgresDatabase(const ConnectionUri &uri)
 {
     static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_-]*$"));
@@ -169,11 +195,13 @@ void SchemaInstaller::install(const ConnectionUri &uri, const Options &options, 
         step(QStringLiteral("creating sequences and routines"));
         execRaw(db.connection(), readResource(QStringLiteral("postgresql/sequences.sql")));
         execRaw(db.connection(), readResource(QStringLiteral("postgresql/routines.sql")));
+        installTriggers(db, backend);
     } else {
         step(QStringLiteral("creating the tables"));
         runStatements(QStringLiteral("sqlite/base.sql"), backend);
         runStatements(QStringLiteral("tables.sql"), backend);
         runStatements(QStringLiteral("sqlite/triggers.sql"), backend);
+        installTriggers(db, backend);
         step(QStringLiteral("creating sequences"));
         runStatements(QStringLiteral("sqlite/sequences.sql"), backend);
     }
@@ -181,6 +209,48 @@ void SchemaInstaller::install(const ConnectionUri &uri, const Options &options, 
         step(QStringLiteral("loading the demo plant"));
         runStatements(QStringLiteral("demo.sql"), backend);
     }
+    transaction.commit();
+    step(QStringLiteral("done"));
+}
+
+void SchemaInstaller::upgrade(const ConnectionUri &uri, const Progress &progress)
+{
+    const auto step = [&](const QString &text) {
+        if (progress)
+            progress(text);
+    };
+    const Dialect::Backend backend = uri.backend();
+    Database db(QStringLiteral("quorvant-install"));
+    db.setParams({QStringLiteral("SERVER NAME=") + uri.toString()});
+    if (!holdsSchema(db))
+        throw DatabaseError(
+            QStringLiteral("The database %1 holds no schema to upgrade; create it with init").arg(uri.toString()));
+
+    Transaction transaction(db);
+    // A table of tables.sql that the database lacks, with its indexes.
+    static const QRegularExpression table(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)\\.(\\w+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression index(QStringLiteral("^CREATE\\s+INDEX\\s+\\w+\\s+ON\\s+(\\w+)\\.(\\w+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList created;
+    for (const QString &statement : statements(QStringLiteral("tables.sql"))) {
+        const QRegularExpressionMatch t = table.match(statement);
+        const QRegularExpressionMatch i = index.match(statement);
+        if (t.hasMatch() && !tableExists(db, t.captured(1).toLower(), t.captured(2).toLower())) {
+            created << t.captured(1).toLower() + QLatin1Char('.') + t.captured(2).toLower();
+            step(QStringLiteral("creating the table ") + created.last());
+        } else if (!i.hasMatch() ||
+                   !created.contains(i.captured(1).toLower() + QLatin1Char('.') + i.captured(2).toLower())) {
+            continue;
+        }
+        Query q(QStringLiteral("quorvant-install"));
+        q.setSql(translateTypes(statement, backend));
+        q.execSql();
+    }
+    step(QStringLiteral("installing the triggers on the boxes"));
+    installTriggers(db, backend);
+    step(QStringLiteral("computing the order items' produced quantities"));
+    runStatements(QStringLiteral("quantidade_produzida.sql"), backend);
     transaction.commit();
     step(QStringLiteral("done"));
 }

@@ -29,6 +29,13 @@ public:
     // database holds the schema and force is off.
     static void install(const ConnectionUri &uri, const Options &options, const Progress &progress = {});
 
+    // Brings a database that holds an earlier schema up to this one, in one
+    // transaction: creates the tables (and their indexes) it lacks, installs
+    // the backend's triggers again and computes what they keep from the rows
+    // already there. Running it twice changes nothing more. Throws
+    // DatabaseError, also when the database holds no schema.
+    static void upgrade(const ConnectionUri &uri, const Progress &progress = {});
+
     static bool holdsSchema(Database &db);
 
     // The statements of a resource file of ":/schema/", split at the

@@ -1,9 +1,10 @@
-// quorvant-db: creates a database for the plug-in.
+// quorvant-db: creates a database for the plug-in, or upgrades one.
 //
 //   quorvant-db init --database URI [--demo] [--force]
+//   quorvant-db upgrade --database URI
 //
 // Exit status: 0 done, 1 failure, 2 usage error, 3 the database already holds
-// the schema (without --force).
+// the schema (init without --force).
 #include "platform/db/ConnectionUri.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SchemaInstaller.h"
@@ -23,11 +24,14 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Creates the plug-in's database.\n\n"
+        QStringLiteral("Creates the plug-in's database, or upgrades one to this version's schema.\n\n"
                        "Exit status: 0 done, 1 failure, 2 usage error, 3 the database already holds the schema\n"
-                       "(without --force)."));
+                       "(init without --force)."));
     const QCommandLineOption help = parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("init"), QStringLiteral("Create the database's schema."));
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("init: create the database's schema; upgrade: bring an existing "
+                                                "database to this version (again changes nothing)."),
+                                 QStringLiteral("init|upgrade"));
     const QCommandLineOption database(QStringLiteral("database"),
                                       QStringLiteral("sqlite:PATH or postgresql://user@host:port/dbname"),
                                       QStringLiteral("URI"));
@@ -38,21 +42,33 @@ int main(int argc, char **argv)
     const bool parsed = parser.parse(QCoreApplication::arguments());
     if (parsed && parser.isSet(help))
         parser.showHelp(0);
-    if (!parsed || parser.positionalArguments() != QStringList{QStringLiteral("init")} || !parser.isSet(database)) {
-        err << "quorvant-db: " << (parsed ? QStringLiteral("init and --database are required") : parser.errorText())
+    const QStringList commands = parser.positionalArguments();
+    const bool upgrade = commands == QStringList{QStringLiteral("upgrade")};
+    if (!parsed || (!upgrade && commands != QStringList{QStringLiteral("init")}) || !parser.isSet(database) ||
+        (upgrade && (parser.isSet(demo) || parser.isSet(force)))) {
+        err << "quorvant-db: "
+            << (parsed ? QStringLiteral("init or upgrade, and --database, are required (--demo and --force go "
+                                        "with init)")
+                       : parser.errorText())
             << "\n\n"
             << parser.helpText();
         return 2;
     }
+    const auto progress = [&](const QString &step) {
+        out << "quorvant-db: " << step << "\n";
+        out.flush();
+    };
     try {
         const ConnectionUri uri = ConnectionUri::parse(parser.value(database));
+        if (upgrade) {
+            SchemaInstaller::upgrade(uri, progress);
+            out << "quorvant-db: " << uri.toString() << " is up to date\n";
+            return 0;
+        }
         SchemaInstaller::Options options;
         options.demo = parser.isSet(demo);
         options.force = parser.isSet(force);
-        SchemaInstaller::install(uri, options, [&](const QString &step) {
-            out << "quorvant-db: " << step << "\n";
-            out.flush();
-        });
+        SchemaInstaller::install(uri, options, progress);
         out << "quorvant-db: " << uri.toString() << " is ready" << (options.demo ? " with the demo plant" : "") << "\n";
         return 0;
     } catch (const SchemaInstaller::AlreadyInstalled &e) {
