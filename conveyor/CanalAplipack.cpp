@@ -6,10 +6,10 @@
 #include "errors/CatalogoErros.h"
 #include "peripherals/Rotinas.h"
 #include "platform/devices/ClientSocket.h"
-#include "platform/text/FloatToStr.h"
 #include "platform/devices/MessageFramer.h"
-#include "platform/ui/OperatorUi.h"
+#include "platform/text/FloatToStr.h"
 #include "platform/text/StrToFloat.h"
+#include "platform/ui/OperatorUi.h"
 #include "recording/CompletaZeros.h"
 
 #include <QLoggingCategory>

@@ -5,9 +5,9 @@
 #include "conveyor/FornecedorEsteira.h"
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
-#include "platform/ui/OperatorUi.h"
 #include "platform/db/Query.h"
 #include "platform/process/Settings.h"
+#include "platform/ui/OperatorUi.h"
 #include "recording/InterpretacaoLeitura.h"
 #include "session/ConsultasJanela.h"
 

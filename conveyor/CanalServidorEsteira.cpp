@@ -2,10 +2,10 @@
 
 #include "conveyor/AmbienteLeitura.h"
 #include "peripherals/Rotinas.h"
-#include "platform/text/AnsiCodePage.h"
 #include "platform/devices/MessageFramer.h"
-#include "platform/ui/OperatorUi.h"
 #include "platform/process/Settings.h"
+#include "platform/text/AnsiCodePage.h"
+#include "platform/ui/OperatorUi.h"
 
 #include <QLoggingCategory>
 #include <QTcpServer>

@@ -1,8 +1,8 @@
 #include "errors/LogProducaoAutomatica.h"
 
 #include "errors/CatalogoErros.h"
-#include "platform/text/FloatToStr.h"
 #include "platform/db/Query.h"
+#include "platform/text/FloatToStr.h"
 #include "platform/text/StrToFloat.h"
 #include "platform/text/TDateTime.h"
 #include "platform/text/Variants.h"

@@ -2,9 +2,9 @@
 
 #include "labels/CatalogoParametrosEtiqueta.h"
 #include "labels/EtiquetaZPL.h"
+#include "platform/db/Query.h"
 #include "platform/text/AnsiCodePage.h"
 #include "platform/text/FloatToStr.h"
-#include "platform/db/Query.h"
 #include "platform/text/Variants.h"
 #include "session/CommonRoutines.h"
 

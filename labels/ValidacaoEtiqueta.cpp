@@ -1,10 +1,10 @@
 #include "labels/ValidacaoEtiqueta.h"
 
 #include "labels/RastreioOrigem.h"
+#include "platform/db/Query.h"
 #include "platform/text/DateTimeFormat.h"
 #include "platform/text/FloatToStr.h"
 #include "platform/text/FormatFloat.h"
-#include "platform/db/Query.h"
 #include "platform/text/TDateTime.h"
 #include "platform/text/Variants.h"
 #include "recording/ConsultasGravacao.h"

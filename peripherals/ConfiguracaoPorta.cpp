@@ -1,8 +1,8 @@
 #include "peripherals/Logging.h"
 #include "peripherals/Rotinas.h"
 
-#include "platform/text/IniFile.h"
 #include "platform/devices/SerialPort.h"
+#include "platform/text/IniFile.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "peripherals/Rotinas.h"
 
-#include "platform/text/NumberFormat.h"
 #include "platform/db/Query.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/text/StrToFloat.h"
 
 #include <QDir>

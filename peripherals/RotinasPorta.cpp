@@ -1,16 +1,16 @@
 #include "peripherals/Logging.h"
 #include "peripherals/Rotinas.h"
 
-#include "platform/text/AnsiCodePage.h"
-#include "platform/devices/ClientSocket.h"
-#include "platform/devices/DeviceMap.h"
-#include "platform/ui/OperatorUi.h"
-#include "platform/devices/PacketSplitter.h"
 #include "platform/db/Query.h"
-#include "platform/devices/SerialPort.h"
 #include "platform/db/SqliteFunctions.h"
 #include "platform/db/SqliteSession.h"
+#include "platform/devices/ClientSocket.h"
+#include "platform/devices/DeviceMap.h"
+#include "platform/devices/PacketSplitter.h"
+#include "platform/devices/SerialPort.h"
+#include "platform/text/AnsiCodePage.h"
 #include "platform/text/Variants.h"
+#include "platform/ui/OperatorUi.h"
 
 #include <QFileInfo>
 #include <QSignalBlocker>

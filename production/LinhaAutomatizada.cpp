@@ -2,8 +2,8 @@
 
 #include "conveyor/CanalEsteira.h"
 #include "conveyor/FabricaCanalEsteira.h"
-#include "platform/text/DateTimeFormat.h"
 #include "platform/process/ExceptionHandler.h"
+#include "platform/text/DateTimeFormat.h"
 #include "production/AcessoLinha.h"
 #include "production/TThreadLeitura.h"
 

@@ -1,8 +1,8 @@
 #include "production/TF_ProducaoAutomatizada.h"
 
 #include "conveyor/FornecedorEsteira.h"
-#include "platform/text/DateTimeFormat.h"
 #include "platform/process/ExceptionHandler.h"
+#include "platform/text/DateTimeFormat.h"
 #include "production/TThreadLeitura.h"
 #include "session/CommonRoutines.h"
 #include "session/ConsultasJanela.h"

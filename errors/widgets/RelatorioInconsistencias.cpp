@@ -1,7 +1,7 @@
 #include "errors/widgets/RelatorioInconsistencias.h"
 
-#include "platform/text/DateTimeFormat.h"
 #include "platform/db/Query.h"
+#include "platform/text/DateTimeFormat.h"
 
 #include <QCoreApplication>
 #include <QPageSize>

@@ -1,7 +1,7 @@
 #include "errors/widgets/RelatorioTabelaErros.h"
 
-#include "platform/text/DateTimeFormat.h"
 #include "platform/db/Query.h"
+#include "platform/text/DateTimeFormat.h"
 #include "session/CommonRoutines.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "errors/widgets/TF_ProcessarContabilizacaoInconsistencia.h"
 
-#include "platform/text/DateTimeFormat.h"
 #include "platform/process/ExceptionHandler.h"
+#include "platform/text/DateTimeFormat.h"
 #include "session/CommonRoutines.h"
 
 #include <QHeaderView>

@@ -1,11 +1,11 @@
 #include "production/widgets/ModeloMainTable.h"
 
 #include "platform/db/DatabaseError.h"
-#include "platform/text/DateTimeFormat.h"
-#include "platform/process/ExceptionHandler.h"
 #include "platform/db/Field.h"
-#include "platform/text/FormatFloat.h"
 #include "platform/db/Query.h"
+#include "platform/process/ExceptionHandler.h"
+#include "platform/text/DateTimeFormat.h"
+#include "platform/text/FormatFloat.h"
 #include "production/TF_ProducaoAutomatizada.h"
 
 #include <QColor>

@@ -8,9 +8,9 @@
 #include "ModbusServer.h"
 
 #include "errors/CatalogoErros.h"
-#include "platform/ui/HeadlessOperatorUi.h"
 #include "platform/db/Query.h"
 #include "platform/process/Settings.h"
+#include "platform/ui/HeadlessOperatorUi.h"
 #include "production/TF_ProducaoAutomatizada.h"
 
 #include <QCoreApplication>

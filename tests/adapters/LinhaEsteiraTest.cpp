@@ -5,8 +5,8 @@
 #include "UnexpectedMessages.h"
 
 #include "errors/CatalogoErros.h"
-#include "platform/ui/HeadlessOperatorUi.h"
 #include "platform/db/Query.h"
+#include "platform/ui/HeadlessOperatorUi.h"
 #include "production/TF_ProducaoAutomatizada.h"
 
 #include <QTcpServer>

@@ -7,9 +7,9 @@
 #include "dialogs/TF_PesquisaGlobal2.h"
 #include "dialogs/TF_PesquisaGlobal5.h"
 #include "dialogs/TF_PesquisaGlobal5Report.h"
+#include "platform/db/Query.h"
 #include "platform/ui/HeadlessOperatorUi.h"
 #include "platform/ui/OperatorUi.h"
-#include "platform/db/Query.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -217,7 +217,8 @@ TEST_F(Pesquisa, PesquisaGlobalBindsTheWordSearchAndTogglesTheSort)
         // The caller's statement has no ESCAPE clause: the text is bound as
         // typed between the wildcards, and its "%" is a wildcard.
         pesquisa(dialogo, QStringLiteral(" o'brien 50% "));
-        EXPECT_EQ(dialogo.Query.paramByName(QStringLiteral("WordSearch")).value().toString(), QStringLiteral("%O'BRIEN 50%%"));
+        EXPECT_EQ(dialogo.Query.paramByName(QStringLiteral("WordSearch")).value().toString(),
+                  QStringLiteral("%O'BRIEN 50%%"));
         EXPECT_EQ(linhasDaGrade(dialogo.cxGrid), 2);
         pesquisa(dialogo, QStringLiteral("a!b"));
         EXPECT_EQ(linhasDaGrade(dialogo.cxGrid), 0);

@@ -5,8 +5,8 @@
 #include "errors/widgets/TF_Erro.h"
 #include "errors/widgets/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/DatabaseError.h"
-#include "platform/process/ExceptionHandler.h"
 #include "platform/db/Query.h"
+#include "platform/process/ExceptionHandler.h"
 
 #include <QClipboard>
 #include <QFileInfo>

@@ -6,8 +6,8 @@
 #include "UnexpectedMessages.h"
 
 #include "labels/TGeraEtiquetaTesteira.h"
-#include "platform/ui/HeadlessOperatorUi.h"
 #include "platform/db/Query.h"
+#include "platform/ui/HeadlessOperatorUi.h"
 
 #include <QDir>
 #include <QProcess>

@@ -3,8 +3,8 @@
 #include "TestDatabase.h"
 
 #include "labels/TGeraEtiquetaTesteira.h"
-#include "platform/ui/HeadlessOperatorUi.h"
 #include "platform/db/Query.h"
+#include "platform/ui/HeadlessOperatorUi.h"
 #include "session/CommonRoutines.h"
 
 #include <QFile>

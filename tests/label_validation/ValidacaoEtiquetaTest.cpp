@@ -5,8 +5,8 @@
 
 #include "labels/RastreioOrigem.h"
 #include "labels/ValidacaoEtiqueta.h"
-#include "platform/text/DateTimeFormat.h"
 #include "platform/db/Query.h"
+#include "platform/text/DateTimeFormat.h"
 #include "session/CommonRoutines.h"
 
 #include <QRegularExpression>

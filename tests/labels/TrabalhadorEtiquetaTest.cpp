@@ -5,8 +5,8 @@
 
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "labels/TrabalhadorEtiqueta.h"
-#include "platform/ui/HeadlessOperatorUi.h"
 #include "platform/db/Query.h"
+#include "platform/ui/HeadlessOperatorUi.h"
 
 #include <QTemporaryDir>
 #include <condition_variable>

@@ -6,9 +6,9 @@
 #include "library/Globals.h"
 #include "library/LibraryApplication.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
 #include "platform/process/ExceptionHandler.h"
 #include "platform/ui/HeadlessOperatorUi.h"
-#include "platform/db/Query.h"
 #include "production/widgets/ProducaoAutomatizadaWindow.h"
 #include "session/TDataModule_Library.h"
 

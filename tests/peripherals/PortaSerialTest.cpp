@@ -5,10 +5,10 @@
 #include "ScopedEnvironment.h"
 #include "TestDatabase.h"
 
-#include "platform/ui/HeadlessOperatorUi.h"
-#include "platform/devices/PacketSplitter.h"
 #include "platform/db/Query.h"
+#include "platform/devices/PacketSplitter.h"
 #include "platform/devices/SerialPort.h"
+#include "platform/ui/HeadlessOperatorUi.h"
 
 #include <QDir>
 #include <QFile>

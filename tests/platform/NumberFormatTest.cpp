@@ -1,6 +1,6 @@
 #include "platform/text/NumberFormat.h"
-#include "platform/text/FloatToStr.h"
 #include "platform/process/Settings.h"
+#include "platform/text/FloatToStr.h"
 #include "platform/text/StrToFloat.h"
 #include "platform/text/StrToInt.h"
 #include "platform/text/Variants.h"

@@ -6,8 +6,8 @@
 
 #include "LinhaDeTeste.h"
 #include "errors/CatalogoErros.h"
-#include "platform/ui/HeadlessOperatorUi.h"
 #include "platform/db/Query.h"
+#include "platform/ui/HeadlessOperatorUi.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "production/TThreadLeitura.h"
 

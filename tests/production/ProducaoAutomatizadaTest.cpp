@@ -7,10 +7,10 @@
 #include "conveyor/CanalServidorEsteira.h"
 #include "errors/CatalogoErros.h"
 #include "platform/db/DatabaseError.h"
-#include "platform/process/ExceptionHandler.h"
-#include "platform/ui/HeadlessOperatorUi.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/process/ExceptionHandler.h"
+#include "platform/ui/HeadlessOperatorUi.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "production/TThreadLeitura.h"
 

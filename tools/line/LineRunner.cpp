@@ -1,7 +1,7 @@
 #include "LineRunner.h"
 
-#include "platform/text/FormatFloat.h"
 #include "platform/db/Query.h"
+#include "platform/text/FormatFloat.h"
 #include "production/TF_ProducaoAutomatizada.h"
 
 #include <QDateTime>

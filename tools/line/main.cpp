@@ -12,9 +12,9 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/process/ExceptionHandler.h"
-#include "platform/ui/HeadlessOperatorUi.h"
 #include "platform/process/LongRunningProcess.h"
 #include "platform/process/SignalWatcher.h"
+#include "platform/ui/HeadlessOperatorUi.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "session/TDataModule_Library.h"
 
