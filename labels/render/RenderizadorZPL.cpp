@@ -120,7 +120,7 @@ struct FonteDesenho
     QFont fonte;
     double escalaX = 1;
     double altura = 0;
-    double linhaBase = 0; // from the cell's top
+    double linhaBase = 0;         // from the cell's top
     std::optional<double> avanco; // fixed pitch of the bitmap fonts
 
     double largura(const QString &texto) const
@@ -614,8 +614,7 @@ std::optional<Desenho> Interpretador::desenhoTexto(const QString &texto)
     return d;
 }
 
-Desenho Interpretador::desenhoLinear(const SimboloZint::Modulos &m, int altura, bool legivel, bool acima,
-                                     bool razao)
+Desenho Interpretador::desenhoLinear(const SimboloZint::Modulos &m, int altura, bool legivel, bool acima, bool razao)
 {
     // Runs of modules: libzint draws wide elements three modules wide; the
     // printer makes them ^BY's ratio times the narrow one.

@@ -102,14 +102,17 @@ TEST_P(SimbolosLidos, cadaSimbologiaDecodificaParaOsDadosDoCampo)
         {"Code 128 automatic", "^BCN,%2,N,N,N,A^FDCAIXA 0000042^FS", "CAIXA 0000042"},
         {"GS1-128", "^BCN,%2,Y,N,N^FD>;>80109501101020917>810ABC123^FS", "010950110102091710ABC123"},
         {"GS1-128 FNC1 after a variable AI", "^BCN,%2,Y,N,N^FD>;>810ABC>80109501101020917^FS",
-         "10ABC\x1d" "0109501101020917"},
+         "10ABC\x1d"
+         "0109501101020917"},
         {"GS1-128 mode D", "^BCN,%2,Y,N,N,D^FD(01)09501101020917(3103)012345^FS", "01095011010209173103012345"},
         {"EAN-13", "^BEN,%2,Y,N^FD950110102091^FS", "9501101020917"},
         {"Interleaved 2 of 5", "^B2N,%2,Y,N,N^FD12345670^FS", "12345670"},
         {"Code 39", "^B3N,N,%2,Y,N^FDQUORVANT-39^FS", "QUORVANT-39"},
         {"Code 39 ratio 2", "^BY%1,2.0^B3N,N,%2,Y,N^FDRAZAO2^FS", "RAZAO2"},
         {"QR", "^BQN,2^FDQA,Caixa 0001 peso 12,345^FS", "Caixa 0001 peso 12,345"},
-        {"QR UTF-8 hex", "^CI28^BQN,2^FH^FDMA,A_C3_87B^FS", "A\xc3\x87" "B"},
+        {"QR UTF-8 hex", "^CI28^BQN,2^FH^FDMA,A_C3_87B^FS",
+         "A\xc3\x87"
+         "B"},
         {"DataMatrix", "^BXN,%3,200^FDLOTE 42/2024^FS", "LOTE 42/2024", true},
     };
     for (const CasoSimbolo &c : casos) {
@@ -120,8 +123,8 @@ TEST_P(SimbolosLidos, cadaSimbologiaDecodificaParaOsDadosDoCampo)
                                   .replace(QStringLiteral("%1"), QString::number(w))
                                   .replace(QStringLiteral("%2"), QString::number(h))
                                   .replace(QStringLiteral("%3"), QString::number(m));
-        const QByteArray zpl = "^XA^PW" + QByteArray::number(5 * dpi) + "^LL" + QByteArray::number(3 * dpi) +
-                               "^BY" + QByteArray::number(w) + "^FO" + QByteArray::number(dpi / 2) + "," +
+        const QByteArray zpl = "^XA^PW" + QByteArray::number(5 * dpi) + "^LL" + QByteArray::number(3 * dpi) + "^BY" +
+                               QByteArray::number(w) + "^FO" + QByteArray::number(dpi / 2) + "," +
                                QByteArray::number(dpi / 2) + campo.toUtf8() + "^XZ";
         RenderizadorZPL::Resultado r;
         const QImage imagem = renderiza(zpl, dpi, &r);
@@ -193,14 +196,14 @@ TEST(RenderizadorZPL, blocoQuebraJustificaELimitaAsLinhas)
     // three lines, all inside the block's width.
     const int dois = tinta(renderiza("^XA^PW600^LL400^FO50,50^A0N,30,30^FDHHHH HHHH^FS^XZ")).width();
     const QByteArray largura = QByteArray::number(dois + 10);
-    const QImage tres = renderiza("^XA^PW600^LL400^FO50,50^A0N,30,30^FB" + largura +
-                                  ",4,0,L^FDHHHH HHHH HHHH HHHH HHHH HHHH^FS^XZ");
+    const QImage tres =
+        renderiza("^XA^PW600^LL400^FO50,50^A0N,30,30^FB" + largura + ",4,0,L^FDHHHH HHHH HHHH HHHH HHHH HHHH^FS^XZ");
     EXPECT_EQ(faixas(tres), 3);
     EXPECT_NEAR(tinta(tres).left(), 50, 3);
     EXPECT_LE(tinta(tres).right(), 50 + dois + 10);
     // Limited to two lines, the third is printed over the second.
-    const QImage duas = renderiza("^XA^PW600^LL400^FO50,50^A0N,30,30^FB" + largura +
-                                  ",2,0,L^FDHHHH HHHH HHHH HHHH HHHH HHHH^FS^XZ");
+    const QImage duas =
+        renderiza("^XA^PW600^LL400^FO50,50^A0N,30,30^FB" + largura + ",2,0,L^FDHHHH HHHH HHHH HHHH HHHH HHHH^FS^XZ");
     EXPECT_EQ(faixas(duas), 2);
     EXPECT_LE(tinta(duas).bottom(), 50 + 60);
     // \& breaks the line; line spacing adds to each line's height.

@@ -18,8 +18,8 @@ namespace {
 
 void relata(QTextStream &out, const QString &png, const RenderizadorZPL::Resultado &r, int dpi)
 {
-    out << "label: " << png << " (" << r.imagem.width() << " x " << r.imagem.height() << " dots, " << dpi
-        << " dpi)" << Qt::endl;
+    out << "label: " << png << " (" << r.imagem.width() << " x " << r.imagem.height() << " dots, " << dpi << " dpi)"
+        << Qt::endl;
     for (const QString &c : r.naoRenderizados)
         out << "not rendered: " << c << Qt::endl;
     for (const QString &c : r.foraDaEtiqueta)
@@ -134,8 +134,8 @@ int executaPrevia(int argc, char **argv)
         TDataModule_Library dataModule;
         dataModule.Database1.setParams(dataModule.Database1.params() << QStringLiteral("SERVER NAME=") + uri);
         dataModule.Database1.open();
-        const PreviaEtiqueta::Resultado r = parser.isSet(box) ? PreviaEtiqueta::daCaixa(idLayout, idCaixa)
-                                                              : PreviaEtiqueta::comExemplos(idLayout);
+        const PreviaEtiqueta::Resultado r =
+            parser.isSet(box) ? PreviaEtiqueta::daCaixa(idLayout, idCaixa) : PreviaEtiqueta::comExemplos(idLayout);
         if (!r.desenho.imagem.save(parser.value(png), "PNG")) {
             err << "quorvant-label: cannot write " << parser.value(png) << Qt::endl;
             return 1;
