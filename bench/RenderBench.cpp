@@ -21,8 +21,8 @@ QByteArray etiqueta(int dpi)
     QByteArray z = "^XA^CI28^PW" + d(812) + "^LL" + d(1218) + "^BY" + d(2);
     const char *rotacoes = "NRIB";
     for (int i = 0; i < 60; ++i) {
-        const QByteArray fonte = i % 3 == 0 ? "^ADN," + d(18) + "," + d(10) : "^A0" + QByteArray(1, rotacoes[i % 4]) +
-                                                                                  "," + d(24) + "," + d(24);
+        const QByteArray fonte = i % 3 == 0 ? "^ADN," + d(18) + "," + d(10)
+                                            : "^A0" + QByteArray(1, rotacoes[i % 4]) + "," + d(24) + "," + d(24);
         z += "^FO" + d(20 + (i % 4) * 190) + "," + d(20 + (i / 4) * 36) + fonte;
         if (i % 5 == 0)
             z += "^FB" + d(180) + ",2,0,C";

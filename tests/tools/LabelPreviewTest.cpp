@@ -61,7 +61,8 @@ TEST(LabelPreview, LayoutFilledWithARecordedBoxDecodesToItsNumberAndRecordsNothi
     box.paramByName(QStringLiteral("validade")).setAsDateTime(QDateTime(QDate(2025, 3, 7), QTime()));
     box.execSql();
     const int caixasAntes = valor(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada")).toInt();
-    const QVariant usoAntes = valor(QStringLiteral("select data_utilizacao from zarvo_ven.layout_exp where id_layout_exp = 1"));
+    const QVariant usoAntes =
+        valor(QStringLiteral("select data_utilizacao from zarvo_ven.layout_exp where id_layout_exp = 1"));
 
     QTemporaryDir pasta;
     const QString png = pasta.filePath(QStringLiteral("caixa.png"));
@@ -80,10 +81,10 @@ TEST(LabelPreview, LayoutFilledWithARecordedBoxDecodesToItsNumberAndRecordsNothi
     EXPECT_EQ(valor(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada")).toInt(), caixasAntes);
 
     // Without a box each marker shows its column's name.
-    const Ended exemplo = run(label(), {QStringLiteral("preview"), QStringLiteral("--layout"), QStringLiteral("1"),
-                                        QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA"),
-                                        QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--png"),
-                                        png});
+    const Ended exemplo =
+        run(label(), {QStringLiteral("preview"), QStringLiteral("--layout"), QStringLiteral("1"),
+                      QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA"), QStringLiteral("--database"),
+                      test.uri().toString(), QStringLiteral("--png"), png});
     ASSERT_EQ(exemplo.exitCode, 0) << exemplo.err.toStdString();
     EXPECT_EQ(run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png}).out.trimmed(),
               QStringLiteral("NUMERO_CAIXA"));
@@ -93,12 +94,13 @@ TEST(LabelPreview, LayoutFilledWithARecordedBoxDecodesToItsNumberAndRecordsNothi
                                          QStringLiteral("--box"), QStringLiteral("778"), QStringLiteral("--database"),
                                          test.uri().toString(), QStringLiteral("--png"), png});
     EXPECT_EQ(semCaixa.exitCode, 1);
-    const Ended semLayout = run(label(), {QStringLiteral("preview"), QStringLiteral("--layout"), QStringLiteral("99"),
-                                          QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA"),
-                                          QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--png"),
-                                          png});
+    const Ended semLayout =
+        run(label(), {QStringLiteral("preview"), QStringLiteral("--layout"), QStringLiteral("99"),
+                      QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA"), QStringLiteral("--database"),
+                      test.uri().toString(), QStringLiteral("--png"), png});
     EXPECT_EQ(semLayout.exitCode, 1);
-    EXPECT_TRUE(semLayout.err.contains(QStringLiteral("Layout Etiqueta (99) não localizado"))) << semLayout.err.toStdString();
+    EXPECT_TRUE(semLayout.err.contains(QStringLiteral("Layout Etiqueta (99) não localizado")))
+        << semLayout.err.toStdString();
 }
 
 TEST(LabelPreview, ZplFileListsWhatItDoesNotDrawAndUsageErrors)
