@@ -85,19 +85,31 @@ QString PreencheModelo(QString modelo, const LinhaResultado &linha)
     return modelo;
 }
 
+QString ResolucaoEstacao()
+{
+    platform::Query q;
+    q.setSql(QStringLiteral("select RESOLUCAO_IMPRESSORA_ZEBRA from zarvo_pcp.parametro_balanca\n"
+                            " where codigo_empresa = :codigo_empresa and estacao = :estacao"));
+    q.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(platform::varToFloat(EmpresaAtual()));
+    q.paramByName(QStringLiteral("estacao")).setAsString(NomeEstacao());
+    q.open();
+    return q.eof() ? QStringLiteral("1") : q.field(0).asString();
+}
+
 bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList &Params, const QString &Porta, const QString &SqlFixa,
                          const QString &Resolucao, double IdLayout)
 {
-    QString resolucao = Resolucao;
-    if (resolucao.isEmpty()) {
-        platform::Query q;
-        q.setSql(QStringLiteral("select RESOLUCAO_IMPRESSORA_ZEBRA from zarvo_pcp.parametro_balanca\n"
-                                " where codigo_empresa = :codigo_empresa and estacao = :estacao"));
-        q.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(platform::varToFloat(EmpresaAtual()));
-        q.paramByName(QStringLiteral("estacao")).setAsString(NomeEstacao());
-        q.open();
-        resolucao = q.eof() ? QStringLiteral("1") : q.field(0).asString();
-    }
+    PreencheEtiquetaZPL(Params, SqlFixa, Resolucao, IdLayout, [&](const QString &etiqueta) {
+        EnviarParaPorta(etiqueta, Porta, false);
+        SetarDataUtilizacaoLayout(QStringLiteral("Data_Base"), IdLayout);
+    });
+    return true;
+}
+
+void PreencheEtiquetaZPL(const TParametrosEtiquetaList &Params, const QString &SqlFixa, const QString &Resolucao,
+                         double IdLayout, const std::function<void(const QString &)> &porEtiqueta)
+{
+    const QString resolucao = Resolucao.isEmpty() ? ResolucaoEstacao() : Resolucao;
 
     platform::Query layout;
     layout.setSql(QStringLiteral("select L.SQL, L.LAYOUT_ETIQUETA, L.LAYOUT_ETIQUETA_300dpi, L.LAYOUT_ETIQUETA_600dpi\n"
@@ -150,10 +162,8 @@ bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList &Params, const QString &P
         linha.textos.clear();
         for (int c = 0; c < comando.fieldCount(); ++c)
             linha.textos << comando.field(c).asString();
-        EnviarParaPorta(PreencheModelo(modelo, linha), Porta, false);
-        SetarDataUtilizacaoLayout(QStringLiteral("Data_Base"), IdLayout);
+        porEtiqueta(PreencheModelo(modelo, linha));
     }
-    return true;
 }
 
 void EnviarParaPorta(const QString &Texto, const QString &Porta, bool Unicode)

@@ -28,6 +28,16 @@ struct LinhaResultado
 // Later columns see what earlier ones inserted.
 QString PreencheModelo(QString modelo, const LinhaResultado &linha);
 
+// The workstation's printer resolution setting: "1" 203 dpi, "2" 300 dpi,
+// "3" 600 dpi; "1" when the workstation has no row.
+QString ResolucaoEstacao();
+
+// Fills layout IdLayout as ImprimirEtiquetaZPL does, handing each filled
+// label to porEtiqueta instead of a printer; records nothing. Fails as
+// ImprimirEtiquetaZPL.
+void PreencheEtiquetaZPL(const TParametrosEtiquetaList &Params, const QString &SqlFixa, const QString &Resolucao,
+                         double IdLayout, const std::function<void(const QString &)> &porEtiqueta);
+
 // Prints layout IdLayout with Params to Porta; see EnviarParaPorta for the
 // ports. A non-empty SqlFixa replaces the layout's statement, a non-empty
 // Resolucao ("1" 203 dpi, "2" 300 dpi, "3" 600 dpi) the workstation's

@@ -4,6 +4,7 @@
 //
 //   quorvant-label --job FILE [--database URI] [--station NAME]
 //   quorvant-label --fields
+//   quorvant-label preview ... (see Previa.h)
 //
 // FILE is an INI file whose [etiqueta] group sets the request's fields (see
 // --fields and schema/demo-label-job.ini). Operator messages are printed as
@@ -13,6 +14,7 @@
 // scripts/run is used. Exit status: 0 the job ran (whatever it printed),
 // 1 failure (reason on stderr), 2 usage error.
 #include "PedidoEtiqueta.h"
+#include "Previa.h"
 
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "platform/db/Query.h"
@@ -39,13 +41,16 @@ double ultimo(const QString &sql)
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && qstrcmp(argv[1], "preview") == 0)
+        return executaPrevia(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvant-label"));
     QTextStream out(stdout);
     QTextStream err(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Runs one label job and tells what it recorded."));
+    parser.setApplicationDescription(QStringLiteral("Runs one label job and tells what it recorded.\n"
+                                                    "quorvant-label preview --help: draws a label to a PNG file."));
     parser.addHelpOption();
     const QCommandLineOption job(QStringLiteral("job"), QStringLiteral("INI file of the label request."),
                                  QStringLiteral("FILE"));

@@ -1,0 +1,145 @@
+#include "QtPrinters.h"
+#include "TestDatabase.h"
+
+#include "platform/db/Query.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Ended
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Ended run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    Ended r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << program.toStdString() << " did not end";
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString label()
+{
+    return QStringLiteral(QUORVANT_BIN_DIR "/quorvant-label");
+}
+
+QVariant valor(const QString &sql)
+{
+    platform::Query q;
+    q.setSql(sql);
+    q.open();
+    return q.field(0).value();
+}
+
+TEST(LabelPreview, LayoutFilledWithARecordedBoxDecodesToItsNumberAndRecordsNothing)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+        GTEST_SKIP() << "zbarimg is not installed";
+    TestDatabase test(true);
+    platform::Query box;
+    box.setSql(QStringLiteral(
+        "insert into zarvo_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso,\n"
+        "  quantidade, data_validade, id_linha_producao, nome_terminal)\n"
+        "values (777, '00000077701', :producao, 1001, 19.5, 12, :validade, 10, 'DEMO-ESTEIRA')"));
+    box.paramByName(QStringLiteral("producao")).setAsDateTime(QDateTime(QDate(2025, 1, 6), QTime()));
+    box.paramByName(QStringLiteral("validade")).setAsDateTime(QDateTime(QDate(2025, 3, 7), QTime()));
+    box.execSql();
+    const int caixasAntes = valor(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada")).toInt();
+    const QVariant usoAntes =
+        valor(QStringLiteral("select data_utilizacao from zarvo_ven.layout_exp where id_layout_exp = 1"));
+
+    QTemporaryDir pasta;
+    const QString png = pasta.filePath(QStringLiteral("caixa.png"));
+    const Ended r = run(label(), {QStringLiteral("preview"), QStringLiteral("--layout"), QStringLiteral("1"),
+                                  QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA"), QStringLiteral("--box"),
+                                  QStringLiteral("777"), QStringLiteral("--database"), test.uri().toString(),
+                                  QStringLiteral("--png"), png});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("812 x 1218 dots, 203 dpi"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("not rendered"))) << r.out.toStdString();
+    const Ended lido = run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png});
+    EXPECT_EQ(lido.out.trimmed(), QStringLiteral("00000077701"));
+    EXPECT_EQ(valor(QStringLiteral("select data_utilizacao from zarvo_ven.layout_exp where id_layout_exp = 1")),
+              usoAntes)
+        << "a preview records no use of the layout";
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada")).toInt(), caixasAntes);
+
+    // Without a box each marker shows its column's name.
+    const Ended exemplo =
+        run(label(), {QStringLiteral("preview"), QStringLiteral("--layout"), QStringLiteral("1"),
+                      QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA"), QStringLiteral("--database"),
+                      test.uri().toString(), QStringLiteral("--png"), png});
+    ASSERT_EQ(exemplo.exitCode, 0) << exemplo.err.toStdString();
+    EXPECT_EQ(run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png}).out.trimmed(),
+              QStringLiteral("NUMERO_CAIXA"));
+
+    const Ended semCaixa = run(label(), {QStringLiteral("preview"), QStringLiteral("--layout"), QStringLiteral("1"),
+                                         QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA"),
+                                         QStringLiteral("--box"), QStringLiteral("778"), QStringLiteral("--database"),
+                                         test.uri().toString(), QStringLiteral("--png"), png});
+    EXPECT_EQ(semCaixa.exitCode, 1);
+    const Ended semLayout =
+        run(label(), {QStringLiteral("preview"), QStringLiteral("--layout"), QStringLiteral("99"),
+                      QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA"), QStringLiteral("--database"),
+                      test.uri().toString(), QStringLiteral("--png"), png});
+    EXPECT_EQ(semLayout.exitCode, 1);
+    EXPECT_TRUE(semLayout.err.contains(QStringLiteral("Layout Etiqueta (99) não localizado")))
+        << semLayout.err.toStdString();
+}
+
+TEST(LabelPreview, ZplFileListsWhatItDoesNotDrawAndUsageErrors)
+{
+    QTemporaryDir pasta;
+    const QString zpl = pasta.filePath(QStringLiteral("etiqueta.zpl"));
+    QFile arquivo(zpl);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("^XA^FO20,20^A0N,30,30^FDCAIXA^FS^ZQ2,1^FO700,20^A0N,30,30^FDFORA^FS^XZ");
+    arquivo.close();
+    const QString png = pasta.filePath(QStringLiteral("etiqueta.png"));
+    const Ended r = run(label(), {QStringLiteral("preview"), QStringLiteral("--zpl"), zpl, QStringLiteral("--dpi"),
+                                  QStringLiteral("300"), QStringLiteral("--size"), QStringLiteral("60x40"),
+                                  QStringLiteral("--png"), png});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("(709 x 472 dots, 300 dpi)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("not rendered: ^ZQ"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("outside the label: ^FO700,20 FORA"))) << r.out.toStdString();
+    EXPECT_TRUE(QFile::exists(png));
+
+    const QStringList erros[] = {
+        {QStringLiteral("preview"), QStringLiteral("--zpl"), zpl},
+        {QStringLiteral("preview"), QStringLiteral("--zpl"), zpl, QStringLiteral("--dpi"), QStringLiteral("400"),
+         QStringLiteral("--png"), png},
+        {QStringLiteral("preview"), QStringLiteral("--zpl"), zpl, QStringLiteral("--size"), QStringLiteral("60"),
+         QStringLiteral("--png"), png},
+        {QStringLiteral("preview"), QStringLiteral("--layout"), QStringLiteral("1"), QStringLiteral("--png"), png},
+        {QStringLiteral("preview"), QStringLiteral("--zpl"), zpl, QStringLiteral("--layout"), QStringLiteral("1"),
+         QStringLiteral("--png"), png},
+    };
+    for (const QStringList &args : erros) {
+        const Ended e = run(label(), args);
+        EXPECT_EQ(e.exitCode, 2) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(e.err.contains(QStringLiteral("--png"))) << "the help follows the reason";
+    }
+    EXPECT_EQ(run(label(), {QStringLiteral("preview"), QStringLiteral("--zpl"), pasta.filePath(QStringLiteral("none")),
+                            QStringLiteral("--png"), png})
+                  .exitCode,
+              1);
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "Previa.h"
+
+#include "labels/render/PreviaEtiqueta.h"
+#include "labels/render/RenderizadorZPL.h"
+#include "platform/db/Query.h"
+#include "session/TDataModule_Library.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <stdexcept>
+
+namespace {
+
+void relata(QTextStream &out, const QString &png, const RenderizadorZPL::Resultado &r, int dpi)
+{
+    out << "label: " << png << " (" << r.imagem.width() << " x " << r.imagem.height() << " dots, " << dpi << " dpi)"
+        << Qt::endl;
+    for (const QString &c : r.naoRenderizados)
+        out << "not rendered: " << c << Qt::endl;
+    for (const QString &c : r.foraDaEtiqueta)
+        out << "outside the label: " << c << Qt::endl;
+}
+
+} // namespace
+
+int executaPrevia(int argc, char **argv)
+{
+    // Fonts need a GUI application; no display is needed or used.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorvant-label"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Draws a label as the printer would print it, to a PNG file, without printing or recording.\n"
+                       "  quorvant-label preview --zpl FILE [--dpi 203|300|600] [--size WxH] --png OUT\n"
+                       "  quorvant-label preview --layout ID --station NAME [--box ID] [--database URI] --png OUT\n"
+                       "A layout is filled with recorded box ID (zarvo_pcp.lote_entrada) as the label job fills it,\n"
+                       "at the station's printer resolution; without --box each marker shows its column's name.\n"
+                       "Exit status: 0 drawn, 1 failure (reason on stderr), 2 usage error."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("preview"), QStringLiteral("The preview command."));
+    const QCommandLineOption zpl(QStringLiteral("zpl"), QStringLiteral("ZPL file to draw."), QStringLiteral("FILE"));
+    const QCommandLineOption dpi(QStringLiteral("dpi"), QStringLiteral("Printer resolution (default 203)."),
+                                 QStringLiteral("DPI"), QStringLiteral("203"));
+    const QCommandLineOption size(QStringLiteral("size"),
+                                  QStringLiteral("Label size in mm when the ZPL gives no ^PW/^LL (default 4 x 6 in)."),
+                                  QStringLiteral("WxH"));
+    const QCommandLineOption png(QStringLiteral("png"), QStringLiteral("PNG file to write."), QStringLiteral("OUT"));
+    const QCommandLineOption layout(QStringLiteral("layout"), QStringLiteral("ZPL layout id (zarvo_ven.layout_exp)."),
+                                    QStringLiteral("ID"));
+    const QCommandLineOption station(QStringLiteral("station"), QStringLiteral("Workstation name."),
+                                     QStringLiteral("NAME"));
+    const QCommandLineOption box(QStringLiteral("box"), QStringLiteral("Recorded box (id_lote_entrada)."),
+                                 QStringLiteral("ID"));
+    const QCommandLineOption database(QStringLiteral("database"),
+                                      QStringLiteral("sqlite:PATH or postgresql://... (default: the demo plant)"),
+                                      QStringLiteral("URI"));
+    parser.addOptions({zpl, dpi, size, png, layout, station, box, database});
+    auto uso = [&](const QString &motivo) {
+        err << "quorvant-label: " << motivo << "\n\n" << parser.helpText();
+        return 2;
+    };
+    if (!parser.parse(app.arguments()))
+        return uso(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << parser.helpText();
+        return 0;
+    }
+    if (parser.positionalArguments() != QStringList{QStringLiteral("preview")})
+        return uso(QStringLiteral("unexpected arguments"));
+    if (!parser.isSet(png))
+        return uso(QStringLiteral("--png OUT is required"));
+    if (parser.isSet(zpl) == parser.isSet(layout))
+        return uso(QStringLiteral("give either --zpl FILE or --layout ID"));
+
+    if (parser.isSet(zpl)) {
+        if (parser.isSet(station) || parser.isSet(box) || parser.isSet(database))
+            return uso(QStringLiteral("--station, --box and --database go with --layout"));
+        RenderizadorZPL::Opcoes opcoes;
+        opcoes.dpi = parser.value(dpi).toInt();
+        if (opcoes.dpi != 203 && opcoes.dpi != 300 && opcoes.dpi != 600)
+            return uso(QStringLiteral("--dpi must be 203, 300 or 600"));
+        if (parser.isSet(size)) {
+            static const QRegularExpression formato(QStringLiteral("^(\\d+(?:\\.\\d+)?)[xX](\\d+(?:\\.\\d+)?)$"));
+            const QRegularExpressionMatch m = formato.match(parser.value(size));
+            if (!m.hasMatch() || m.captured(1).toDouble() <= 0 || m.captured(2).toDouble() <= 0)
+                return uso(QStringLiteral("--size must be WxH in mm, e.g. 100x150"));
+            opcoes.tamanhoMm = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+        }
+        QFile arquivo(parser.value(zpl));
+        if (!arquivo.open(QIODevice::ReadOnly)) {
+            err << "quorvant-label: cannot read " << arquivo.fileName() << ": " << arquivo.errorString() << Qt::endl;
+            return 1;
+        }
+        const RenderizadorZPL::Resultado r = RenderizadorZPL::renderiza(arquivo.readAll(), opcoes);
+        if (!r.imagem.save(parser.value(png), "PNG")) {
+            err << "quorvant-label: cannot write " << parser.value(png) << Qt::endl;
+            return 1;
+        }
+        relata(out, parser.value(png), r, opcoes.dpi);
+        return 0;
+    }
+
+    if (parser.isSet(dpi) || parser.isSet(size))
+        return uso(QStringLiteral("--dpi and --size go with --zpl; a layout is drawn at its station's resolution"));
+    if (!parser.isSet(station))
+        return uso(QStringLiteral("--station NAME is required with --layout"));
+    bool ok = false;
+    const double idLayout = parser.value(layout).toDouble(&ok);
+    if (!ok)
+        return uso(QStringLiteral("--layout must be a number"));
+    double idCaixa = 0;
+    if (parser.isSet(box)) {
+        idCaixa = parser.value(box).toDouble(&ok);
+        if (!ok)
+            return uso(QStringLiteral("--box must be a number"));
+    }
+    qputenv("ClientName", parser.value(station).toUtf8());
+    const QString uri =
+        parser.isSet(database)
+            ? parser.value(database)
+            : QStringLiteral("sqlite:") + QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                              .filePath(QStringLiteral("quorvant/demo.sqlite"));
+    try {
+        TDataModule_Library dataModule;
+        dataModule.Database1.setParams(dataModule.Database1.params() << QStringLiteral("SERVER NAME=") + uri);
+        dataModule.Database1.open();
+        const PreviaEtiqueta::Resultado r =
+            parser.isSet(box) ? PreviaEtiqueta::daCaixa(idLayout, idCaixa) : PreviaEtiqueta::comExemplos(idLayout);
+        if (!r.desenho.imagem.save(parser.value(png), "PNG")) {
+            err << "quorvant-label: cannot write " << parser.value(png) << Qt::endl;
+            return 1;
+        }
+        relata(out, parser.value(png), r.desenho, r.dpi);
+        if (r.etiquetas > 1)
+            out << "labels: " << r.etiquetas << " (the first is drawn)" << Qt::endl;
+        return 0;
+    } catch (const std::exception &e) {
+        err << "quorvant-label: " << QString::fromUtf8(e.what()) << Qt::endl;
+        return 1;
+    }
+}
