@@ -272,15 +272,16 @@ TEST(DataModule, RolePasswordComesFromTheSettings)
 // challenge it was made for, in the session that asked for it.
 TEST(RoleUnlock, AnAnswerOpensTheRoleOnceAndOnlyWithThePassword)
 {
-    TestDatabase test;
     if (TestDatabase::backend() != Dialect::Backend::PostgreSql) {
         // SQLite has no roles: there is nothing to unlock.
+        TestDatabase test(false, QStringLiteral("Setup"));
         TDataModule_Library module;
         module.Database1.setParams({test.serverParam()});
         EXPECT_TRUE(module.Database1.dialect().roleChallengeSql().isEmpty());
         EXPECT_TRUE(module.Database1.dialect().enableRoleSql().isEmpty());
         return;
     }
+    TestDatabase test;
     exec(QStringLiteral("insert into public.ora_role (role_name, password_md5) values ('ZARVO_TESTE', md5('S3CRET'))"));
     const auto desafio = [](const QString &role) {
         return scalar(QStringLiteral("SELECT public.ora_role_challenge('%1') AS challenge").arg(role)).toString();
@@ -321,9 +322,9 @@ TEST(RoleUnlock, ServerHmacMatchesTheClients)
           std::pair{QByteArray(), QByteArray()}, std::pair{QByteArray(64, 'k'), QByteArray("m")},
           std::pair{QByteArray(100, 'x'), QByteArray("challenge")}}) {
         const QString servidor =
-            scalar(QStringLiteral("SELECT encode(public.ora_hmac_sha256(decode('%1', 'hex'), decode('%2', 'hex')), "
-                                  "'hex') AS h")
-                       .arg(QString::fromLatin1(chave.toHex()), QString::fromLatin1(mensagem.toHex())))
+            scalar(QStringLiteral("SELECT encode(public.ora_hmac_sha256(convert_to('%1', 'UTF8'), convert_to('%2', "
+                                  "'UTF8')), 'hex') AS h")
+                       .arg(QString::fromLatin1(chave), QString::fromLatin1(mensagem)))
                 .toString();
         EXPECT_EQ(servidor, QString::fromLatin1(
                                 QMessageAuthenticationCode::hash(mensagem, chave, QCryptographicHash::Sha256).toHex()))

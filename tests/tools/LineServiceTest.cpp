@@ -37,8 +37,7 @@ QString escreve(const QTemporaryDir &pasta, const char *nome, const QString &tex
 class NotifySocket
 {
 public:
-    explicit NotifySocket(const QString &path)
-        : m_fd(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+    explicit NotifySocket(const QString &path) : m_fd(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0))
     {
         sockaddr_un a = {};
         a.sun_family = AF_UNIX;
@@ -94,7 +93,8 @@ TEST(LineService, ConfigFileOptionsAndNotifications)
     env.insert(QStringLiteral("WATCHDOG_USEC"), QStringLiteral("200000"));
     QProcess line;
     line.setProcessEnvironment(env);
-    line.start(tool("quorvant-line"), {QStringLiteral("--config"), conf, QStringLiteral("--line"), QStringLiteral("10")});
+    line.start(tool("quorvant-line"),
+               {QStringLiteral("--config"), conf, QStringLiteral("--line"), QStringLiteral("10")});
     QByteArray recebidas;
     EXPECT_TRUE(avisos.recebeAte("READY=1", recebidas)) << recebidas.toStdString();
     EXPECT_TRUE(avisos.recebeAte("WATCHDOG=1", recebidas)) << recebidas.toStdString();

@@ -6,8 +6,7 @@
 #include <systemd/sd-daemon.h>
 #endif
 
-ServiceNotifier::ServiceNotifier(QObject *parent)
-    : QObject(parent)
+ServiceNotifier::ServiceNotifier(QObject *parent) : QObject(parent)
 {
 #ifdef QUORVANT_HAVE_SYSTEMD
     uint64_t intervalo = 0;
