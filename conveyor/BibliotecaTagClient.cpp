@@ -1,5 +1,6 @@
 #include "conveyor/BibliotecaTagClient.h"
 
+#include "platform/process/InstallPaths.h"
 #include "platform/process/Settings.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,7 @@ QString BibliotecaTagClient::arquivoConfigurado()
 
 QString BibliotecaTagClient::caminho(const QString &arquivo)
 {
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(arquivo);
+    return platform::InstallPaths::library(arquivo);
 }
 
 const BibliotecaTagClient &BibliotecaTagClient::carrega(const QString &arquivo)

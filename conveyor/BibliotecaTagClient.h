@@ -14,7 +14,8 @@ class BibliotecaTagClient
 {
 public:
     // The file of setting plc/tag_client (default libquorvant-tagclient.so);
-    // a relative name is taken beside the running executable.
+    // a relative name is taken beside the running executable, else in the
+    // installed package's library folder.
     static QString arquivoConfigurado();
     static QString caminho(const QString &arquivo);
 

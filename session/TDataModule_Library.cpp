@@ -1,5 +1,6 @@
 #include "session/TDataModule_Library.h"
 
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/process/Settings.h"
 #include "platform/text/StrToFloat.h"
@@ -8,6 +9,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
+#include <stdexcept>
 
 using platform::Query;
 
@@ -63,21 +66,8 @@ void TDataModule_Library::DataModuleCreate()
 void TDataModule_Library::Database1AfterConnect()
 {
     const QString roleSql = Database1.dialect().enableRoleSql();
-    if (!roleSql.isEmpty()) {
-        // The password comes from the installation's settings; only its
-        // digest leaves the workstation, apart from the statement's text, so
-        // that no server log (of a failed statement, or of every statement's
-        // parameters) can show it.
-        Query role(Database1.alias());
-        role.setValuesBoundApart(true);
-        role.setSql(roleSql);
-        role.paramByName(QStringLiteral("role")).setAsString(QStringLiteral("ZARVO_USER"));
-        const QString senha = platform::Settings::value(QStringLiteral("database/role_password")).toString();
-        role.paramByName(QStringLiteral("password"))
-            .setAsString(
-                QString::fromLatin1(QCryptographicHash::hash(senha.toUtf8(), QCryptographicHash::Md5).toHex()));
-        role.execSql();
-    }
+    if (!roleSql.isEmpty())
+        habilitaRole(QStringLiteral("ZARVO_USER"));
     Query q(Database1.alias());
     q.setSql(QStringLiteral("BEGIN ZARVO.SET_NLS_PARAMETERS; END;"));
     q.execSql();
@@ -85,6 +75,42 @@ void TDataModule_Library::Database1AfterConnect()
     q.paramByName(QStringLiteral("empresa"))
         .setAsFloat(platform::strToFloatDef(Database1.param(QStringLiteral("DEFAULT COMPANY")), 1));
     q.execSql();
+}
+
+QString TDataModule_Library::respostaRole(const QString &senha, const QString &desafio)
+{
+    const QByteArray chave = QCryptographicHash::hash(senha.toUtf8(), QCryptographicHash::Md5).toHex();
+    return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(desafio.toUtf8(), chave, QCryptographicHash::Sha256).toHex());
+}
+
+void TDataModule_Library::habilitaRole(const QString &role)
+{
+    // The password comes from the installation's settings (or the file they
+    // name); it never leaves the workstation. The answer is good for this
+    // session's one challenge only, so a server log of every statement's
+    // parameters shows nothing that unlocks the role again.
+    QString senha = platform::Settings::value(QStringLiteral("database/role_password")).toString();
+    if (senha.isEmpty()) {
+        try {
+            senha = platform::Settings::secretFromFile(QStringLiteral("database/role_password_file"));
+        } catch (const std::runtime_error &e) {
+            throw platform::DatabaseError(QString::fromUtf8(e.what()));
+        }
+    }
+    Query desafio(Database1.alias());
+    desafio.setSql(Database1.dialect().roleChallengeSql());
+    desafio.paramByName(QStringLiteral("role")).setAsString(role);
+    desafio.open();
+    const QString valor = desafio.fieldByName(QStringLiteral("challenge")).asString();
+    desafio.close();
+
+    Query resposta(Database1.alias());
+    resposta.setValuesBoundApart(true);
+    resposta.setSql(Database1.dialect().enableRoleSql());
+    resposta.paramByName(QStringLiteral("role")).setAsString(role);
+    resposta.paramByName(QStringLiteral("answer")).setAsString(respostaRole(senha, valor));
+    resposta.execSql();
 }
 
 void TDataModule_Library::SetEmpresa(double empresa)

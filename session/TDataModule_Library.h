@@ -32,4 +32,13 @@ public:
     // connection just opened. Throws DatabaseError.
     void Database1AfterConnect();
     void SetEmpresa(double empresa);
+
+    // The answer to a role's challenge: hex HMAC-SHA256 of the challenge,
+    // keyed with the hex MD5 digest of the password (what the server keeps).
+    static QString respostaRole(const QString &senha, const QString &desafio);
+
+private:
+    // Unlocks the password-protected role by challenge and answer. Throws
+    // DatabaseError on a wrong password or an unreadable password file.
+    void habilitaRole(const QString &role);
 };

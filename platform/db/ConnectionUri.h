@@ -10,7 +10,8 @@ namespace platform {
 // "postgresql://user@host:port/dbname", where host may be a socket folder
 // written percent-encoded ("%2Frun%2Fpostgresql") or given as "?host=/path".
 // A password is never part of it: libpq takes PGPASSWORD from the
-// environment, else the settings key "database/password" is used.
+// environment, else the settings key "database/password", else the file
+// named by "database/password_file" (readable by its owner only).
 class ConnectionUri
 {
 public:

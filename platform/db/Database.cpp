@@ -13,6 +13,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcDatabase, "quorvant.platform.database", QtInfoMsg)
 
@@ -381,7 +382,16 @@ QSqlDatabase Database::connection()
             db.setUserName(uri.user());
             db.setDatabaseName(uri.databaseName());
             if (qEnvironmentVariableIsEmpty("PGPASSWORD")) {
-                const QString password = Settings::value(QStringLiteral("database/password")).toString();
+                QString password = Settings::value(QStringLiteral("database/password")).toString();
+                if (password.isEmpty()) {
+                    try {
+                        password = Settings::secretFromFile(QStringLiteral("database/password_file"));
+                    } catch (const std::runtime_error &e) {
+                        db = QSqlDatabase();
+                        QSqlDatabase::removeDatabase(name);
+                        throw DatabaseError(QString::fromUtf8(e.what()));
+                    }
+                }
                 if (!password.isEmpty())
                     db.setPassword(password);
             }

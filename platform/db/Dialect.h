@@ -72,10 +72,14 @@ public:
     // Statements that start and end an explicit transaction on this backend.
     virtual QString beginTransactionSql() const = 0;
 
-    // A statement with the parameters :role and :password (the password's
-    // MD5 digest in hexadecimal, never the password) that enables a
-    // password-protected role for the session; empty where the backend has
+    // Password-protected roles, unlocked by a challenge and its answer:
+    // roleChallengeSql (parameter :role) returns one row whose column
+    // "challenge" is a one-time value for this session; enableRoleSql
+    // (parameters :role and :answer, the hex HMAC-SHA256 of the challenge
+    // keyed with the hex MD5 digest of the password) then enables the role,
+    // or fails on a wrong or spent answer. Both empty where the backend has
     // no such roles.
+    virtual QString roleChallengeSql() const { return {}; }
     virtual QString enableRoleSql() const { return {}; }
 
     // The canonical text of a date-time in this backend (bind and storage).

@@ -24,7 +24,14 @@ public:
     bool connectionLost(QSqlDatabase &db) const override;
     int executeBound(QSqlDatabase &db, const SqlStatement &statement, const QVariantList &values) const override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN"); }
-    QString enableRoleSql() const override { return QStringLiteral("SELECT public.ora_set_role(:role, :password)"); }
+    QString roleChallengeSql() const override
+    {
+        return QStringLiteral("SELECT public.ora_role_challenge(:role) AS challenge");
+    }
+    QString enableRoleSql() const override
+    {
+        return QStringLiteral("SELECT public.ora_set_role_answer(:role, :answer)");
+    }
 
     // The literal for one value; throws DatabaseError for values that have
     // none (NaN, text with a NUL character).

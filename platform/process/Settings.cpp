@@ -1,12 +1,19 @@
 #include "platform/process/Settings.h"
 
+#include "platform/process/InstallPaths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -57,8 +64,45 @@ QString Settings::path()
     const QString overridePath = qEnvironmentVariable("QUORVANT_SETTINGS");
     if (!overridePath.isEmpty())
         return overridePath;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/quorvant/quorvant.ini");
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/quorvant/quorvant.ini");
+    if (QFileInfo::exists(user))
+        return user;
+    const QString system = InstallPaths::systemSettingsFile();
+    return QFileInfo::exists(system) ? system : user;
+}
+
+QString Settings::secretFromFile(const QString &fileKey)
+{
+    const QString file = value(fileKey).toString();
+    if (file.isEmpty())
+        return {};
+    const QByteArray name = QFile::encodeName(file);
+    // Opened first and checked on the open file, so that the file checked is
+    // the file read.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        throw std::runtime_error(QStringLiteral("The file of setting %1 (%2) cannot be read: %3")
+                                     .arg(fileKey, file, QString::fromLocal8Bit(std::strerror(errno)))
+                                     .toStdString());
+    }
+    QFile secret;
+    secret.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        throw std::runtime_error(
+            QStringLiteral("The file of setting %1 (%2) is not a regular file").arg(fileKey, file).toStdString());
+    }
+    if ((info.st_mode & (S_IRGRP | S_IROTH)) != 0) {
+        throw std::runtime_error(QStringLiteral("The file of setting %1 (%2) may be read by others than its owner: "
+                                                "make it readable by its owner only (chmod 600)")
+                                     .arg(fileKey, file)
+                                     .toStdString());
+    }
+    QByteArray line = secret.readLine(4096);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
 }
 
 QVariant Settings::value(const QString &key, const QVariant &defaultValue)

@@ -68,20 +68,95 @@ LANGUAGE sql AS $$
   SELECT NULL::void
 $$;
 
--- Password-protected roles: a role listed here needs its password (md5 of it)
--- before the session may take it; a role that exists on the server and has
--- the session user as member is then set.
-CREATE TABLE public.ora_role (role_name varchar(30) PRIMARY KEY, password_md5 varchar(32) NOT NULL);
+-- Password-protected roles, unlocked by a challenge and its answer. This block
+-- may run again on a database that has it (an upgrade runs it as it stands):
+-- it replaces the routines, keeps the roles and drops the digest-only unlock.
+--
+-- A role listed here needs its password before the session may take it; the
+-- server keeps only md5(password) (hex), the key both sides use. The session
+-- asks for a one-time challenge (kept here for its backend, expiring after a
+-- minute), answers hex(HMAC-SHA256(key, challenge)), and the challenge is
+-- spent by that answer, right or wrong: neither the password nor anything
+-- that unlocks the role a second time crosses the connection or reaches a
+-- statement log. Only the routines below (owned by the schema's owner) read
+-- or write these tables.
+CREATE TABLE IF NOT EXISTS public.ora_role (role_name varchar(30) PRIMARY KEY, password_md5 varchar(32) NOT NULL);
+CREATE TABLE IF NOT EXISTS public.ora_role_challenge (
+  backend_pid   integer PRIMARY KEY,
+  backend_start timestamptz NOT NULL,
+  role_name     varchar(30) NOT NULL,
+  challenge     text NOT NULL,
+  expires_at    timestamptz NOT NULL);
+REVOKE ALL ON public.ora_role, public.ora_role_challenge FROM PUBLIC;
+DROP FUNCTION IF EXISTS public.ora_set_role(text, text);
 
--- The client sends the password's MD5 digest, never the password: a server
--- that logs every statement's parameters shows no password.
-CREATE FUNCTION public.ora_set_role(role_name text, password_md5 text) RETURNS void
-LANGUAGE plpgsql AS $$
+CREATE OR REPLACE FUNCTION public.ora_hmac_sha256(key bytea, message bytea) RETURNS bytea
+LANGUAGE plpgsql IMMUTABLE STRICT AS $$
 DECLARE
-  expected text;
+  k bytea := key;
+  inner_pad bytea;
+  outer_pad bytea;
 BEGIN
-  SELECT r.password_md5 INTO expected FROM public.ora_role r WHERE upper(r.role_name) = upper($1);
-  IF expected IS NOT NULL AND expected <> lower(coalesce($2, '')) THEN
+  IF length(k) > 64 THEN
+    k := sha256(k);
+  END IF;
+  k := k || decode(repeat('00', 64 - length(k)), 'hex');
+  inner_pad := k;
+  outer_pad := k;
+  FOR i IN 0..63 LOOP
+    inner_pad := set_byte(inner_pad, i, get_byte(k, i) # 54);
+    outer_pad := set_byte(outer_pad, i, get_byte(k, i) # 92);
+  END LOOP;
+  RETURN sha256(outer_pad || sha256(inner_pad || message));
+END $$;
+
+-- The session's backend: a pid alone may be reused by a later session.
+CREATE OR REPLACE FUNCTION public.ora_role_backend_start() RETURNS timestamptz
+LANGUAGE sql STABLE AS $$
+  SELECT backend_start FROM pg_stat_activity WHERE pid = pg_backend_pid()
+$$;
+
+-- A fresh challenge for this session (replacing any earlier one).
+CREATE OR REPLACE FUNCTION public.ora_role_challenge(role_name text) RETURNS text
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  value text := replace(gen_random_uuid()::text || gen_random_uuid()::text, '-', '');
+BEGIN
+  DELETE FROM public.ora_role_challenge c WHERE c.expires_at < clock_timestamp();
+  INSERT INTO public.ora_role_challenge (backend_pid, backend_start, role_name, challenge, expires_at)
+  VALUES (pg_backend_pid(), public.ora_role_backend_start(), upper($1), value, clock_timestamp() + interval '1 minute')
+  ON CONFLICT (backend_pid) DO UPDATE
+    SET backend_start = EXCLUDED.backend_start, role_name = EXCLUDED.role_name,
+        challenge = EXCLUDED.challenge, expires_at = EXCLUDED.expires_at;
+  RETURN value;
+END $$;
+
+-- Whether the answer opens the role; spends this session's challenge. A role
+-- not listed needs no password.
+CREATE OR REPLACE FUNCTION public.ora_role_answer_valid(role_name text, answer text) RETURNS boolean
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  verifier text;
+  spent public.ora_role_challenge%ROWTYPE;
+BEGIN
+  SELECT r.password_md5 INTO verifier FROM public.ora_role r WHERE upper(r.role_name) = upper($1);
+  DELETE FROM public.ora_role_challenge c WHERE c.backend_pid = pg_backend_pid() RETURNING * INTO spent;
+  IF verifier IS NULL THEN
+    RETURN true;
+  END IF;
+  IF spent.challenge IS NULL OR spent.expires_at < clock_timestamp() OR spent.role_name <> upper($1)
+     OR spent.backend_start IS DISTINCT FROM public.ora_role_backend_start() THEN
+    RETURN false;
+  END IF;
+  RETURN encode(public.ora_hmac_sha256(convert_to(lower(verifier), 'UTF8'), convert_to(spent.challenge, 'UTF8')), 'hex')
+         = lower(coalesce($2, ''));
+END $$;
+
+-- SET ROLE may not run inside a SECURITY DEFINER routine: the check is apart.
+CREATE OR REPLACE FUNCTION public.ora_set_role_answer(role_name text, answer text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF NOT public.ora_role_answer_valid($1, $2) THEN
     RAISE EXCEPTION 'ORA-01979: missing or invalid password for role %', upper($1);
   END IF;
   IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = lower($1))

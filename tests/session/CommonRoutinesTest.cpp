@@ -9,7 +9,9 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QMessageAuthenticationCode>
 #include <QSysInfo>
 #include <gtest/gtest.h>
 
@@ -218,8 +220,16 @@ TEST(DataModule, AfterConnectSetsTheCompanyFromTheParameters)
 TEST(DataModule, RolePasswordComesFromTheSettings)
 {
     TestDatabase test(false, QStringLiteral("Setup"));
-    if (TestDatabase::backend() != Dialect::Backend::PostgreSql)
-        GTEST_SKIP() << "SQLite has no roles: the step does nothing there";
+    if (TestDatabase::backend() != Dialect::Backend::PostgreSql) {
+        // SQLite has no roles: no unlock step, whatever the password.
+        Settings::setValue(QStringLiteral("database/role_password"), QStringLiteral("WRONG"));
+        TDataModule_Library module;
+        module.Database1.setParams({test.serverParam()});
+        EXPECT_TRUE(module.Database1.dialect().roleChallengeSql().isEmpty());
+        EXPECT_NO_THROW(module.Database1.open());
+        Settings::setValue(QStringLiteral("database/role_password"), QString());
+        return;
+    }
     Query q(QStringLiteral("Setup"));
     q.setSql(
         QStringLiteral("insert into public.ora_role (role_name, password_md5) values ('ZARVO_USER', md5('S3CRET'))"));
@@ -247,10 +257,79 @@ TEST(DataModule, RolePasswordComesFromTheSettings)
     if (serverLog.open(QIODevice::ReadOnly)) {
         serverLog.seek(logStart);
         const QString logged = QString::fromUtf8(serverLog.readAll());
-        EXPECT_TRUE(logged.contains(QLatin1String("ora_set_role"))) << "the failed statement is in the log";
+        EXPECT_TRUE(logged.contains(QLatin1String("ora_set_role_answer"))) << "the failed statement is in the log";
         EXPECT_FALSE(logged.contains(wrong)) << logged.toStdString();
+        for (const QString &password : {wrong, QStringLiteral("S3CRET")}) {
+            const QString digest =
+                QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
+            EXPECT_FALSE(logged.contains(digest)) << "no digest of a password is logged";
+        }
     }
     Settings::setValue(QStringLiteral("database/role_password"), QString());
+}
+
+// The server's side of the unlock: an answer opens the role once, for the
+// challenge it was made for, in the session that asked for it.
+TEST(RoleUnlock, AnAnswerOpensTheRoleOnceAndOnlyWithThePassword)
+{
+    if (TestDatabase::backend() != Dialect::Backend::PostgreSql) {
+        // SQLite has no roles: there is nothing to unlock.
+        TestDatabase test(false, QStringLiteral("Setup"));
+        TDataModule_Library module;
+        module.Database1.setParams({test.serverParam()});
+        EXPECT_TRUE(module.Database1.dialect().roleChallengeSql().isEmpty());
+        EXPECT_TRUE(module.Database1.dialect().enableRoleSql().isEmpty());
+        return;
+    }
+    TestDatabase test;
+    exec(QStringLiteral("insert into public.ora_role (role_name, password_md5) values ('ZARVO_TESTE', md5('S3CRET'))"));
+    const auto desafio = [](const QString &role) {
+        return scalar(QStringLiteral("SELECT public.ora_role_challenge('%1') AS challenge").arg(role)).toString();
+    };
+    const auto valida = [](const QString &role, const QString &resposta) {
+        return scalar(QStringLiteral("SELECT public.ora_role_answer_valid('%1', '%2') AS ok").arg(role, resposta))
+            .toBool();
+    };
+
+    const QString c1 = desafio(QStringLiteral("zarvo_teste"));
+    ASSERT_GE(c1.size(), 32);
+    const QString certa = TDataModule_Library::respostaRole(QStringLiteral("S3CRET"), c1);
+    EXPECT_TRUE(valida(QStringLiteral("ZARVO_TESTE"), certa));
+    EXPECT_FALSE(valida(QStringLiteral("ZARVO_TESTE"), certa)) << "a replayed answer";
+
+    const QString c2 = desafio(QStringLiteral("ZARVO_TESTE"));
+    EXPECT_NE(c2, c1);
+    EXPECT_FALSE(valida(QStringLiteral("ZARVO_TESTE"), TDataModule_Library::respostaRole(QStringLiteral("WRONG"), c2)));
+    EXPECT_FALSE(valida(QStringLiteral("ZARVO_TESTE"), TDataModule_Library::respostaRole(QStringLiteral("S3CRET"), c2)))
+        << "a wrong answer spends the challenge";
+    EXPECT_FALSE(valida(QStringLiteral("ZARVO_TESTE"), certa)) << "no challenge asked";
+
+    const QString c3 = desafio(QStringLiteral("OUTRA"));
+    EXPECT_FALSE(valida(QStringLiteral("ZARVO_TESTE"), TDataModule_Library::respostaRole(QStringLiteral("S3CRET"), c3)))
+        << "the challenge of another role";
+    EXPECT_TRUE(valida(QStringLiteral("SEM_SENHA"), QString())) << "a role not listed needs no password";
+}
+
+// The server's HMAC agrees with the client's for keys shorter and longer than
+// the hash's block.
+TEST(RoleUnlock, ServerHmacMatchesTheClients)
+{
+    TestDatabase test;
+    if (TestDatabase::backend() != Dialect::Backend::PostgreSql)
+        GTEST_SKIP() << "SQLite has no roles";
+    for (const auto &[chave, mensagem] :
+         {std::pair{QByteArray("key"), QByteArray("The quick brown fox jumps over the lazy dog")},
+          std::pair{QByteArray(), QByteArray()}, std::pair{QByteArray(64, 'k'), QByteArray("m")},
+          std::pair{QByteArray(100, 'x'), QByteArray("challenge")}}) {
+        const QString servidor =
+            scalar(QStringLiteral("SELECT encode(public.ora_hmac_sha256(convert_to('%1', 'UTF8'), convert_to('%2', "
+                                  "'UTF8')), 'hex') AS h")
+                       .arg(QString::fromLatin1(chave), QString::fromLatin1(mensagem)))
+                .toString();
+        EXPECT_EQ(servidor, QString::fromLatin1(
+                                QMessageAuthenticationCode::hash(mensagem, chave, QCryptographicHash::Sha256).toHex()))
+            << chave.size();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "HostSession.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/process/InstallPaths.h"
 #include "platform/process/LongRunningProcess.h"
 #include "platform/process/SignalWatcher.h"
 
@@ -64,9 +65,10 @@ struct Options
     QCommandLineOption nonmodal{QStringLiteral("nonmodal"), QStringLiteral("Open the window non-modally.")};
     QCommandLineOption startLine{QStringLiteral("start-line"),
                                  QStringLiteral("Open the window on this line and start it."), QStringLiteral("ID")};
-    QCommandLineOption plugin{QStringLiteral("plugin-library"),
-                              QStringLiteral("The plug-in to load (default: the one beside this program)."),
-                              QStringLiteral("PATH")};
+    QCommandLineOption plugin{
+        QStringLiteral("plugin-library"),
+        QStringLiteral("The plug-in to load (default: the one beside this program, else the installed one)."),
+        QStringLiteral("PATH")};
 
     void describe(QCommandLineParser &parser) const
     {
@@ -164,9 +166,9 @@ int main(int argc, char **argv)
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     });
 
-    Plugin plugin(parser.isSet(options.plugin) ? parser.value(options.plugin)
-                                               : QDir(QCoreApplication::applicationDirPath())
-                                                     .filePath(QStringLiteral("libquorvant-producao-automatizada.so")));
+    Plugin plugin(parser.isSet(options.plugin)
+                      ? parser.value(options.plugin)
+                      : platform::InstallPaths::library(QStringLiteral("libquorvant-producao-automatizada.so")));
     if (const QString problem = plugin.load(); !problem.isEmpty()) {
         err << "quorvant-host: " << problem << "\n";
         return BadPlugin;

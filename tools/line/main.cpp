@@ -2,6 +2,7 @@
 //
 //   quorvant-line --database URI --line ID [--station NAME] [--date YYYY-MM-DD] [--monitor]
 //                 [--metrics ADDRESS:PORT]
+//   quorvant-line --config FILE [options that win over the file's]
 //
 // Prints one line per status change and per new log row. SIGINT or SIGTERM
 // stops the line as the window's stop does; the program exits 0 once the
@@ -9,7 +10,9 @@
 // database went away) is started again after --restart-after seconds.
 // Exit 1: the start was abandoned (reason on stderr); 2: usage; 3: the
 // reading thread ended on an error with --restart-after 0.
+#include "LineConfig.h"
 #include "LineRunner.h"
+#include "ServiceNotifier.h"
 #include "ServidorMetricas.h"
 
 #include "platform/db/DatabaseError.h"
@@ -61,8 +64,19 @@ int main(int argc, char **argv)
         QStringLiteral("Serve GET /metrics (Prometheus text) and GET /healthz over HTTP on this address "
                        "(a bare PORT listens on the loopback only)."),
         QStringLiteral("ADDRESS:PORT"));
-    parser.addOptions({database, line, station, date, monitor, restart, metrics});
-    const bool parsed = parser.parse(QCoreApplication::arguments());
+    const QCommandLineOption config(QStringLiteral("config"),
+                                    QStringLiteral("Read options from FILE, one \"option = value\" a line (a line "
+                                                   "service's /etc/quorvant/lines/INSTANCE.conf); options given "
+                                                   "here win."),
+                                    QStringLiteral("FILE"));
+    parser.addOptions({database, line, station, date, monitor, restart, metrics, config});
+    QStringList argumentos;
+    QString erroConfig;
+    if (!LineConfig::expande(QCoreApplication::arguments(), argumentos, erroConfig)) {
+        err << "quorvant-line: " << erroConfig << "\n";
+        return 2;
+    }
+    const bool parsed = parser.parse(argumentos);
     if (parsed && parser.isSet(help))
         parser.showHelp(0);
     bool lineOk = false;
@@ -142,8 +156,11 @@ int main(int argc, char **argv)
             out << "metrics: http://" << enderecoMetricas->endereco.toString() << ':' << porta << "/metrics"
                 << Qt::endl;
         }
+        ServiceNotifier servico;
+        QObject::connect(&signals, &platform::SignalWatcher::terminationRequested, &servico, &ServiceNotifier::parando);
         if (!runner.inicia(idLinha, dia))
             return 1;
+        servico.pronto();
         return app.exec();
     } catch (const std::exception &e) {
         err << "quorvant-line: " << QString::fromUtf8(e.what()) << Qt::endl;

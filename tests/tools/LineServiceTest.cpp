@@ -1,0 +1,133 @@
+#include "QtPrinters.h"
+#include "TestDatabase.h"
+
+#include "platform/db/Query.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+QString tool(const char *name)
+{
+    return QStringLiteral(QUORVANT_BIN_DIR "/") + QString::fromLatin1(name);
+}
+
+QString escreve(const QTemporaryDir &pasta, const char *nome, const QString &texto)
+{
+    const QString caminho = pasta.filePath(QString::fromLatin1(nome));
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        ADD_FAILURE() << "cannot write " << caminho.toStdString();
+    f.write(texto.toUtf8());
+    return caminho;
+}
+
+// The notification socket a service manager listens on.
+class NotifySocket
+{
+public:
+    explicit NotifySocket(const QString &path) : m_fd(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un a = {};
+        a.sun_family = AF_UNIX;
+        const QByteArray p = QFile::encodeName(path);
+        std::memcpy(a.sun_path, p.constData(), std::min<size_t>(p.size(), sizeof a.sun_path - 1));
+        m_bound = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+        const timeval espera{15, 0};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &espera, sizeof espera);
+    }
+    ~NotifySocket() { ::close(m_fd); }
+    bool bound() const { return m_bound; }
+    // Messages until one contains text (bounded by the socket's timeout).
+    bool recebeAte(const QByteArray &texto, QByteArray &todas)
+    {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return false;
+            todas += QByteArray(buffer, n) + '|';
+            if (QByteArray(buffer, n).contains(texto))
+                return true;
+        }
+    }
+
+private:
+    int m_fd;
+    bool m_bound = false;
+};
+
+// A line service's file gives the options; the command line wins over it; the
+// service manager hears that the line is ready and then its watchdog pings.
+TEST(LineService, ConfigFileOptionsAndNotifications)
+{
+    TestDatabase test(true);
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    platform::Query q;
+    q.setSql(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10")
+                 .arg(probe.serverPort()));
+    q.execSql();
+    probe.close();
+
+    QTemporaryDir pasta;
+    const QString conf = escreve(pasta, "linha.conf",
+                                 QStringLiteral("# a line service\n\ndatabase = %1\nline = 999\n"
+                                                "station = CAIXA-07\nmonitor = false\nrestart-after = 5\n")
+                                     .arg(test.uri().toString()));
+    NotifySocket avisos(pasta.filePath(QStringLiteral("notify")));
+    ASSERT_TRUE(avisos.bound());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("NOTIFY_SOCKET"), pasta.filePath(QStringLiteral("notify")));
+    env.insert(QStringLiteral("WATCHDOG_USEC"), QStringLiteral("200000"));
+    QProcess line;
+    line.setProcessEnvironment(env);
+    line.start(tool("quorvant-line"),
+               {QStringLiteral("--config"), conf, QStringLiteral("--line"), QStringLiteral("10")});
+    QByteArray recebidas;
+    EXPECT_TRUE(avisos.recebeAte("READY=1", recebidas)) << recebidas.toStdString();
+    EXPECT_TRUE(avisos.recebeAte("WATCHDOG=1", recebidas)) << recebidas.toStdString();
+    ::kill(pid_t(line.processId()), SIGTERM);
+    ASSERT_TRUE(line.waitForFinished(15000));
+    EXPECT_EQ(line.exitCode(), 0) << QString::fromUtf8(line.readAllStandardError()).toStdString();
+    EXPECT_TRUE(avisos.recebeAte("STOPPING=1", recebidas)) << recebidas.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(line.readAllStandardOutput()).contains(QStringLiteral("status: Parado")));
+}
+
+TEST(LineService, AConfigFileItCannotUseIsAUsageError)
+{
+    QTemporaryDir pasta;
+    const struct
+    {
+        const char *caso;
+        QString arquivo;
+        QString dito;
+    } casos[] = {
+        {"missing", pasta.filePath(QStringLiteral("none.conf")), QStringLiteral("cannot read")},
+        {"not key = value", escreve(pasta, "a.conf", QStringLiteral("line = 10\ndatabase sqlite:x\n")),
+         QStringLiteral("a.conf:2")},
+        {"an unknown option", escreve(pasta, "b.conf", QStringLiteral("database = sqlite:x\nlinha = 10\n")),
+         QStringLiteral("linha")},
+    };
+    for (const auto &c : casos) {
+        QProcess line;
+        line.start(tool("quorvant-line"), {QStringLiteral("--config"), c.arquivo});
+        ASSERT_TRUE(line.waitForFinished(15000));
+        EXPECT_EQ(line.exitCode(), 2) << c.caso;
+        const QString erro = QString::fromUtf8(line.readAllStandardError());
+        EXPECT_TRUE(erro.contains(c.dito)) << c.caso << ": " << erro.toStdString();
+    }
+}
+
+} // namespace
