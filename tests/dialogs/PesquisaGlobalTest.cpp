@@ -224,7 +224,8 @@ TEST_F(Pesquisa, PesquisaGlobalBindsTheWordSearchAndTogglesTheSort)
         EXPECT_EQ(linhasDaGrade(dialogo.cxGrid), 0);
         pesquisa(dialogo, QStringLiteral("a_b"));
         EXPECT_EQ(linhasDaGrade(dialogo.cxGrid), 2) << "axb and a_b";
-        pesquisa(dialogo, QStringLiteral("o'brien 50% off"));
+        // "_" takes one character: only the row with "%" after "50".
+        pesquisa(dialogo, QStringLiteral("o'brien 50_ off"));
         EXPECT_EQ(linhasDaGrade(dialogo.cxGrid), 1);
         dialogo.grab().save(artefato(QStringLiteral("pesquisa-global-%1.png")));
         dialogo.B_OK->click();
