@@ -126,9 +126,9 @@ void confereTotais(const std::string &quando)
         linhas(QStringLiteral("select id_item_tabela_pcp, count(*), sum(round(peso * 1000)) from "
                               "zarvo_pcp.lote_entrada where producao = 1 and id_item_tabela_pcp is not null "
                               "group by id_item_tabela_pcp order by 1"));
-    const QStringList mantidos = linhas(QStringLiteral(
-        "select id_item_tabela_pcp, caixas, peso_gramas from zarvo_pcp.item_tabela_pcp_produzido "
-        "where caixas <> 0 order by 1"));
+    const QStringList mantidos =
+        linhas(QStringLiteral("select id_item_tabela_pcp, caixas, peso_gramas from zarvo_pcp.item_tabela_pcp_produzido "
+                              "where caixas <> 0 order by 1"));
     EXPECT_EQ(mantidos, dasCaixas) << quando;
     EXPECT_GE(dasCaixas.size(), 3) << quando;
 }
@@ -166,8 +166,8 @@ TEST(SchemaUpgrade, AnOldDatabaseKeepsItsBoxesAndLogGetsItsTotalsAndALineRecords
     const QStringList registroAntes = registro();
     ASSERT_EQ(caixasAntes.size(), 37) << "the demo's box and the fixture's 36";
 
-    const Saida upgrade = executa("quorvant-db", {QStringLiteral("upgrade"), QStringLiteral("--database"),
-                                                  uri.toString()});
+    const Saida upgrade =
+        executa("quorvant-db", {QStringLiteral("upgrade"), QStringLiteral("--database"), uri.toString()});
     ASSERT_EQ(upgrade.codigo, 0) << upgrade.err.toStdString();
     for (const QString &passo :
          {QStringLiteral("schema version 1, upgrading to %1").arg(SchemaInstaller::currentVersion),
@@ -187,28 +187,27 @@ TEST(SchemaUpgrade, AnOldDatabaseKeepsItsBoxesAndLogGetsItsTotalsAndALineRecords
     confereTotais("after the upgrade");
 
     // Again: nothing to do, nothing changed; init still refuses.
-    const Saida denovo = executa("quorvant-db", {QStringLiteral("upgrade"), QStringLiteral("--database"),
-                                                 uri.toString()});
+    const Saida denovo =
+        executa("quorvant-db", {QStringLiteral("upgrade"), QStringLiteral("--database"), uri.toString()});
     EXPECT_EQ(denovo.codigo, 0) << denovo.err.toStdString();
     EXPECT_TRUE(denovo.out.contains(QStringLiteral("nothing was changed"))) << denovo.out.toStdString();
     EXPECT_FALSE(denovo.out.contains(QStringLiteral("version 2:"))) << denovo.out.toStdString();
-    EXPECT_EQ(executa("quorvant-db", {QStringLiteral("init"), QStringLiteral("--database"), uri.toString()}).codigo,
-              3);
+    EXPECT_EQ(executa("quorvant-db", {QStringLiteral("init"), QStringLiteral("--database"), uri.toString()}).codigo, 3);
     EXPECT_EQ(caixas(), caixasAntes);
 
     // A line records on it: its pre-labels are the demo's fresh ones.
     portaPropria();
     QProcess line;
-    line.start(tool("quorvant-line"), {QStringLiteral("--database"), uri.toString(), QStringLiteral("--line"),
-                                       QStringLiteral("10"), QStringLiteral("--station"),
-                                       QStringLiteral("DEMO-ESTEIRA")});
+    line.start(tool("quorvant-line"),
+               {QStringLiteral("--database"), uri.toString(), QStringLiteral("--line"), QStringLiteral("10"),
+                QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA")});
     QString saida;
     ASSERT_TRUE(leAte(line, saida, QStringLiteral("status: ERP Disponível")))
         << saida.toStdString() << line.readAllStandardError().toStdString();
-    const Saida sim = executa("quorvant-linesim", {QStringLiteral("torfresma"), QStringLiteral("--database"),
-                                                   uri.toString(), QStringLiteral("--line"), QStringLiteral("10"),
-                                                   QStringLiteral("--count"), QStringLiteral("6"),
-                                                   QStringLiteral("--rate"), QStringLiteral("20")});
+    const Saida sim =
+        executa("quorvant-linesim", {QStringLiteral("torfresma"), QStringLiteral("--database"), uri.toString(),
+                                     QStringLiteral("--line"), QStringLiteral("10"), QStringLiteral("--count"),
+                                     QStringLiteral("6"), QStringLiteral("--rate"), QStringLiteral("20")});
     EXPECT_EQ(sim.codigo, 0) << sim.out.toStdString() << sim.err.toStdString();
     ::kill(pid_t(line.processId()), SIGTERM);
     ASSERT_TRUE(line.waitForFinished(15000));
@@ -244,7 +243,8 @@ TEST(SchemaUpgrade, TheToolsRefuseAnOlderOrANewerSchema)
             q.execSql();
         }
         const QString esperado = versao == 1 ? antiga : nova;
-        const Saida linha = executa("quorvant-line", banco + QStringList{QStringLiteral("--line"), QStringLiteral("10")});
+        const Saida linha =
+            executa("quorvant-line", banco + QStringList{QStringLiteral("--line"), QStringLiteral("10")});
         EXPECT_EQ(linha.codigo, 1) << versao;
         EXPECT_TRUE(linha.err.contains(esperado)) << versao << ": " << linha.err.toStdString();
         const Saida host = executa("quorvant-host", banco);
