@@ -294,6 +294,8 @@ void SchemaInstaller::install(const ConnectionUri &uri, const Options &options, 
     }
 
     if (backend == Dialect::Backend::PostgreSql) {
+        // "does not exist, skipping" of the routines' guards is no news.
+        execRaw(db.connection(), QStringLiteral("SET LOCAL client_min_messages = warning"));
         step(QStringLiteral("creating the schemas"));
         execRaw(db.connection(), readResource(QStringLiteral("postgresql/schemas.sql")));
         step(QStringLiteral("creating the tables"));
