@@ -7,6 +7,7 @@
 #include "errors/widgets/TF_Erro.h"
 #include "labels/widgets/TF_MensagemPadrao.h"
 #include "library/Globals.h"
+#include "platform/db/SchemaInstaller.h"
 #include "platform/process/ExceptionHandler.h"
 #include "platform/text/DateTimeFormat.h"
 #include "platform/text/StrToInt.h"
@@ -89,6 +90,9 @@ void LibraryApplication::DBSync(qint32, qint32 databaseHandle, qint32)
     db.attachHandle(0);
     db.setParams(params.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     db.attachHandle(handle);
+    // The host's connection runs no after-connect of ours: its schema is
+    // checked here, before the window uses it.
+    platform::SchemaInstaller::checkVersion(db);
     DataModule_Library->siLangDispatcher_Main.setActiveLanguage(
         platform::strToIntDef(db.param(QStringLiteral("LANGUAGE")), 1));
 }

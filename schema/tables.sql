@@ -12,6 +12,12 @@ CREATE TABLE zarvo.zarvo_session (
     n_value  NUMBER
 );
 
+-- The schema's version, one row: what quorvant-db init created or upgrade
+-- last brought it to. A database without this table is version 1.
+CREATE TABLE zarvo.versao_esquema (
+    versao  NUMBER(6) NOT NULL
+);
+
 -- General configuration; only the first row is read.
 CREATE TABLE zarvo.config_zarvo (
     id_config_zarvo     NUMBER(4) NOT NULL PRIMARY KEY,

@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/db/SchemaInstaller.h"
 #include "platform/process/Settings.h"
 #include "platform/text/StrToFloat.h"
 
@@ -65,6 +66,9 @@ void TDataModule_Library::DataModuleCreate()
 
 void TDataModule_Library::Database1AfterConnect()
 {
+    // Before anything of the schema is used: an older database lacks what
+    // this build runs (the role's routines among it).
+    platform::SchemaInstaller::checkVersion(Database1);
     const QString roleSql = Database1.dialect().enableRoleSql();
     if (!roleSql.isEmpty())
         habilitaRole(QStringLiteral("ZARVO_USER"));

@@ -28,7 +28,8 @@ public:
     static QString localizerPath();
 
     void DataModuleCreate();
-    // Role, server language settings and the session's company, on the
+    // The schema version's check (SchemaInstaller::WrongVersion), the role,
+    // the server language settings and the session's company, on the
     // connection just opened. Throws DatabaseError.
     void Database1AfterConnect();
     void SetEmpresa(double empresa);

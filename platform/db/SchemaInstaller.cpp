@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -63,6 +65,101 @@ bool tableExists(Database &db, const QString &schema, const QString &table)
     if (!q.exec() || !q.next())
         throw DatabaseError(q.lastError().text());
     return q.value(0).toInt() > 0;
+}
+
+// The table's statement of tables.sql and the indexes that follow it, run
+// when the database lacks the table. True when it was created.
+bool createTableIfMissing(Database &db, const QString &qualifiedName)
+{
+    const QString schema = qualifiedName.section(QLatin1Char('.'), 0, 0);
+    const QString name = qualifiedName.section(QLatin1Char('.'), 1);
+    if (tableExists(db, schema, name))
+        return false;
+    const QRegularExpression table(
+        QStringLiteral("^CREATE\\s+TABLE\\s+%1\\s*\\(").arg(QRegularExpression::escape(qualifiedName)),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression index(QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+\\w+\\s+ON\\s+%1\\s*\\(")
+                                       .arg(QRegularExpression::escape(qualifiedName)),
+                                   QRegularExpression::CaseInsensitiveOption);
+    bool found = false;
+    for (const QString &statement : SchemaInstaller::statements(QStringLiteral("tables.sql"))) {
+        if (!table.match(statement).hasMatch() && !index.match(statement).hasMatch())
+            continue;
+        found = true;
+        Query q(db.alias());
+        q.setSql(SchemaInstaller::translateTypes(statement, db.dialect().backend()));
+        q.execSql();
+    }
+    if (!found)
+        throw DatabaseError(QStringLiteral("tables.sql does not define ") + qualifiedName);
+    return true;
+}
+
+// The part of a resource file from the line that starts with `from` up to the
+// line that starts with `to`.
+QString resourceBlock(const QString &resource, const QString &from, const QString &to)
+{
+    const QString text = readResource(resource);
+    const qsizetype begin = text.indexOf(QLatin1Char('\n') + from);
+    const qsizetype end = begin < 0 ? -1 : text.indexOf(QLatin1Char('\n') + to, begin + 1);
+    if (end < 0)
+        throw DatabaseError(QStringLiteral("Schema file %1 lacks the block \"%2\"").arg(resource, from));
+    return text.mid(begin + 1, end - begin);
+}
+
+using Report = std::function<void(const QString &)>;
+using Step = std::function<void(Database &, const Report &)>;
+
+// One step per schema version after the first, in order: what turns a
+// database of version `version - 1` into `version`. Each step also completes
+// itself on a database that has part of it already (one made by a build
+// between two recorded versions).
+struct Upgrade
+{
+    int version;
+    const char *title;
+    Step apply;
+};
+
+const std::vector<Upgrade> &upgrades()
+{
+    static const std::vector<Upgrade> all{
+        {2, "the order items' produced quantities kept by the database",
+         [](Database &db, const Report &step) {
+             if (createTableIfMissing(db, QStringLiteral("zarvo_pcp.item_tabela_pcp_produzido")))
+                 step(QStringLiteral("creating the table zarvo_pcp.item_tabela_pcp_produzido"));
+             step(QStringLiteral("installing the triggers on the boxes"));
+             installTriggers(db, db.dialect().backend());
+             step(QStringLiteral("computing the order items' produced quantities"));
+             runStatements(QStringLiteral("quantidade_produzida.sql"), db.dialect().backend());
+         }},
+        {3, "the role unlocked by a challenge and its answer",
+         [](Database &db, const Report &step) {
+             // SQLite has no roles: nothing to change there.
+             if (db.dialect().backend() != Dialect::Backend::PostgreSql)
+                 return;
+             step(QStringLiteral("replacing the role's unlock routines"));
+             // The block's "already exists, skipping" notices are no news here.
+             execRaw(db.connection(), QStringLiteral("SET LOCAL client_min_messages = warning"));
+             execRaw(
+                 db.connection(),
+                 resourceBlock(QStringLiteral("postgresql/routines.sql"),
+                               QStringLiteral("-- Password-protected roles, unlocked by a challenge and its answer"),
+                               QStringLiteral("-- The accounting check's bookkeeping")));
+         }},
+    };
+    return all;
+}
+
+void recordVersion(Database &db, int version)
+{
+    createTableIfMissing(db, QStringLiteral("zarvo.versao_esquema"));
+    Query q(db.alias());
+    q.setSql(QStringLiteral("DELETE FROM zarvo.versao_esquema"));
+    q.execSql();
+    q.setSql(QStringLiteral("INSERT INTO zarvo.versao_esquema (versao) VALUES (:versao)"));
+    q.paramByName(QStringLiteral("versao")).setAsInteger(version);
+    q.execSql();
 }
 
 void createPostgresDatabase(const ConnectionUri &uri)
@@ -163,9 +260,18 @@ void SchemaInstaller::install(const ConnectionUri &uri, const Options &options, 
     Database db(QStringLiteral("quorvant-install"));
     db.setParams({QStringLiteral("SERVER NAME=") + uri.toString(), QStringLiteral("CREATE=TRUE")});
     if (holdsSchema(db)) {
-        if (!options.force)
-            throw AlreadyInstalled(QStringLiteral("The database %1 already holds the schema; use --force to replace it")
-                                       .arg(uri.toString()));
+        if (!options.force) {
+            const int found = version(db);
+            throw AlreadyInstalled(
+                found < currentVersion
+                    ? QStringLiteral("The database %1 already holds the schema (version %2); use upgrade to bring it "
+                                     "to version %3 with its data, or --force to replace it")
+                          .arg(uri.toString())
+                          .arg(found)
+                          .arg(currentVersion)
+                    : QStringLiteral("The database %1 already holds the schema; use --force to replace it")
+                          .arg(uri.toString()));
+        }
     }
 
     Transaction transaction(db);
@@ -188,6 +294,8 @@ void SchemaInstaller::install(const ConnectionUri &uri, const Options &options, 
     }
 
     if (backend == Dialect::Backend::PostgreSql) {
+        // "does not exist, skipping" of the routines' guards is no news.
+        execRaw(db.connection(), QStringLiteral("SET LOCAL client_min_messages = warning"));
         step(QStringLiteral("creating the schemas"));
         execRaw(db.connection(), readResource(QStringLiteral("postgresql/schemas.sql")));
         step(QStringLiteral("creating the tables"));
@@ -205,6 +313,7 @@ void SchemaInstaller::install(const ConnectionUri &uri, const Options &options, 
         step(QStringLiteral("creating sequences"));
         runStatements(QStringLiteral("sqlite/sequences.sql"), backend);
     }
+    recordVersion(db, currentVersion);
     if (options.demo) {
         step(QStringLiteral("loading the demo plant"));
         runStatements(QStringLiteral("demo.sql"), backend);
@@ -213,46 +322,85 @@ void SchemaInstaller::install(const ConnectionUri &uri, const Options &options, 
     step(QStringLiteral("done"));
 }
 
-void SchemaInstaller::upgrade(const ConnectionUri &uri, const Progress &progress)
+int SchemaInstaller::version(Database &db)
+{
+    if (!holdsSchema(db))
+        return 0;
+    if (!tableExists(db, QStringLiteral("zarvo"), QStringLiteral("versao_esquema")))
+        return 1;
+    QSqlQuery q(db.connection());
+    const bool sqlite = db.dialect().backend() == Dialect::Backend::Sqlite;
+    if (!q.exec(sqlite ? QStringLiteral("SELECT max(versao) FROM zarvo__versao_esquema")
+                       : QStringLiteral("SELECT max(versao) FROM zarvo.versao_esquema")))
+        throw DatabaseError(q.lastError().text());
+    // An emptied table reads as the oldest version: the upgrade's steps
+    // complete what is already there.
+    return q.next() && !q.value(0).isNull() ? q.value(0).toInt() : 1;
+}
+
+void SchemaInstaller::checkVersion(Database &db)
+{
+    const int found = version(db);
+    if (found == currentVersion)
+        return;
+    const QString uri = db.param(QStringLiteral("SERVER NAME"));
+    const QString database = uri.isEmpty() ? QString() : QStringLiteral(" --database ") + uri;
+    if (found == 0)
+        throw WrongVersion(
+            QStringLiteral("The database holds no schema: create it with quorvant-db init%1").arg(database));
+    if (found < currentVersion)
+        throw WrongVersion(QStringLiteral("The database holds schema version %1 and this program needs version %2: "
+                                          "upgrade it with quorvant-db upgrade%3")
+                               .arg(found)
+                               .arg(currentVersion)
+                               .arg(database));
+    throw WrongVersion(QStringLiteral("The database holds schema version %1, newer than this program's version %2: "
+                                      "install a newer quorvant package")
+                           .arg(found)
+                           .arg(currentVersion));
+}
+
+int SchemaInstaller::upgrade(const ConnectionUri &uri, const Progress &progress)
 {
     const auto step = [&](const QString &text) {
         if (progress)
             progress(text);
     };
-    const Dialect::Backend backend = uri.backend();
     Database db(QStringLiteral("quorvant-install"));
     db.setParams({QStringLiteral("SERVER NAME=") + uri.toString()});
-    if (!holdsSchema(db))
-        throw DatabaseError(
-            QStringLiteral("The database %1 holds no schema to upgrade; create it with init").arg(uri.toString()));
 
     Transaction transaction(db);
-    // A table of tables.sql that the database lacks, with its indexes.
-    static const QRegularExpression table(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)\\.(\\w+)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression index(QStringLiteral("^CREATE\\s+INDEX\\s+\\w+\\s+ON\\s+(\\w+)\\.(\\w+)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    QStringList created;
-    for (const QString &statement : statements(QStringLiteral("tables.sql"))) {
-        const QRegularExpressionMatch t = table.match(statement);
-        const QRegularExpressionMatch i = index.match(statement);
-        if (t.hasMatch() && !tableExists(db, t.captured(1).toLower(), t.captured(2).toLower())) {
-            created << t.captured(1).toLower() + QLatin1Char('.') + t.captured(2).toLower();
-            step(QStringLiteral("creating the table ") + created.last());
-        } else if (!i.hasMatch() ||
-                   !created.contains(i.captured(1).toLower() + QLatin1Char('.') + i.captured(2).toLower())) {
-            continue;
-        }
-        Query q(QStringLiteral("quorvant-install"));
-        q.setSql(translateTypes(statement, backend));
-        q.execSql();
+    // Two upgrades at once: the second waits, then finds the database current.
+    if (uri.backend() == Dialect::Backend::PostgreSql)
+        execRaw(db.connection(), QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('quorvant-db upgrade'))"));
+    const int found = version(db);
+    if (found == 0)
+        throw DatabaseError(
+            QStringLiteral("The database %1 holds no schema to upgrade; create it with init").arg(uri.toString()));
+    if (found > currentVersion)
+        throw WrongVersion(QStringLiteral("The database %1 holds schema version %2, newer than this program's "
+                                          "version %3: install a newer quorvant package")
+                               .arg(uri.toString())
+                               .arg(found)
+                               .arg(currentVersion));
+    if (upgrades().back().version != currentVersion)
+        throw DatabaseError(QStringLiteral("No upgrade step leads to schema version %1").arg(currentVersion));
+    if (found == currentVersion) {
+        step(QStringLiteral("schema version %1 is current: nothing to change").arg(found));
+        return found;
     }
-    step(QStringLiteral("installing the triggers on the boxes"));
-    installTriggers(db, backend);
-    step(QStringLiteral("computing the order items' produced quantities"));
-    runStatements(QStringLiteral("quantidade_produzida.sql"), backend);
+    step(QStringLiteral("schema version %1, upgrading to %2").arg(found).arg(currentVersion));
+    for (const Upgrade &u : upgrades()) {
+        if (u.version <= found)
+            continue;
+        step(QStringLiteral("version %1: %2").arg(u.version).arg(QString::fromUtf8(u.title)));
+        u.apply(db, step);
+    }
+    step(QStringLiteral("recording schema version %1").arg(currentVersion));
+    recordVersion(db, currentVersion);
     transaction.commit();
     step(QStringLiteral("done"));
+    return found;
 }
 
 } // namespace platform

@@ -29,12 +29,27 @@ public:
     // database holds the schema and force is off.
     static void install(const ConnectionUri &uri, const Options &options, const Progress &progress = {});
 
-    // Brings a database that holds an earlier schema up to this one, in one
-    // transaction: creates the tables (and their indexes) it lacks, installs
-    // the backend's triggers again and computes what they keep from the rows
-    // already there. Running it twice changes nothing more. Throws
-    // DatabaseError, also when the database holds no schema.
-    static void upgrade(const ConnectionUri &uri, const Progress &progress = {});
+    // The schema version this build creates and runs on. Each later version
+    // is one step of the upgrade; a database without zarvo.versao_esquema
+    // (made before versions were recorded) is version 1.
+    static constexpr int currentVersion = 3;
+
+    // Brings a database made by any earlier version to currentVersion, in one
+    // transaction: the steps after its version in order, then the version
+    // recorded. A database already current is left untouched. Returns the
+    // version it found. Throws DatabaseError, also when the database holds no
+    // schema; WrongVersion when it is newer than this build.
+    static int upgrade(const ConnectionUri &uri, const Progress &progress = {});
+
+    // The database's schema version: 0 when it holds no schema. Throws
+    // DatabaseError.
+    static int version(Database &db);
+
+    // For the programs that run on a database: throws WrongVersion unless it
+    // holds currentVersion. The message says what to do: create it
+    // (quorvant-db init), upgrade it (quorvant-db upgrade) or install a newer
+    // package. Runs on the calling thread's connection.
+    static void checkVersion(Database &db);
 
     static bool holdsSchema(Database &db);
 
@@ -47,6 +62,12 @@ public:
     static QString translateTypes(const QString &ddl, Dialect::Backend backend);
 
     class PLATFORM_EXPORT AlreadyInstalled : public DatabaseError
+    {
+    public:
+        using DatabaseError::DatabaseError;
+    };
+
+    class PLATFORM_EXPORT WrongVersion : public DatabaseError
     {
     public:
         using DatabaseError::DatabaseError;

@@ -164,7 +164,8 @@ TEST_F(QuantidadeProduzidaTest, RandomBoxesCancellationsAndChangesKeepTheTotalOf
 
 TEST_F(QuantidadeProduzidaTest, AnUpgradeComputesTheTotalsOfTheBoxesWrittenBeforeAndRunsTwice)
 {
-    // A database of the earlier schema: no total table, no triggers keeping it.
+    // A database of schema version 1: no total table, no triggers keeping it,
+    // no version recorded.
     if (TestDatabase::backend() == platform::Dialect::Backend::Sqlite) {
         for (const char *t : {"inc", "exc", "alt"})
             exec(QStringLiteral("drop trigger zarvo_pcp.tg_lote_entrada_produzido_%1").arg(QLatin1String(t)));
@@ -173,26 +174,30 @@ TEST_F(QuantidadeProduzidaTest, AnUpgradeComputesTheTotalsOfTheBoxesWrittenBefor
         exec("drop function zarvo_pcp.soma_item_produzido(numeric, numeric, numeric)");
     }
     exec("drop table zarvo_pcp.item_tabela_pcp_produzido");
+    exec("drop table zarvo.versao_esquema");
     std::mt19937 aleatorio(7);
     for (int i = 0; i < 60; ++i)
         caixa(800000 + i, itens[aleatorio() % 3], aleatorio() % 5 == 0 ? 0 : 1, (1 + aleatorio() % 30000) / 1000.0);
 
     QStringList passos;
-    platform::SchemaInstaller::upgrade(test.uri(), [&](const QString &p) { passos << p; });
-    EXPECT_EQ(passos,
-              (QStringList{QStringLiteral("creating the table zarvo_pcp.item_tabela_pcp_produzido"),
-                           QStringLiteral("installing the triggers on the boxes"),
-                           QStringLiteral("computing the order items' produced quantities"), QStringLiteral("done")}));
+    EXPECT_EQ(platform::SchemaInstaller::upgrade(test.uri(), [&](const QString &p) { passos << p; }), 1);
+    const QStringList produzidas{QStringLiteral("creating the table zarvo_pcp.item_tabela_pcp_produzido"),
+                                 QStringLiteral("installing the triggers on the boxes"),
+                                 QStringLiteral("computing the order items' produced quantities")};
+    const qsizetype inicio = passos.indexOf(produzidas.first());
+    EXPECT_EQ(passos.mid(inicio, produzidas.size()), produzidas) << passos.join(QLatin1Char('\n')).toStdString();
     confere("after the upgrade");
 
     // Boxes after the upgrade are kept by the triggers; a second upgrade
-    // finds the table and computes the same totals.
+    // finds the database current and changes nothing.
     caixa(800100, itens[1], 1, 3.25);
     exec("delete from zarvo_pcp.lote_entrada where id_lote_entrada = 800001");
     confere("after boxes written since");
     passos.clear();
-    platform::SchemaInstaller::upgrade(test.uri(), [&](const QString &p) { passos << p; });
-    EXPECT_FALSE(passos.join(QLatin1Char('\n')).contains(QLatin1String("creating the table")));
+    EXPECT_EQ(platform::SchemaInstaller::upgrade(test.uri(), [&](const QString &p) { passos << p; }),
+              platform::SchemaInstaller::currentVersion);
+    EXPECT_EQ(passos, QStringList{QStringLiteral("schema version %1 is current: nothing to change")
+                                      .arg(platform::SchemaInstaller::currentVersion)});
     confere("after a second upgrade");
 }
 

@@ -1,4 +1,5 @@
-// quorvant-db: creates a database for the plug-in, or upgrades one.
+// quorvant-db: creates a database for the plug-in, or upgrades one to the
+// schema version this build runs on.
 //
 //   quorvant-db init --database URI [--demo] [--force]
 //   quorvant-db upgrade --database URI
@@ -29,8 +30,9 @@ int main(int argc, char **argv)
                        "(init without --force)."));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("init: create the database's schema; upgrade: bring an existing "
-                                                "database to this version (again changes nothing)."),
+                                 QStringLiteral("init: create the database's schema; upgrade: bring a database "
+                                                "made by an earlier version to this one, keeping its data, in one "
+                                                "transaction (a current database is left as it is)."),
                                  QStringLiteral("init|upgrade"));
     const QCommandLineOption database(QStringLiteral("database"),
                                       QStringLiteral("sqlite:PATH or postgresql://user@host:port/dbname"),
@@ -61,8 +63,13 @@ int main(int argc, char **argv)
     try {
         const ConnectionUri uri = ConnectionUri::parse(parser.value(database));
         if (upgrade) {
-            SchemaInstaller::upgrade(uri, progress);
-            out << "quorvant-db: " << uri.toString() << " is up to date\n";
+            const int found = SchemaInstaller::upgrade(uri, progress);
+            if (found == SchemaInstaller::currentVersion)
+                out << "quorvant-db: " << uri.toString() << " is current (schema version " << found
+                    << "); nothing was changed\n";
+            else
+                out << "quorvant-db: " << uri.toString() << " was upgraded from schema version " << found << " to "
+                    << SchemaInstaller::currentVersion << "\n";
             return 0;
         }
         SchemaInstaller::Options options;
