@@ -20,8 +20,7 @@ constexpr double zoomMaximo = 8.0;
 
 } // namespace
 
-DialogoEtiqueta::DialogoEtiqueta(const PreviaEtiqueta::Resultado &previa, const QString &numeroCaixa,
-                                 QWidget *parent)
+DialogoEtiqueta::DialogoEtiqueta(const PreviaEtiqueta::Resultado &previa, const QString &numeroCaixa, QWidget *parent)
     : QDialog(parent), m_imagem(previa.desenho.imagem), m_numeroCaixa(numeroCaixa), m_dpi(previa.dpi),
       m_etiquetas(previa.etiquetas), m_naoRenderizados(previa.desenho.naoRenderizados),
       m_foraDaEtiqueta(previa.desenho.foraDaEtiqueta), m_area(new QScrollArea(this)), m_desenho(new QLabel),
