@@ -3,7 +3,9 @@
 // boxes and lines, and 20 bar codes of every symbology the renderer draws,
 // at 203, 300 and 600 dpi. Measured, never asserted:
 //
-//   build-release/bin/render_bench [N]     (default 200 labels a resolution)
+//   build-release/bin/render_bench [--table] [N]     (default 200 labels a resolution)
+//
+// --table prints one markdown row a resolution, as scripts/bench gathers them.
 #include "Tempos.h"
 
 #include "labels/render/RenderizadorZPL.h"
@@ -48,7 +50,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int n = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 200;
+    QStringList argumentos = app.arguments().mid(1);
+    const bool tabela = argumentos.removeAll(QStringLiteral("--table")) > 0;
+    const int n = argumentos.isEmpty() ? 200 : std::max(1, argumentos.first().toInt());
     for (const int dpi : {203, 300, 600}) {
         const QByteArray zpl = etiqueta(dpi);
         RenderizadorZPL::Opcoes opcoes;
@@ -56,6 +60,14 @@ int main(int argc, char **argv)
         const RenderizadorZPL::Resultado amostra = RenderizadorZPL::renderiza(zpl, opcoes);
         const Tempos t = Tempos::mede(n, [&](int) { RenderizadorZPL::renderiza(zpl, opcoes); });
         const double p99 = percentil(t.ms, 0.99);
+        if (tabela) {
+            std::printf(
+                "| P9 render | none | %d dpi, 100 fields: p50 %.2f ms, p99 %.2f ms over %d labels | p99 < 50 ms "
+                "| %s |\n",
+                dpi, percentil(t.ms, 0.50), p99, n, p99 < 50 ? "met" : "**missed**");
+            std::fflush(stdout);
+            continue;
+        }
         std::printf("render %3d dpi  100 fields  %5d labels   p50 %7.2f ms   p99 %7.2f ms   goal < 50 ms: %s"
                     "   (not rendered %lld)\n",
                     dpi, n, percentil(t.ms, 0.50), p99, p99 < 50 ? "met" : "missed",

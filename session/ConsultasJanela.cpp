@@ -66,7 +66,7 @@ QString mainTable(FiltroGrade filtro)
     // start (exclusive); a line id of 0 matches every line.
     QString sql = QStringLiteral(
         "select pa.id_producao_automatica, cast(pa.id_pre_etiqueta as varchar(20)) id_pre_etiqueta, "
-        "pa.id_linha_producao,\n"
+        "pa.id_linha_producao, pa.id_lote_entrada,\n"
         "       pa.data_criacao, pa.mensagem_erro mensagem, le.data_etiqueta,\n"
         "       nvl(le.id_tabela_pcp, pa.id_tabela_pcp) op, le.numero_caixa,\n"
         "       le.peso + decode(pr.tara_producao,0,le.tara_total,pr.tara_producao) peso,\n"
@@ -83,7 +83,7 @@ QString mainTable(FiltroGrade filtro)
         "   and nvl(pa.id_linha_producao,0) = "
         "decode(:id_linha_producao,0,nvl(pa.id_linha_producao,0),:id_linha_producao)\n"
         "union all\n"
-        "select pa.id_producao_automatica, null id_pre_etiqueta, pa.id_linha_producao,\n"
+        "select pa.id_producao_automatica, null id_pre_etiqueta, pa.id_linha_producao, pa.id_lote_entrada,\n"
         "       pa.data_criacao, pa.mensagem_erro mensagem, null data_etiqueta,\n"
         "       pa.id_tabela_pcp op, null numero_caixa, null peso, null tara, null peso_liquido,\n"
         "       null codigo_produto, null descproduto, null qtd_pecas\n"

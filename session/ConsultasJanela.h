@@ -10,7 +10,8 @@ QString empresa();
 // The same line conditions restricted to one conveyor supplier.
 QString validaTodasLinhas(const QString &fornecedor);
 // The grid: the day's log rows of a line (0 = every line), newest first,
-// at most :linhas of them (the grid holds a page, not the day).
+// at most :linhas of them (the grid holds a page, not the day), each with
+// the box it recorded (ID_LOTE_ENTRADA, null when none).
 // The grid's rows of what part of the day.
 enum class FiltroGrade {
     Dia,          // the whole day

@@ -426,7 +426,7 @@ RenderizadorZPL::Resultado Interpretador::executa(const QByteArray &zpl)
         largura = int(std::lround(mm.width() * pontosPorMm));
     if (comprimento <= 0)
         comprimento = int(std::lround(mm.height() * pontosPorMm));
-    QImage imagem(largura, comprimento, QImage::Format_RGB32);
+    QImage imagem(largura, comprimento, QImage::Format_Grayscale8);
     imagem.fill(Qt::white);
     imagem.setDotsPerMeterX(int(std::lround(pontosPorMm * 1000)));
     imagem.setDotsPerMeterY(int(std::lround(pontosPorMm * 1000)));

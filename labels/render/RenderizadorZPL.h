@@ -29,7 +29,7 @@ public:
 
     struct Resultado
     {
-        QImage imagem; // Format_RGB32, dots per metre set from the resolution
+        QImage imagem; // Format_Grayscale8, dots per metre set from the resolution
         QStringList naoRenderizados;
         QStringList foraDaEtiqueta;
     };

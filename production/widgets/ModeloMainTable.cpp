@@ -54,8 +54,8 @@ ModeloMainTable::Indices ModeloMainTable::indices(const platform::Query &mainTab
 {
     const QStringList nomes = mainTable.fieldNames();
     Indices indices{};
-    for (int c = 0; c < QuantidadeColunas; ++c) {
-        const QLatin1String campo(colunas[size_t(c)].campo);
+    for (int c = 0; c <= QuantidadeColunas; ++c) {
+        const QLatin1String campo(c < QuantidadeColunas ? colunas[size_t(c)].campo : "ID_LOTE_ENTRADA");
         const auto achado = std::find_if(nomes.cbegin(), nomes.cend(), [&](const QString &nome) {
             return nome.compare(campo, Qt::CaseInsensitive) == 0;
         });
@@ -71,8 +71,11 @@ ModeloMainTable::Linha ModeloMainTable::linha(platform::Query &mainTable, int ro
     mainTable.moveTo(row);
     Linha linha;
     linha.valores.reserve(QuantidadeColunas);
-    for (int indice : indices)
-        linha.valores << mainTable.field(indice).value();
+    for (int c = 0; c < QuantidadeColunas; ++c)
+        linha.valores << mainTable.field(indices[size_t(c)]).value();
+    const platform::Field caixa = mainTable.field(indices[QuantidadeColunas]);
+    if (!caixa.isNull())
+        linha.idLoteEntrada = caixa.value();
     linha.cor = CorDaLinhaLog(linha.valores.at(Mensagem).toString());
     return linha;
 }
@@ -126,6 +129,8 @@ QVariant ModeloMainTable::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= int(m_linhas.size()) || index.column() >= QuantidadeColunas)
         return {};
     const Linha &linha = m_linhas[size_t(index.row())];
+    if (role == IdLoteEntradaRole)
+        return linha.idLoteEntrada;
     switch (role) {
     case Qt::DisplayRole:
         return texto(linha, index.column());

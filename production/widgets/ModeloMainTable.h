@@ -37,6 +37,9 @@ public:
         Mensagem,
         QuantidadeColunas
     };
+    // Any cell's recorded box (ID_LOTE_ENTRADA) under this role; null on a
+    // row that recorded no box.
+    static constexpr int IdLoteEntradaRole = Qt::UserRole + 1;
 
     // estado: whose MainTable is shown and asked for older rows; not owned.
     // Once it is gone the grid keeps its rows and fetches nothing.
@@ -65,9 +68,11 @@ private:
     struct Linha
     {
         QVariantList valores; // by Coluna
+        QVariant idLoteEntrada;
         CorLinhaLog cor;
     };
-    using Indices = std::array<int, QuantidadeColunas>; // the query's column of each Coluna
+    // The query's column of each Coluna, then of ID_LOTE_ENTRADA.
+    using Indices = std::array<int, QuantidadeColunas + 1>;
 
     static Indices indices(const platform::Query &mainTable);
     static Linha linha(platform::Query &mainTable, int row, const Indices &indices);

@@ -3,15 +3,18 @@
 #include "errors/CatalogoErros.h"
 #include "errors/widgets/RelatorioTabelaErros.h"
 #include "errors/widgets/TF_Preview.h"
+#include "labels/render/PreviaEtiqueta.h"
 #include "platform/db/Query.h"
 #include "platform/process/ExceptionHandler.h"
 #include "production/TF_ProducaoAutomatizada.h"
+#include "production/widgets/DialogoEtiqueta.h"
 #include "production/widgets/EditorDataLimpavel.h"
 #include "production/widgets/FaixaContadores.h"
 #include "production/widgets/FiltroCodigoErro.h"
 #include "production/widgets/GradeRegistros.h"
 #include "production/widgets/ModeloMainTable.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -20,12 +23,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace {
 
@@ -82,6 +87,13 @@ ProducaoAutomatizadaWindow::ProducaoAutomatizadaWindow(QWidget *parent)
     connect(btnTabelaErros, &QToolButton::clicked, this, &ProducaoAutomatizadaWindow::tabelaErrosPedida);
     connect(btnTabelaErros, &QToolButton::clicked, this,
             [this] { platform::ExceptionHandler::guarded([this] { btnTabelaErrosClick(); }); });
+    connect(acaoVisualizarEtiqueta, &QAction::triggered, this,
+            [this] { platform::ExceptionHandler::guarded([this] { visualizaEtiqueta(); }); });
+    connect(cxGrid1DBTableView1, &QWidget::customContextMenuRequested, this, &ProducaoAutomatizadaWindow::menuDaGrade);
+    connect(cxGrid1DBTableView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ProducaoAutomatizadaWindow::atualizaAcaoEtiqueta);
+    connect(cxGrid1DBTableView1->model(), &QAbstractItemModel::modelReset, this,
+            &ProducaoAutomatizadaWindow::atualizaAcaoEtiqueta);
     connect(cbMonitorar, &QCheckBox::toggled, this, [estado](bool marcado) {
         platform::ExceptionHandler::guarded([&] { estado->cbMonitorarClick(marcado); });
     });
@@ -103,6 +115,68 @@ void ProducaoAutomatizadaWindow::btnTabelaErrosClick()
         m_ppRListError = std::make_unique<RelatorioTabelaErros>(Q_ListError);
     TF_Preview preview(this);
     preview.Execute(*m_ppRListError);
+}
+
+QModelIndex ProducaoAutomatizadaWindow::linhaEscolhida() const
+{
+    const QModelIndexList linhas = cxGrid1DBTableView1->selectionModel()->selectedRows();
+    return linhas.isEmpty() ? QModelIndex() : linhas.first();
+}
+
+void ProducaoAutomatizadaWindow::atualizaAcaoEtiqueta()
+{
+    const QModelIndex linha = linhaEscolhida();
+    acaoVisualizarEtiqueta->setEnabled(!linha.isValid() || !linha.data(ModeloMainTable::IdLoteEntradaRole).isNull());
+}
+
+void ProducaoAutomatizadaWindow::visualizaEtiqueta()
+{
+    QModelIndex linha = linhaEscolhida();
+    if (!linha.isValid()) {
+        const QAbstractItemModel *grade = cxGrid1DBTableView1->model();
+        for (int row = 0; row < grade->rowCount() && !linha.isValid(); ++row)
+            if (!grade->index(row, 0).data(ModeloMainTable::IdLoteEntradaRole).isNull())
+                linha = grade->index(row, 0);
+    }
+    double idCaixa = 0;
+    if (linha.isValid())
+        idCaixa = linha.data(ModeloMainTable::IdLoteEntradaRole).toDouble();
+    else
+        idCaixa = PreviaEtiqueta::ultimaCaixa();
+    if (idCaixa <= 0)
+        throw std::runtime_error(tr("Nenhuma caixa registrada para visualizar a etiqueta.").toStdString());
+
+    platform::Query caixa;
+    caixa.setSql(
+        QStringLiteral("select numero_caixa from zarvo_pcp.lote_entrada where id_lote_entrada = :id_lote_entrada"));
+    caixa.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(idCaixa);
+    caixa.open();
+    const QString numero = caixa.eof() ? QString::number(idCaixa, 'f', 0) : caixa.field(0).asString();
+    const double idLayout = PreviaEtiqueta::layoutDaCaixa(idCaixa);
+    if (idLayout <= 0)
+        throw std::runtime_error(
+            tr("A caixa %1 não tem layout de etiqueta (nem no item da OP nem no material do produto).")
+                .arg(numero)
+                .toStdString());
+    const PreviaEtiqueta::Resultado previa = PreviaEtiqueta::daCaixa(idLayout, idCaixa);
+
+    if (m_dialogoEtiqueta)
+        m_dialogoEtiqueta->close();
+    m_dialogoEtiqueta = new DialogoEtiqueta(previa, numero, this);
+    m_dialogoEtiqueta->setAttribute(Qt::WA_DeleteOnClose);
+    // Not modal: the line keeps running and the grid keeps refreshing.
+    m_dialogoEtiqueta->show();
+}
+
+void ProducaoAutomatizadaWindow::menuDaGrade(const QPoint &posicao)
+{
+    const QModelIndex linha = cxGrid1DBTableView1->indexAt(posicao);
+    if (!linha.isValid())
+        return;
+    cxGrid1DBTableView1->selectRow(linha.row());
+    QMenu menu(this);
+    menu.addAction(acaoVisualizarEtiqueta);
+    menu.exec(cxGrid1DBTableView1->viewport()->mapToGlobal(posicao));
 }
 
 void ProducaoAutomatizadaWindow::montaTela()
@@ -181,8 +255,16 @@ void ProducaoAutomatizadaWindow::montaTela()
     btnTabelaErros->setObjectName(QStringLiteral("btnTabelaErros"));
     btnTabelaErros->setIcon(
         QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    acaoVisualizarEtiqueta = new QAction(this);
+    acaoVisualizarEtiqueta->setObjectName(QStringLiteral("acaoVisualizarEtiqueta"));
+    acaoVisualizarEtiqueta->setIcon(
+        QIcon::fromTheme(QStringLiteral("document-print-preview"), style()->standardIcon(QStyle::SP_FileIcon)));
+    btnVisualizarEtiqueta = new QToolButton(this);
+    btnVisualizarEtiqueta->setObjectName(QStringLiteral("btnVisualizarEtiqueta"));
+    btnVisualizarEtiqueta->setDefaultAction(acaoVisualizarEtiqueta);
     barra->addWidget(btnatualizar);
     barra->addWidget(btnTabelaErros);
+    barra->addWidget(btnVisualizarEtiqueta);
     barra->addStretch();
 
     pnLegenda = new QFrame(this);
@@ -206,6 +288,7 @@ void ProducaoAutomatizadaWindow::montaTela()
     m_modelo = new ModeloMainTable(*m_estado, this);
     cxGrid1DBTableView1 = new GradeRegistros(this);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    cxGrid1DBTableView1->setContextMenuPolicy(Qt::CustomContextMenu);
     // The counters' strip filters the grid by a rejection code.
     auto *filtro = new FiltroCodigoErro(m_modelo->columnCount() - 1, this);
     filtro->setSourceModel(m_modelo);
@@ -247,6 +330,9 @@ void ProducaoAutomatizadaWindow::retraduz()
     lblEstacao->setText(tr("Estação de Trabalho"));
     btnatualizar->setToolTip(tr("Atualizar registros"));
     btnTabelaErros->setToolTip(tr("Imprimir tabela de erros"));
+    acaoVisualizarEtiqueta->setText(tr("Visualizar etiqueta"));
+    acaoVisualizarEtiqueta->setToolTip(
+        tr("Visualizar a etiqueta da caixa escolhida (sem caixa escolhida, a da última caixa)"));
     pnERROR_9999->setText(tr("Erros gerais"));
     pnERROR_0005->setText(tr("Caixa já utilizada"));
     lblF10->setText(tr("F10"));

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
+class DialogoEtiqueta;
 class EditorDataLimpavel;
 class GradeRegistros;
 class FaixaContadores;
 class ModeloMainTable;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -55,6 +59,15 @@ private:
     // Shows the error table in a preview of its own; the report (and the
     // logo it read once) lives as long as the window.
     void btnTabelaErrosClick();
+    // The grid's chosen row, invalid when none is chosen.
+    QModelIndex linhaEscolhida() const;
+    // The label action works on a chosen row that recorded a box, or with no
+    // row chosen on the newest box of the grid (else of the workstation).
+    void atualizaAcaoEtiqueta();
+    // Fills the box's layout as the label job would and shows it drawn,
+    // replacing a label shown before. Throws when there is no box or layout.
+    void visualizaEtiqueta();
+    void menuDaGrade(const QPoint &posicao);
 
     std::unique_ptr<TF_ProducaoAutomatizada> m_estado;
     bool m_mostrada = false;
@@ -71,6 +84,9 @@ private:
     QPushButton *btnInicio = nullptr;
     QToolButton *btnatualizar = nullptr;
     QToolButton *btnTabelaErros = nullptr;
+    QToolButton *btnVisualizarEtiqueta = nullptr;
+    QAction *acaoVisualizarEtiqueta = nullptr;
+    QPointer<DialogoEtiqueta> m_dialogoEtiqueta;
     GradeRegistros *cxGrid1DBTableView1 = nullptr;
     FaixaContadores *m_faixaContadores = nullptr;
     ModeloMainTable *m_modelo = nullptr;

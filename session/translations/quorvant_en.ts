@@ -2,6 +2,64 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
+    <name>DialogoEtiqueta</name>
+    <message>
+        <source>Visualizar etiqueta - caixa %1</source>
+        <translation>View label - box %1</translation>
+    </message>
+    <message>
+        <source>Ampliar</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Reduzir</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Ajustar à janela</source>
+        <translation>Fit to window</translation>
+    </message>
+    <message>
+        <source>%1 x %2 pontos, %3 dpi</source>
+        <translation>%1 x %2 dots, %3 dpi</translation>
+    </message>
+    <message>
+        <source>o layout deu %1 etiquetas, a primeira é mostrada</source>
+        <translation>the layout gave %1 labels, the first is shown</translation>
+    </message>
+    <message>
+        <source>Todos os comandos da etiqueta foram desenhados.</source>
+        <translation>Every command of the label was drawn.</translation>
+    </message>
+    <message>
+        <source>Não desenhado (a etiqueta impressa pode ser diferente):</source>
+        <translation>Not drawn (the printed label may differ):</translation>
+    </message>
+    <message>
+        <source>Fora da etiqueta: %1</source>
+        <translation>Outside the label: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FaixaContadores</name>
+    <message>
+        <source>Rejeições:</source>
+        <translation>Rejections:</translation>
+    </message>
+    <message>
+        <source>Caixas hoje: %1</source>
+        <translation>Boxes today: %1</translation>
+    </message>
+    <message>
+        <source>Caixas por minuto: %1 (1 min) %2 (15 min) %3 (60 min)</source>
+        <translation>Boxes per minute: %1 (1 min) %2 (15 min) %3 (60 min)</translation>
+    </message>
+    <message>
+        <source>Mostrar só os registros deste código (clique de novo para mostrar todos)</source>
+        <translation>Show only the records of this code (click again to show all)</translation>
+    </message>
+</context>
+<context>
     <name>LibraryApplication</name>
     <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
@@ -100,6 +158,22 @@
     <message>
         <source>Monitorar</source>
         <translation>Monitor</translation>
+    </message>
+    <message>
+        <source>Visualizar etiqueta</source>
+        <translation>View label</translation>
+    </message>
+    <message>
+        <source>Visualizar a etiqueta da caixa escolhida (sem caixa escolhida, a da última caixa)</source>
+        <translation>View the label of the chosen box (with no box chosen, the last box's)</translation>
+    </message>
+    <message>
+        <source>Nenhuma caixa registrada para visualizar a etiqueta.</source>
+        <translation>No box recorded to view the label of.</translation>
+    </message>
+    <message>
+        <source>A caixa %1 não tem layout de etiqueta (nem no item da OP nem no material do produto).</source>
+        <translation>Box %1 has no label layout (neither on the order item nor on the product's material).</translation>
     </message>
 </context>
 <context>

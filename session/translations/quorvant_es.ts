@@ -2,6 +2,64 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
+    <name>DialogoEtiqueta</name>
+    <message>
+        <source>Visualizar etiqueta - caixa %1</source>
+        <translation>Ver etiqueta - caja %1</translation>
+    </message>
+    <message>
+        <source>Ampliar</source>
+        <translation>Ampliar</translation>
+    </message>
+    <message>
+        <source>Reduzir</source>
+        <translation>Reducir</translation>
+    </message>
+    <message>
+        <source>Ajustar à janela</source>
+        <translation>Ajustar a la ventana</translation>
+    </message>
+    <message>
+        <source>%1 x %2 pontos, %3 dpi</source>
+        <translation>%1 x %2 puntos, %3 ppp</translation>
+    </message>
+    <message>
+        <source>o layout deu %1 etiquetas, a primeira é mostrada</source>
+        <translation>el diseño dio %1 etiquetas, se muestra la primera</translation>
+    </message>
+    <message>
+        <source>Todos os comandos da etiqueta foram desenhados.</source>
+        <translation>Todos los comandos de la etiqueta fueron dibujados.</translation>
+    </message>
+    <message>
+        <source>Não desenhado (a etiqueta impressa pode ser diferente):</source>
+        <translation>No dibujado (la etiqueta impresa puede ser diferente):</translation>
+    </message>
+    <message>
+        <source>Fora da etiqueta: %1</source>
+        <translation>Fuera de la etiqueta: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FaixaContadores</name>
+    <message>
+        <source>Rejeições:</source>
+        <translation>Rechazos:</translation>
+    </message>
+    <message>
+        <source>Caixas hoje: %1</source>
+        <translation>Cajas hoy: %1</translation>
+    </message>
+    <message>
+        <source>Caixas por minuto: %1 (1 min) %2 (15 min) %3 (60 min)</source>
+        <translation>Cajas por minuto: %1 (1 min) %2 (15 min) %3 (60 min)</translation>
+    </message>
+    <message>
+        <source>Mostrar só os registros deste código (clique de novo para mostrar todos)</source>
+        <translation>Mostrar solo los registros de este código (haga clic de nuevo para mostrar todos)</translation>
+    </message>
+</context>
+<context>
     <name>LibraryApplication</name>
     <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
@@ -100,6 +158,22 @@
     <message>
         <source>Monitorar</source>
         <translation>Monitorear</translation>
+    </message>
+    <message>
+        <source>Visualizar etiqueta</source>
+        <translation>Ver etiqueta</translation>
+    </message>
+    <message>
+        <source>Visualizar a etiqueta da caixa escolhida (sem caixa escolhida, a da última caixa)</source>
+        <translation>Ver la etiqueta de la caja elegida (sin caja elegida, la de la última caja)</translation>
+    </message>
+    <message>
+        <source>Nenhuma caixa registrada para visualizar a etiqueta.</source>
+        <translation>Ninguna caja registrada para ver la etiqueta.</translation>
+    </message>
+    <message>
+        <source>A caixa %1 não tem layout de etiqueta (nem no item da OP nem no material do produto).</source>
+        <translation>La caja %1 no tiene diseño de etiqueta (ni en el ítem de la OP ni en el material del producto).</translation>
     </message>
 </context>
 <context>

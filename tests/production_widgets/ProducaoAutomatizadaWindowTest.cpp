@@ -8,21 +8,23 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "production/TF_ProducaoAutomatizada.h"
+#include "production/widgets/DialogoEtiqueta.h"
 #include "production/widgets/EditorDataLimpavel.h"
 #include "production/widgets/ModeloMainTable.h"
 #include "production/widgets/ProducaoAutomatizadaWindow.h"
 
 #include "production/widgets/FaixaContadores.h"
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
-
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -328,6 +330,104 @@ TEST_F(JanelaProducao, ScrollingToTheEndBringsOlderRowsUntilTheNextRefresh)
     filho<QToolButton>("btnatualizar")->click();
     EXPECT_EQ(m->rowCount(), pagina) << "the refresh starts from the newest page";
     EXPECT_TRUE(m->canFetchMore({}));
+}
+
+TEST_F(JanelaProducao, LabelActionShowsTheChosenBoxsLabelWithZoom)
+{
+    registraDia();
+    escolheLinha(0);
+    filho<QToolButton>("btnatualizar")->click();
+    auto *view = filho<QTableView>("cxGrid1DBTableView1");
+    auto *acao = filho<QAction>("acaoVisualizarEtiqueta");
+    const int colunaMensagem = coluna(QStringLiteral("Mensagem"));
+    const auto linhaDe = [&](const QString &mensagem) {
+        int row = 0;
+        while (row < grade()->rowCount() && grade()->index(row, colunaMensagem).data().toString() != mensagem)
+            ++row;
+        return row;
+    };
+    EXPECT_TRUE(acao->isEnabled()) << "no row chosen: the newest box's label";
+    view->selectRow(linhaDe(mensagem0005));
+    EXPECT_FALSE(acao->isEnabled()) << "a rejection recorded no box";
+    view->selectRow(linhaDe(mensagem9999));
+    EXPECT_FALSE(acao->isEnabled());
+    view->selectRow(linhaDe(loteGerado));
+    ASSERT_TRUE(acao->isEnabled());
+
+    acao->trigger();
+    auto *dialogo = janela->findChild<DialogoEtiqueta *>();
+    ASSERT_NE(dialogo, nullptr);
+    EXPECT_TRUE(dialogo->isVisible());
+    EXPECT_FALSE(dialogo->isModal()) << "the line keeps running behind it";
+    EXPECT_TRUE(dialogo->windowTitle().contains(QStringLiteral("00000001001"))) << dialogo->windowTitle().toStdString();
+    // Layout 1 at the station's 203 dpi: ^PW812 ^LL1218.
+    EXPECT_EQ(dialogo->imagem().size(), QSize(812, 1218));
+    const QImage desenho = dialogo->imagem().convertToFormat(QImage::Format_Grayscale8);
+    qint64 pretos = 0;
+    for (int y = 0; y < desenho.height(); ++y)
+        for (int x = 0; x < desenho.width(); ++x)
+            pretos += qGray(desenho.pixel(x, y)) < 128;
+    EXPECT_GT(pretos, 10000) << "text and a bar code were drawn";
+    EXPECT_FALSE(dialogo->findChild<QListWidget *>(QStringLiteral("lstNaoDesenhados"))->isVisible())
+        << "everything drawn, nothing listed";
+
+    // Fit shows the whole label; zoom steps are undone by the opposite step.
+    const double ajustado = dialogo->zoom();
+    const QSize livre = dialogo->findChild<QWidget *>(QStringLiteral("areaEtiqueta"))->size();
+    EXPECT_LE(812 * ajustado, livre.width());
+    EXPECT_LE(1218 * ajustado, livre.height());
+    dialogo->findChild<QAction *>(QStringLiteral("acaoAmpliar"))->trigger();
+    dialogo->findChild<QAction *>(QStringLiteral("acaoAmpliar"))->trigger();
+    EXPECT_GT(dialogo->zoom(), ajustado);
+    EXPECT_EQ(dialogo->findChild<QLabel *>(QStringLiteral("imgEtiqueta"))->size(),
+              (QSizeF(812, 1218) * dialogo->zoom()).toSize());
+    dialogo->findChild<QAction *>(QStringLiteral("acaoReduzir"))->trigger();
+    dialogo->findChild<QAction *>(QStringLiteral("acaoReduzir"))->trigger();
+    EXPECT_DOUBLE_EQ(dialogo->zoom(), ajustado);
+    for (int i = 0; i < 40; ++i)
+        dialogo->findChild<QAction *>(QStringLiteral("acaoReduzir"))->trigger();
+    EXPECT_GT(dialogo->zoom(), 0) << "zooming out stops short of nothing";
+    dialogo->findChild<QAction *>(QStringLiteral("acaoAjustar"))->trigger();
+    EXPECT_DOUBLE_EQ(dialogo->zoom(), ajustado);
+
+    const QString pasta = QStringLiteral(QUORVANT_ARTIFACTS_DIR);
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString caminho = QDir(pasta).filePath(QStringLiteral("visualizar-etiqueta.png"));
+    QFile::remove(caminho);
+    ASSERT_TRUE(dialogo->grab().save(caminho));
+    EXPECT_GT(QFileInfo(caminho).size(), 0);
+
+    // A second label replaces the first.
+    view->clearSelection();
+    acao->trigger();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(janela->findChildren<DialogoEtiqueta *>().size(), 1);
+}
+
+TEST_F(JanelaProducao, LabelDialogListsWhatTheRendererDidNotDraw)
+{
+    Query layout;
+    layout.setSql(QStringLiteral(
+        "update zarvo_ven.layout_exp set layout_etiqueta = "
+        "'^XA^PW400^LL200^FO10,10^A0N,30,30^FD<<NUMERO_CAIXA>>^FS^FO10,60^JUS^FS^FO390,150^GB100,20,20^FS^XZ'"
+        " where id_layout_exp = 1"));
+    layout.execSql();
+    registraDia();
+    escolheLinha(0);
+    filho<QToolButton>("btnatualizar")->click();
+    filho<QAction>("acaoVisualizarEtiqueta")->trigger();
+    auto *dialogo = janela->findChild<DialogoEtiqueta *>();
+    ASSERT_NE(dialogo, nullptr);
+    EXPECT_EQ(dialogo->imagem().size(), QSize(400, 200));
+    auto *lista = dialogo->findChild<QListWidget *>(QStringLiteral("lstNaoDesenhados"));
+    ASSERT_TRUE(lista->isVisible());
+    QStringList itens;
+    for (int i = 0; i < lista->count(); ++i)
+        itens << lista->item(i)->text();
+    ASSERT_EQ(itens.size(), 2) << itens.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(itens[0].contains(QStringLiteral("^JU"))) << itens[0].toStdString();
+    EXPECT_TRUE(itens[1].startsWith(QStringLiteral("Fora da etiqueta: "))) << itens[1].toStdString();
 }
 
 TEST(EditorDataLimpavel, ClearsAndStartsAgainFromToday)

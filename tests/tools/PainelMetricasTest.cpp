@@ -397,3 +397,62 @@ TEST(PlantBoard, ShowsEveryActiveLineAsTheLogHasIt)
     board.kill();
     board.waitForFinished();
 }
+
+// In process: a board kept between refreshes adds what was logged since,
+// including a row numbered below those already shown, as a transaction of
+// another line committing late leaves it, and ends where a fresh board
+// starts; the next day starts over.
+TEST(PlantBoard, LaterRefreshesAddTheRowsLoggedSinceAndANewDayStartsOver)
+{
+    TestDatabase test(true);
+    const QDateTime agora = QDateTime::currentDateTime();
+    if (agora.time() < QTime(0, 45) || agora.time() > QTime(23, 55))
+        GTEST_SKIP() << "too close to midnight for rows of the day";
+    diaDeDuasLinhas(agora);
+    const auto linha = [](const QJsonObject &quadro, int id) {
+        for (const auto &l : quadro.value(QStringLiteral("linhas")).toArray())
+            if (l.toObject().value(QStringLiteral("id")).toInt() == id)
+                return l.toObject();
+        return QJsonObject();
+    };
+    const auto numero = [](const QJsonObject &l, const char *chave) {
+        return l.value(QLatin1String(chave)).toInteger();
+    };
+
+    ConsultaQuadro consulta;
+    const QJsonObject primeiro = consulta.quadro(agora);
+    EXPECT_EQ(numero(linha(primeiro, 10), "caixasHoje"), 12);
+    EXPECT_EQ(numero(linha(primeiro, 20), "caixasHoje"), 3);
+    EXPECT_FALSE(linha(primeiro, 20).value(QStringLiteral("rodando")).toBool());
+
+    insereLog(900100, 10, QStringLiteral("Gerado Lote Entrada"), agora.addSecs(10), 8000);
+    insereLog(900101, 20, QStringLiteral("Gerado Lote Entrada"), agora.addSecs(20), 8001);
+    insereLog(900102, 20, QStringLiteral("ERROR_0009: Peso acima do permitido"), agora.addSecs(25));
+    insereLog(899999, 10, QStringLiteral("Gerado Lote Entrada"), agora.addSecs(-60), 8002);
+    const QDateTime depois = agora.addSecs(30);
+    const QJsonObject segundo = consulta.quadro(depois);
+    const QJsonObject dez = linha(segundo, 10);
+    EXPECT_EQ(numero(dez, "caixasHoje"), 14);
+    EXPECT_EQ(numero(dez, "caixasUltimaHora"), 14);
+    EXPECT_EQ(numero(dez, "rejeicoesHoje"), 8);
+    const QJsonObject vinte = linha(segundo, 20);
+    EXPECT_EQ(numero(vinte, "caixasHoje"), 4);
+    EXPECT_EQ(numero(vinte, "rejeicoesHoje"), 1);
+    EXPECT_EQ(
+        vinte.value(QStringLiteral("principaisRejeicoes")).toArray().first().toObject().value(QStringLiteral("codigo")),
+        QStringLiteral("0009"));
+    EXPECT_TRUE(vinte.value(QStringLiteral("rodando")).toBool());
+    EXPECT_FALSE(vinte.value(QStringLiteral("semCaixa")).toBool());
+    EXPECT_EQ(segundo, ConsultaQuadro().quadro(depois));
+    // Nothing new: the rows of the margin read again are not counted twice.
+    EXPECT_EQ(consulta.quadro(depois.addSecs(5)), ConsultaQuadro().quadro(depois.addSecs(5)));
+
+    const QDateTime amanha = agora.date().addDays(1).startOfDay().addSecs(3600);
+    insereLog(900200, 10, QStringLiteral("Gerado Lote Entrada"), amanha.addSecs(-60), 9000);
+    const QJsonObject terceiro = consulta.quadro(amanha);
+    EXPECT_EQ(numero(linha(terceiro, 10), "caixasHoje"), 1);
+    EXPECT_EQ(numero(linha(terceiro, 10), "rejeicoesHoje"), 0);
+    EXPECT_EQ(numero(linha(terceiro, 20), "caixasHoje"), 0);
+    EXPECT_EQ(numero(linha(terceiro, 20), "rejeicoesHoje"), 0);
+    EXPECT_EQ(terceiro, ConsultaQuadro().quadro(amanha));
+}

@@ -16,8 +16,9 @@ const QString sqlLinhas =
                    " where lp.ativa = :ativa and lp.utiliza_esteira_automatizada = :automatizada\n"
                    " order by lp.descricao, lp.id_linha_producao");
 
-// The day's rows per line and message prefix (the code sits in the first
-// ten characters of a catalogue message).
+// The day's rows before the cut per line and message prefix (the code sits
+// in the first ten characters of a catalogue message): the first refresh's
+// aggregation.
 const QString sqlDia =
     QStringLiteral("select pa.id_linha_producao, substr(pa.mensagem_erro,1,10) prefixo, count(*) quantidade,\n"
                    "       max(pa.data_criacao) ultima\n"
@@ -25,12 +26,19 @@ const QString sqlDia =
                    " where pa.data_criacao >= :inicio and pa.data_criacao < :fim\n"
                    " group by pa.id_linha_producao, substr(pa.mensagem_erro,1,10)");
 
-// The last hour's boxes per line and minute of the clock.
+// The boxes of the last hour before the cut per line and minute of the clock.
 const QString sqlHora = QStringLiteral(
     "select pa.id_linha_producao, to_char(pa.data_criacao,'YYYY-MM-DD HH24:MI') minuto, count(*) quantidade\n"
     "  from zarvo_pcp.producao_automatica pa\n"
     " where pa.data_criacao >= :inicio and pa.data_criacao < :fim and pa.mensagem_erro = :mensagem\n"
     " group by pa.id_linha_producao, to_char(pa.data_criacao,'YYYY-MM-DD HH24:MI')");
+
+// The rows from the cut on, one by one: counted once each by their id.
+const QString sqlNovos = QStringLiteral("select pa.id_producao_automatica, pa.id_linha_producao, pa.data_criacao,\n"
+                                        "       substr(pa.mensagem_erro,1,10) prefixo,\n"
+                                        "       case when pa.mensagem_erro = :mensagem then 1 else 0 end caixa\n"
+                                        "  from zarvo_pcp.producao_automatica pa\n"
+                                        " where pa.data_criacao >= :inicio and pa.data_criacao < :fim");
 
 // MENSAGEM_LOTE_GERADO is read only after static initialisation.
 QString prefixoCaixa()
@@ -63,18 +71,39 @@ QString textoCatalogo(const QString &codigo)
     return textos.value(codigo);
 }
 
-struct Linha
+// What the day's log holds for one line, whatever its state in the
+// register of lines.
+struct Acumulado
 {
-    qint64 id = 0;
-    QString nome;
     qint64 caixas = 0;
     qint64 rejeicoes = 0;
     QMap<QString, qint64> porCodigo;
     QDateTime ultimaCaixa;
     QDateTime ultimoEvento;
     QString prefixoUltimo;
-    std::array<qint64, 60> minutos{}; // oldest first; the last is the current minute
+    QMap<QDateTime, qint64> caixasPorMinuto; // minute of the clock; none older than the hour shown
+
+    void conta(const QString &prefixo, qint64 quantidade, const QDateTime &ultima)
+    {
+        if (prefixo == prefixoCaixa()) {
+            caixas += quantidade;
+            if (!ultimaCaixa.isValid() || ultima > ultimaCaixa)
+                ultimaCaixa = ultima;
+        } else if (const QString c = codigoDe(prefixo); !c.isEmpty()) {
+            rejeicoes += quantidade;
+            porCodigo[c] += quantidade;
+        }
+        if (!ultimoEvento.isValid() || ultima > ultimoEvento) {
+            ultimoEvento = ultima;
+            prefixoUltimo = prefixo;
+        }
+    }
 };
+
+QDateTime minutoDe(const QDateTime &t)
+{
+    return t.addSecs(-t.time().second()).addMSecs(-t.time().msec());
+}
 
 QString iso(const QDateTime &t)
 {
@@ -83,84 +112,120 @@ QString iso(const QDateTime &t)
 
 } // namespace
 
-QJsonObject ConsultaQuadro::quadro(const QDateTime &agora) const
+struct ConsultaQuadro::Dia
 {
+    QDate data;
+    QDateTime ultimaLeitura;           // the previous refresh's time
+    QHash<qint64, QDateTime> lidos;    // id → data_criacao of the rows read one by one and not yet past the margin
+    QHash<qint64, Acumulado> porLinha; // by id_linha_producao
+};
+
+ConsultaQuadro::ConsultaQuadro() = default;
+
+ConsultaQuadro::~ConsultaQuadro() = default;
+
+QJsonObject ConsultaQuadro::quadro(const QDateTime &agora)
+{
+    struct Linha
+    {
+        qint64 id = 0;
+        QString nome;
+    };
     std::vector<Linha> linhas;
-    QHash<qint64, size_t> indice;
     {
         platform::Query q;
         q.setSql(sqlLinhas);
         q.paramByName(QStringLiteral("ativa")).setAsInteger(1);
         q.paramByName(QStringLiteral("automatizada")).setAsInteger(1);
         q.open();
-        for (; !q.eof(); q.next()) {
-            Linha l;
-            l.id = q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger();
-            l.nome = q.fieldByName(QStringLiteral("DESCRICAO")).asString();
-            indice.insert(l.id, linhas.size());
-            linhas.push_back(std::move(l));
-        }
+        for (; !q.eof(); q.next())
+            linhas.push_back({q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger(),
+                              q.fieldByName(QStringLiteral("DESCRICAO")).asString()});
     }
     const QDateTime inicioDia = agora.date().startOfDay();
     const QDateTime fimDia = agora.date().addDays(1).startOfDay();
-    {
+    // Minutes of the clock: the current one and the 59 before it.
+    const QDateTime minutoAtual = minutoDe(agora);
+    const QDateTime inicioHora = minutoAtual.addSecs(-59 * 60);
+
+    // A new day, or a clock set back, starts over.
+    if (m_dia && (m_dia->data != agora.date() || agora < m_dia->ultimaLeitura))
+        m_dia.reset();
+    try {
+        QDateTime corte;
+        if (!m_dia) {
+            m_dia = std::make_unique<Dia>();
+            m_dia->data = agora.date();
+            corte = std::max(inicioDia, agora.addSecs(-segundosMargem));
+            platform::Query q;
+            q.setSql(sqlDia);
+            q.paramByName(QStringLiteral("inicio")).setAsDateTime(inicioDia);
+            q.paramByName(QStringLiteral("fim")).setAsDateTime(corte);
+            q.open();
+            for (; !q.eof(); q.next())
+                m_dia->porLinha[q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger()].conta(
+                    q.fieldByName(QStringLiteral("PREFIXO")).asString(),
+                    q.fieldByName(QStringLiteral("QUANTIDADE")).asInteger(),
+                    q.fieldByName(QStringLiteral("ULTIMA")).asDateTime());
+            platform::Query h;
+            h.setSql(sqlHora);
+            h.paramByName(QStringLiteral("inicio")).setAsDateTime(std::max(inicioDia, inicioHora));
+            h.paramByName(QStringLiteral("fim")).setAsDateTime(corte);
+            h.paramByName(QStringLiteral("mensagem")).setAsString(MENSAGEM_LOTE_GERADO);
+            h.open();
+            for (; !h.eof(); h.next()) {
+                const QDateTime minuto = QDateTime::fromString(h.fieldByName(QStringLiteral("MINUTO")).asString(),
+                                                               QStringLiteral("yyyy-MM-dd HH:mm"));
+                if (minuto.isValid())
+                    m_dia->porLinha[h.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger()]
+                        .caixasPorMinuto[minuto] += h.fieldByName(QStringLiteral("QUANTIDADE")).asInteger();
+            }
+        } else {
+            corte = std::max(inicioDia, m_dia->ultimaLeitura.addSecs(-segundosMargem));
+            // Rows before the cut are not read again: their ids need no keeping.
+            m_dia->lidos.removeIf([&](const auto &lido) { return lido.value() < corte; });
+        }
         platform::Query q;
-        q.setSql(sqlDia);
-        q.paramByName(QStringLiteral("inicio")).setAsDateTime(inicioDia);
+        q.setSql(sqlNovos);
+        q.paramByName(QStringLiteral("mensagem")).setAsString(MENSAGEM_LOTE_GERADO);
+        q.paramByName(QStringLiteral("inicio")).setAsDateTime(corte);
         q.paramByName(QStringLiteral("fim")).setAsDateTime(fimDia);
         q.open();
         for (; !q.eof(); q.next()) {
-            const auto it = indice.constFind(q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger());
-            if (it == indice.cend())
-                continue; // a line no longer active or automated
-            Linha &l = linhas[*it];
-            const QString prefixo = q.fieldByName(QStringLiteral("PREFIXO")).asString();
-            const qint64 quantidade = q.fieldByName(QStringLiteral("QUANTIDADE")).asInteger();
-            const QDateTime ultima = q.fieldByName(QStringLiteral("ULTIMA")).asDateTime();
-            if (prefixo == prefixoCaixa()) {
-                l.caixas += quantidade;
-                l.ultimaCaixa = ultima;
-            } else if (const QString c = codigoDe(prefixo); !c.isEmpty()) {
-                l.rejeicoes += quantidade;
-                l.porCodigo[c] += quantidade;
-            }
-            if (!l.ultimoEvento.isValid() || ultima > l.ultimoEvento) {
-                l.ultimoEvento = ultima;
-                l.prefixoUltimo = prefixo;
-            }
-        }
-    }
-    // Minutes of the clock: the current one and the 59 before it.
-    const QDateTime minutoAtual = agora.addSecs(-agora.time().second()).addMSecs(-agora.time().msec());
-    const QDateTime inicioHora = minutoAtual.addSecs(-59 * 60);
-    {
-        platform::Query q;
-        q.setSql(sqlHora);
-        q.paramByName(QStringLiteral("inicio")).setAsDateTime(inicioHora);
-        q.paramByName(QStringLiteral("fim")).setAsDateTime(minutoAtual.addSecs(60));
-        q.paramByName(QStringLiteral("mensagem")).setAsString(MENSAGEM_LOTE_GERADO);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            const auto it = indice.constFind(q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger());
-            if (it == indice.cend())
+            const qint64 id = q.fieldByName(QStringLiteral("ID_PRODUCAO_AUTOMATICA")).asInteger();
+            const QDateTime quando = q.fieldByName(QStringLiteral("DATA_CRIACAO")).asDateTime();
+            if (m_dia->lidos.contains(id))
                 continue;
-            const QDateTime minuto = QDateTime::fromString(q.fieldByName(QStringLiteral("MINUTO")).asString(),
-                                                           QStringLiteral("yyyy-MM-dd HH:mm"));
-            const qint64 posicao = inicioHora.secsTo(minuto) / 60;
-            if (minuto.isValid() && posicao >= 0 && posicao < 60)
-                linhas[*it].minutos[size_t(posicao)] += q.fieldByName(QStringLiteral("QUANTIDADE")).asInteger();
+            m_dia->lidos.insert(id, quando);
+            Acumulado &a = m_dia->porLinha[q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger()];
+            a.conta(q.fieldByName(QStringLiteral("PREFIXO")).asString(), 1, quando);
+            if (q.fieldByName(QStringLiteral("CAIXA")).asInteger() == 1)
+                a.caixasPorMinuto[minutoDe(quando)] += 1;
         }
+        m_dia->ultimaLeitura = agora;
+    } catch (...) {
+        m_dia.reset();
+        throw;
     }
+    for (Acumulado &a : m_dia->porLinha)
+        a.caixasPorMinuto.erase(a.caixasPorMinuto.begin(), a.caixasPorMinuto.lowerBound(inicioHora));
 
     const QDateTime limiteSemCaixa = agora.addSecs(-minutosSemCaixa * 60);
+    const Acumulado vazio;
+    const auto acumuladoDe = [&](const Linha &l) -> const Acumulado & {
+        const auto it = m_dia->porLinha.constFind(l.id);
+        return it == m_dia->porLinha.cend() ? vazio : *it;
+    };
     const bool alguemProduz = std::any_of(linhas.begin(), linhas.end(), [&](const Linha &l) {
-        return l.ultimaCaixa.isValid() && l.ultimaCaixa >= limiteSemCaixa;
+        const Acumulado &a = acumuladoDe(l);
+        return a.ultimaCaixa.isValid() && a.ultimaCaixa >= limiteSemCaixa;
     });
     QJsonArray lista;
-    for (const Linha &l : linhas) {
+    for (const Linha &linha : linhas) {
+        const Acumulado &l = acumuladoDe(linha);
         QJsonObject o;
-        o.insert(QStringLiteral("id"), double(l.id));
-        o.insert(QStringLiteral("nome"), l.nome);
+        o.insert(QStringLiteral("id"), double(linha.id));
+        o.insert(QStringLiteral("nome"), linha.nome);
         // The log has no start or stop rows: a line runs as far as it shows
         // when its last row is recent and is not the error that ends the
         // reading thread.
@@ -171,7 +236,8 @@ QJsonObject ConsultaQuadro::quadro(const QDateTime &agora) const
         o.insert(QStringLiteral("rejeicoesHoje"), double(l.rejeicoes));
         qint64 hora = 0;
         QJsonArray minutos;
-        for (const qint64 m : l.minutos) {
+        for (int i = 0; i < 60; ++i) {
+            const qint64 m = l.caixasPorMinuto.value(inicioHora.addSecs(i * 60));
             hora += m;
             minutos.append(double(m));
         }

@@ -81,7 +81,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const ConsultaQuadro consulta;
+    ConsultaQuadro consulta;
     QHttpServer servidor;
     servidor.route(QStringLiteral("/"), QHttpServerRequest::Method::Get, [] {
         QHttpServerResponse r(QByteArrayLiteral("text/html; charset=utf-8"), PaginaQuadro::html());
