@@ -80,8 +80,7 @@ void SerialRecovery::onFolderChanged()
         return;
     }
     if (deviceGone())
-        lose(m_port->deviceName() + QStringLiteral(": ") +
-             SerialPort::errorText(QSerialPort::DeviceNotFoundError));
+        lose(m_port->deviceName() + QStringLiteral(": ") + SerialPort::errorText(QSerialPort::DeviceNotFoundError));
 }
 
 bool SerialRecovery::deviceGone() const

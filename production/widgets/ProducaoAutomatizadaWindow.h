@@ -6,6 +6,7 @@
 class EditorDataLimpavel;
 class GradeRegistros;
 class FaixaContadores;
+class FaixaDispositivos;
 class ModeloMainTable;
 class QCheckBox;
 class QComboBox;
@@ -73,6 +74,7 @@ private:
     QToolButton *btnTabelaErros = nullptr;
     GradeRegistros *cxGrid1DBTableView1 = nullptr;
     FaixaContadores *m_faixaContadores = nullptr;
+    FaixaDispositivos *m_faixaDispositivos = nullptr;
     ModeloMainTable *m_modelo = nullptr;
     QFrame *pnLegenda = nullptr;
     QLabel *pnERROR_9999 = nullptr;

@@ -394,6 +394,47 @@ TEST_F(Dispositivos, TheAplipackServerIsReachedAsAClientAndGetsNoAnswer)
     para();
 }
 
+TEST_F(Dispositivos, TheAplipackServerRestartedIsReachedAgain)
+{
+    auto aplipack = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(aplipack->listen(QHostAddress::LocalHost, 0));
+    const quint16 porta = aplipack->serverPort();
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set fornecedor_esteira_automat = 'Aplipack', "
+                           "host_automatizacao = '127.0.0.1', port_automatizacao = %1 where id_linha_producao = 10")
+                .arg(porta));
+    ASSERT_TRUE(inicia(10));
+    const std::shared_ptr<ContadoresLinha> contadores = janela.linha().contadores();
+    const auto esteira = [&] { return contadores->dispositivos().value(QStringLiteral("esteira")).estado; };
+    const QString condicao = QStringLiteral("mensagem_erro = '") + ERROR_0023 + QStringLiteral("'");
+    constexpr int vezes = 5;
+    for (int i = 0; i < vezes; ++i) {
+        if (i > 0) {
+            // The server goes away and comes back on the same port.
+            aplipack.reset();
+            ASSERT_TRUE(waitUntil(
+                &janela.linha(), &LinhaAutomatizada::dispositivoAlterado,
+                [&] { return esteira() == ContadoresLinha::Estado::Inativo; }, 10000))
+                << "round " << i;
+            aplipack = std::make_unique<QTcpServer>();
+            ASSERT_TRUE(aplipack->listen(QHostAddress::LocalHost, porta));
+        }
+        ASSERT_TRUE(waitUntil(
+            aplipack.get(), &QTcpServer::newConnection, [&] { return aplipack->hasPendingConnections(); }, 10000))
+            << "round " << i;
+        QTcpSocket *linha = aplipack->nextPendingConnection();
+        ASSERT_TRUE(waitUntil(
+            &janela.linha(), &LinhaAutomatizada::dispositivoAlterado,
+            [&] { return esteira() == ContadoresLinha::Estado::Ativo; }, 10000));
+        linha->write("NO LEIDO " + QByteArray::number(i));
+        linha->flush();
+        ASSERT_TRUE(waitUntil(
+            &janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] { return registros(condicao) == i + 1; }, 10000))
+            << "round " << i;
+    }
+    para();
+    EXPECT_EQ(registros(condicao), vezes) << "each record once";
+}
+
 TEST_F(Dispositivos, WRAutomacaoHearsOnlyAboutFailures)
 {
     const quint16 porta = portaLivre();
