@@ -32,7 +32,8 @@ void FaixaDispositivos::atualiza()
             fundo = QColor(TF_ProducaoAutomatizada::corVerde).name();
         else if (estado.estado == ContadoresLinha::Estado::Inativo)
             fundo = QColor(Qt::red).name();
-        it.value()->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 3px; }").arg(fundo));
+        it.value()->setStyleSheet(
+            QStringLiteral("QLabel { color: white; background: %1; border-radius: 3px; }").arg(fundo));
         QString dica = ContadoresLinha::textoDispositivo(it.key(), estado);
         if (estado.estado == ContadoresLinha::Estado::Ativo)
             dica += QStringLiteral(" desde ") + estado.desde.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));

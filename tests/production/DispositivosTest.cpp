@@ -276,6 +276,15 @@ TEST_F(Dispositivos, TheConveyorConnectsAndHearsTheAnswers)
     EXPECT_EQ(ouve("REJEITA-1"), QStringLiteral("400: ") + ERROR_0006);
     EXPECT_EQ(ouve("0000010011000000001R10012%20760g"), QStringLiteral("200: Transação OK"));
     EXPECT_EQ(ouve("ERRO3"), QStringLiteral("400: ") + ERROR_0026);
+    // The link shows whether a peer is connected.
+    const auto link = [&] {
+        return janela.linha().contadores()->dispositivos().value(QStringLiteral("esteira")).estado;
+    };
+    EXPECT_EQ(link(), ContadoresLinha::Estado::Ativo);
+    esteira.disconnectFromHost();
+    EXPECT_TRUE(waitUntil(
+        &janela.linha(), &LinhaAutomatizada::dispositivoAlterado,
+        [&] { return link() == ContadoresLinha::Estado::Inativo; }, 10000));
     para();
 }
 
