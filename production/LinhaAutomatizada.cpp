@@ -164,6 +164,9 @@ void LinhaAutomatizada::para()
         return;
     execucao->canal->Parando();
     m_contadores->setRodando(false);
+    // Told before the stop's status; the thread's end repeats nothing.
+    disconnect(execucao->canal.get(), &CanalEsteira::dispositivoAlterado, this, nullptr);
+    desligaDispositivos();
     if (!execucao->thread->Terminated()) {
         execucao->canal->DesconectarThread();
         execucao->thread->Terminate();
@@ -182,6 +185,15 @@ void LinhaAutomatizada::encerraTudo()
     }
 }
 
+void LinhaAutomatizada::desligaDispositivos()
+{
+    m_contadores->setEstadoDispositivo(QStringLiteral("esteira"), false);
+    for (const QString &nome : ContadoresLinha::nomesDispositivos()) {
+        if (nome != QLatin1String("esteira"))
+            m_contadores->setEstadoDispositivo(nome, ContadoresLinha::Estado::NaoUsado);
+    }
+}
+
 void LinhaAutomatizada::terminou(quint64 id)
 {
     const auto execucao = m_execucoes.take(id);
@@ -193,12 +205,10 @@ void LinhaAutomatizada::terminou(quint64 id)
         m_atual = 0;
         m_contadores->setRodando(false);
     }
-    execucao->canal->disconnect(this);
+    disconnect(execucao->canal.get(), &CanalEsteira::dispositivoAlterado, this, nullptr);
     platform::ExceptionHandler::guarded([&] { execucao->canal->fecha(); });
-    if (atual) {
-        m_contadores->esqueceDispositivos();
-        m_contadores->setEstadoDispositivo(QStringLiteral("esteira"), false);
-    }
+    if (atual)
+        desligaDispositivos();
     Q_EMIT threadEncerrada(atual);
 }
 

@@ -83,6 +83,8 @@ private:
     class Execucao;
     class RegistroDispositivos;
     void terminou(quint64 id);
+    // The stopped line: the link down, every other device not used.
+    void desligaDispositivos();
     void aoMudarDispositivo(const QString &dispositivo, const ContadoresLinha::Dispositivo &estado);
 
     FabricaCanal m_fabricaCanal;
