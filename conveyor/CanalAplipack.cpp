@@ -35,9 +35,30 @@ void CanalAplipack::abre(const ContextoLinha &contexto)
             qCWarning(lcAplipack) << "reading queue full; message dropped";
     });
     connect(cliente, &QIODevice::readyRead, m_framer.get(), [this, cliente] { m_framer->feed(cliente->readAll()); });
-    // Socket errors of this channel show nothing.
+    // Socket errors of this channel show nothing; the link is down and is
+    // tried again, and a record cut by the drop is never handed on.
     connect(cliente, &QAbstractSocket::errorOccurred, this, [](QAbstractSocket::SocketError) {});
+    connect(cliente, &QAbstractSocket::stateChanged, this, [this, cliente](QAbstractSocket::SocketState estado) {
+        if (estado == QAbstractSocket::ConnectedState) {
+            m_espera.reset();
+            m_framer->reset();
+            Q_EMIT dispositivoAlterado(QStringLiteral("esteira"), true, QString());
+        } else if (estado == QAbstractSocket::UnconnectedState) {
+            m_framer->reset();
+            Q_EMIT dispositivoAlterado(QStringLiteral("esteira"), false, cliente->errorString());
+            if (!m_religa.isActive())
+                m_religa.start(m_espera.next());
+        }
+    });
+    m_religa.setSingleShot(true);
+    m_religa.callOnTimeout(this, [this] {
+        if (ssClientAutomatizacao && ssClientAutomatizacao->state() == QAbstractSocket::UnconnectedState)
+            ssClientAutomatizacao->connectToHost(m_host, m_porta);
+    });
     const auto [host, porta] = enderecoAutomatizacao(contexto);
+    m_host = host;
+    m_porta = porta;
+    Q_EMIT dispositivoAlterado(QStringLiteral("esteira"), false, QStringLiteral("conectando"));
     cliente->connectToHost(host, porta);
     if (cliente->state() == QAbstractSocket::UnconnectedState) {
         platform::OperatorUi::instance().tell(
@@ -49,6 +70,7 @@ void CanalAplipack::abre(const ContextoLinha &contexto)
 
 void CanalAplipack::fecha()
 {
+    m_religa.stop();
     if (ssClientAutomatizacao) {
         ssClientAutomatizacao->disconnect(this);
         FecharPorta(ssClientAutomatizacao.get());

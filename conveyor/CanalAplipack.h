@@ -1,6 +1,9 @@
 #pragma once
 
 #include "conveyor/CanalEsteira.h"
+#include "platform/devices/RetryDelay.h"
+
+#include <QTimer>
 
 #include <memory>
 
@@ -47,5 +50,10 @@ protected:
 private:
     std::unique_ptr<platform::ClientSocket> ssClientAutomatizacao;
     std::unique_ptr<platform::MessageFramer> m_framer;
+    // A server that went away is connected to again after RetryDelay.
+    QTimer m_religa;
+    platform::RetryDelay m_espera;
+    QString m_host;
+    quint16 m_porta = 0;
     QString vControleValor; // reading thread
 };

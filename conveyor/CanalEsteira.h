@@ -94,6 +94,9 @@ Q_SIGNALS:
     // The supplier asks for the process to be stopped and started again with
     // a new reading thread and channel (main thread).
     void reinicioPedido();
+    // A device of the channel ("esteira", "leitor", "balanca", "plc") is up
+    // or down; detalhe says why it went down (main thread).
+    void dispositivoAlterado(const QString &dispositivo, bool ativo, const QString &detalhe);
 
 protected:
     CanalEsteira(QString fornecedor, int slots = 0, int filas = 1);

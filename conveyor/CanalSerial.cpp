@@ -8,6 +8,7 @@
 #include "platform/devices/MessageFramer.h"
 #include "platform/devices/PacketSplitter.h"
 #include "platform/devices/SerialPort.h"
+#include "platform/devices/SerialRecovery.h"
 #include "platform/process/ExceptionHandler.h"
 #include "platform/process/SilentAbort.h"
 #include "platform/text/FloatToStr.h"
@@ -108,6 +109,30 @@ void CanalSerial::VerificarPerifericos(const ContextoLinha &contexto)
         SetarConfiguracaoBalancaGenerica();
     pesagemAtiva = false;
     SetarConfiguracaoBalanca();
+    vigia(ComPortLeitor.get(), QStringLiteral("leitor"), DataPacketLeitor.get());
+    if (parametroPeriferico.balancaComunicacao == QLatin1String("S"))
+        vigia(ComPortBalanca, QStringLiteral("balanca"), DataPacketBalanca.get());
+}
+
+void CanalSerial::vigia(platform::SerialPort *porta, const QString &dispositivo, platform::PacketSplitter *pacote)
+{
+    auto recupera = std::make_unique<platform::SerialRecovery>(porta);
+    const bool leitor = dispositivo == QLatin1String("leitor");
+    connect(recupera.get(), &platform::SerialRecovery::lost, this,
+            [this, dispositivo, pacote, leitor](const QString &motivo) {
+                // A code or weight cut by the unplugging is never handed on.
+                pacote->reset();
+                if (leitor && m_framerLeitor)
+                    m_framerLeitor->reset();
+                Q_EMIT dispositivoAlterado(dispositivo, false, motivo);
+            });
+    connect(recupera.get(), &platform::SerialRecovery::restored, this, [this, dispositivo, pacote] {
+        pacote->reset();
+        Q_EMIT dispositivoAlterado(dispositivo, true, QString());
+    });
+    Q_EMIT dispositivoAlterado(dispositivo, porta->isOpen(), porta->isOpen() ? QString() : porta->errorText());
+    recupera->watch();
+    (leitor ? m_recuperaLeitor : m_recuperaBalanca) = std::move(recupera);
 }
 
 void CanalSerial::recebeCodigo(const QByteArray &pacote)
@@ -329,6 +354,8 @@ void CanalSerial::limpaBuffersSeriais()
 void CanalSerial::fecha()
 {
     pesagemAtiva = false;
+    m_recuperaLeitor.reset();
+    m_recuperaBalanca.reset();
     FecharPorta(ComPortLeitor.get());
     FecharPorta(ComPortBalanca);
     FecharPorta(ssClientBalanca.get());

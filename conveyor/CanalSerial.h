@@ -14,6 +14,7 @@ class ClientSocket;
 class MessageFramer;
 class PacketSplitter;
 class SerialPort;
+class SerialRecovery;
 } // namespace platform
 
 // A line without a conveyor: a serial bar-code reader gives the pre-label and
@@ -61,8 +62,13 @@ private:
     void recebeCodigo(const QByteArray &pacote);
     QString pesa(DadosLeitura &dados, const std::atomic_bool &parada, const QString &codigo);
     void limpaBuffersSeriais();
+    // Keeps the reader's or the serial scale's port open across unplugging
+    // and reports it as dispositivo; what was half-received is dropped.
+    void vigia(platform::SerialPort *porta, const QString &dispositivo, platform::PacketSplitter *pacote);
 
     TParametrizacaoPeriferico parametroPeriferico;
     std::unique_ptr<platform::MessageFramer> m_framerLeitor; // a reader without an end string
     std::unique_ptr<platform::Query> m_balanca;              // Q_Balanca of the start, main thread
+    std::unique_ptr<platform::SerialRecovery> m_recuperaLeitor;
+    std::unique_ptr<platform::SerialRecovery> m_recuperaBalanca;
 };

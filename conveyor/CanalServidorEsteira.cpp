@@ -48,6 +48,13 @@ void CanalServidorEsteira::abre(const ContextoLinha &contexto)
         return;
     }
     qCInfo(lcServidorEsteira) << "listening for the conveyor on port" << m_servidor->serverPort();
+    // The link is up while at least one peer is connected.
+    Q_EMIT dispositivoAlterado(QStringLiteral("esteira"), false, semEsteira());
+}
+
+QString CanalServidorEsteira::semEsteira()
+{
+    return QStringLiteral("nenhuma esteira conectada");
 }
 
 void CanalServidorEsteira::aceita()
@@ -71,6 +78,8 @@ void CanalServidorEsteira::aceita()
             std::shared_ptr<Conexao> c = it.value();
             m_conexoes.erase(it);
             c->framer->flush();
+            if (m_conexoes.isEmpty())
+                Q_EMIT dispositivoAlterado(QStringLiteral("esteira"), false, semEsteira());
             if (c->socket)
                 c->socket->deleteLater();
         });
@@ -83,6 +92,7 @@ void CanalServidorEsteira::aceita()
                 velho->abort();
             m_conexoes.remove(maisAntiga);
         }
+        Q_EMIT dispositivoAlterado(QStringLiteral("esteira"), true, QString());
     }
 }
 

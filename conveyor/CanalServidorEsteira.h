@@ -38,6 +38,7 @@ private:
     void aceita();
 
     struct Conexao;
+    static QString semEsteira();
     std::unique_ptr<QTcpServer> m_servidor;
     QHash<quint64, std::shared_ptr<Conexao>> m_conexoes;
     quint64 m_proximaOrigem = 1;

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -129,6 +130,18 @@ void ContadoresLinha::reconstroi(const QString &idLinha, const QDate &dia)
 void ContadoresLinha::registraDesfecho(DesfechoLeitura desfecho, const QString &vERRO, double segundos,
                                        const QDateTime &agora)
 {
+    // A recorded box's label is the printer's last outcome.
+    std::optional<Estado> impressora;
+    registraDesfechoContado(desfecho, vERRO, segundos, agora, impressora);
+    if (impressora)
+        setEstadoDispositivo(QStringLiteral("impressora"), *impressora,
+                             *impressora == Estado::Inativo ? QStringLiteral("etiqueta não impressa") : QString(),
+                             agora);
+}
+
+void ContadoresLinha::registraDesfechoContado(DesfechoLeitura desfecho, const QString &vERRO, double segundos,
+                                              const QDateTime &agora, std::optional<Estado> &impressora)
+{
     std::lock_guard lock(m_mutex);
     viraDia(agora.date());
     avancaPara(agora.toSecsSinceEpoch());
@@ -141,6 +154,7 @@ void ContadoresLinha::registraDesfecho(DesfechoLeitura desfecho, const QString &
             ++m_falhasEtiqueta;
             ++m_rejeicoes[QStringLiteral("9992")];
         }
+        impressora = vERRO == ERROR_9992 ? Estado::Inativo : Estado::Ativo;
     } else if (const QString c = codigo(vERRO); !c.isEmpty()) {
         ++m_rejeicoes[c];
     }
@@ -164,10 +178,85 @@ void ContadoresLinha::setRodando(bool rodando)
     m_rodando = rodando;
 }
 
-void ContadoresLinha::setEstadoDispositivo(const QString &dispositivo, bool ativo)
+const QStringList &ContadoresLinha::nomesDispositivos()
+{
+    static const QStringList nomes{QStringLiteral("esteira"), QStringLiteral("leitor"), QStringLiteral("balanca"),
+                                   QStringLiteral("plc"), QStringLiteral("impressora")};
+    return nomes;
+}
+
+QString ContadoresLinha::rotuloDispositivo(const QString &dispositivo)
+{
+    static const QMap<QString, QString> rotulos{{QStringLiteral("esteira"), QStringLiteral("Esteira")},
+                                                {QStringLiteral("leitor"), QStringLiteral("Leitor")},
+                                                {QStringLiteral("balanca"), QStringLiteral("Balança")},
+                                                {QStringLiteral("plc"), QStringLiteral("PLC")},
+                                                {QStringLiteral("impressora"), QStringLiteral("Impressora")}};
+    return rotulos.value(dispositivo, dispositivo);
+}
+
+QString ContadoresLinha::textoDispositivo(const QString &dispositivo, const Dispositivo &estado)
+{
+    // Grammatical gender of the label: the scale and the printer are feminine.
+    const bool feminino = dispositivo == QLatin1String("balanca") || dispositivo == QLatin1String("esteira") ||
+                          dispositivo == QLatin1String("impressora");
+    const QString rotulo = rotuloDispositivo(dispositivo);
+    switch (estado.estado) {
+    case Estado::Ativo:
+        return rotulo + (feminino ? QStringLiteral(" ativa") : QStringLiteral(" ativo"));
+    case Estado::Inativo: {
+        QString texto = rotulo + (feminino ? QStringLiteral(" inativa desde ") : QStringLiteral(" inativo desde ")) +
+                        estado.desde.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        if (!estado.detalhe.isEmpty())
+            texto += QStringLiteral(": ") + estado.detalhe;
+        return texto;
+    }
+    case Estado::NaoUsado:
+        break;
+    }
+    return rotulo + (feminino ? QStringLiteral(" não utilizada") : QStringLiteral(" não utilizado"));
+}
+
+bool ContadoresLinha::setEstadoDispositivo(const QString &dispositivo, bool ativo, const QString &detalhe)
+{
+    return setEstadoDispositivo(dispositivo, ativo ? Estado::Ativo : Estado::Inativo, detalhe);
+}
+
+bool ContadoresLinha::setEstadoDispositivo(const QString &dispositivo, Estado estado, const QString &detalhe,
+                                           const QDateTime &quando)
+{
+    Dispositivo novo;
+    ObservadorDispositivo observador;
+    {
+        std::lock_guard lock(m_mutex);
+        Dispositivo &atual = m_dispositivos[dispositivo];
+        if (atual.estado == estado && !atual.desde.isNull() == (estado != Estado::NaoUsado))
+            return false;
+        atual = {estado, estado == Estado::NaoUsado ? QDateTime() : quando, detalhe};
+        novo = atual;
+        observador = m_observador;
+    }
+    if (observador)
+        observador(dispositivo, novo);
+    return true;
+}
+
+void ContadoresLinha::esqueceDispositivos()
+{
+    for (const QString &nome : dispositivos().keys())
+        setEstadoDispositivo(nome, Estado::NaoUsado);
+}
+
+QMap<QString, ContadoresLinha::Dispositivo> ContadoresLinha::dispositivos() const
 {
     std::lock_guard lock(m_mutex);
-    m_dispositivos.insert(dispositivo, ativo);
+    return m_dispositivos;
+}
+
+void ContadoresLinha::setObservadorDispositivo(ObservadorDispositivo observador)
+{
+    std::lock_guard lock(m_mutex);
+    m_observador = std::move(observador);
 }
 
 ContadoresLinha::Foto ContadoresLinha::foto(const QDateTime &agora) const
@@ -191,7 +280,10 @@ ContadoresLinha::Foto ContadoresLinha::foto(const QDateTime &agora) const
     f.respostas = m_respostas;
     f.somaSegundos = m_somaSegundos;
     f.rodando = m_rodando;
-    f.dispositivos = m_dispositivos;
+    for (auto it = m_dispositivos.cbegin(); it != m_dispositivos.cend(); ++it) {
+        if (it->estado != Estado::NaoUsado)
+            f.dispositivos.insert(it.key(), it->estado == Estado::Ativo);
+    }
     return f;
 }
 

@@ -6,8 +6,11 @@
 #include <QDateTime>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // Today's counters of one line, as its log rows count them: boxes recorded,
@@ -21,6 +24,23 @@
 class ContadoresLinha
 {
 public:
+    // A device of the line: "esteira" (the equipment link), "leitor",
+    // "balanca", "plc", "impressora".
+    enum class Estado { NaoUsado, Ativo, Inativo };
+    struct Dispositivo
+    {
+        Estado estado = Estado::NaoUsado;
+        QDateTime desde; // when it took this state; invalid while not used
+        QString detalhe; // why it went down (the device's own words)
+    };
+    // Told of each change, on the thread that made it, outside the lock.
+    using ObservadorDispositivo = std::function<void(const QString &dispositivo, const Dispositivo &estado)>;
+    static const QStringList &nomesDispositivos();
+    // "Leitor ativo", "Balança inativa desde 10:02:03: <detalhe>", "PLC não utilizado".
+    static QString textoDispositivo(const QString &dispositivo, const Dispositivo &estado);
+    // "Leitor", "Balança", ...
+    static QString rotuloDispositivo(const QString &dispositivo);
+
     // Upper bounds (seconds) of the reading-to-answer histogram; +Inf follows.
     static constexpr std::array<double, 11> limitesSegundos{0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1, 2.5, 5, 10};
 
@@ -41,7 +61,7 @@ public:
         std::array<qint64, limitesSegundos.size() + 1> respostas{};
         double somaSegundos = 0;
         bool rodando = false;
-        QMap<QString, bool> dispositivos; // device name -> up
+        QMap<QString, bool> dispositivos; // device in use -> up
 
         // The codes with the most rejections, most first (ties by code).
         std::vector<std::pair<QString, qint64>> principaisRejeicoes(int quantos) const;
@@ -62,8 +82,16 @@ public:
                           const QDateTime &agora = QDateTime::currentDateTime());
     void registraDescartadas(qint64 quantidade);
     void setRodando(bool rodando);
-    // The later device monitoring reports here; a device once named stays.
-    void setEstadoDispositivo(const QString &dispositivo, bool ativo);
+    // The line's device states: one call per report, any thread; a report
+    // that repeats the state changes nothing (its time stays). Returns
+    // whether the state changed.
+    bool setEstadoDispositivo(const QString &dispositivo, bool ativo, const QString &detalhe = {});
+    bool setEstadoDispositivo(const QString &dispositivo, Estado estado, const QString &detalhe = {},
+                              const QDateTime &quando = QDateTime::currentDateTime());
+    // Every device back to not used (a new start).
+    void esqueceDispositivos();
+    QMap<QString, Dispositivo> dispositivos() const;
+    void setObservadorDispositivo(ObservadorDispositivo observador);
 
     Foto foto(const QDateTime &agora = QDateTime::currentDateTime()) const;
 
@@ -71,6 +99,8 @@ private:
     // Boxes per second of the last hour, indexed by epoch second modulo.
     static constexpr int segundosJanela = 3600;
 
+    void registraDesfechoContado(DesfechoLeitura desfecho, const QString &vERRO, double segundos,
+                                 const QDateTime &agora, std::optional<Estado> &impressora);
     void viraDia(const QDate &hoje);
     void avancaPara(qint64 segundo);
     void contaCaixa(const QDateTime &quando);
@@ -87,7 +117,8 @@ private:
     std::array<qint64, limitesSegundos.size() + 1> m_respostas{};
     double m_somaSegundos = 0;
     bool m_rodando = false;
-    QMap<QString, bool> m_dispositivos;
+    QMap<QString, Dispositivo> m_dispositivos;
+    ObservadorDispositivo m_observador;
     std::array<quint32, segundosJanela> m_porSegundo{};
     qint64 m_segundoMaisNovo = 0; // epoch second of the newest bucket
 };

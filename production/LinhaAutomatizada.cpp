@@ -2,6 +2,8 @@
 
 #include "conveyor/CanalEsteira.h"
 #include "conveyor/FabricaCanalEsteira.h"
+#include "errors/LogProducaoAutomatica.h"
+#include "platform/db/Query.h"
 #include "platform/process/ExceptionHandler.h"
 #include "platform/text/DateTimeFormat.h"
 #include "production/TThreadLeitura.h"
@@ -28,14 +30,73 @@ public:
     std::unique_ptr<TThreadLeitura> thread;
 };
 
+// The log rows of a serial device that went away and came back: one when it
+// went down, one when it is back, none per attempt. Main thread, on its
+// connection.
+class LinhaAutomatizada::RegistroDispositivos
+{
+public:
+    void registra(const QString &dispositivo, ContadoresLinha::Estado estado, const QString &detalhe,
+                  const QString &idLinha)
+    {
+        const bool leitor = dispositivo == QLatin1String("leitor");
+        if (!leitor && dispositivo != QLatin1String("balanca"))
+            return;
+        const ContadoresLinha::Estado anterior = m_anteriores.value(dispositivo, ContadoresLinha::Estado::NaoUsado);
+        m_anteriores.insert(dispositivo, estado);
+        QString mensagem;
+        if (estado == ContadoresLinha::Estado::Inativo)
+            mensagem =
+                (leitor ? QStringLiteral("Leitor serial desconectado") : QStringLiteral("Balança desconectada")) +
+                (detalhe.isEmpty() ? QString() : QStringLiteral(": ") + detalhe);
+        else if (estado == ContadoresLinha::Estado::Ativo && anterior == ContadoresLinha::Estado::Inativo)
+            mensagem = leitor ? QStringLiteral("Leitor serial reconectado") : QStringLiteral("Balança reconectada");
+        if (mensagem.isEmpty())
+            return;
+        try {
+            if (!m_log) {
+                m_insere.setSql(LogProducaoAutomatica::insertSql());
+                m_log = std::make_unique<LogProducaoAutomatica>(m_aux, m_insere);
+            }
+            m_log->GravaFalhaInicio(mensagem, idLinha.toLongLong());
+        } catch (const std::exception &e) {
+            qCWarning(lcLinha) << "device row not written:" << e.what();
+        }
+    }
+
+private:
+    QHash<QString, ContadoresLinha::Estado> m_anteriores;
+    platform::Query m_aux;
+    platform::Query m_insere;
+    std::unique_ptr<LogProducaoAutomatica> m_log;
+};
+
 LinhaAutomatizada::LinhaAutomatizada(QObject *parent)
     : QObject(parent), m_fabricaCanal(CriaCanalEsteira), m_fabricaProcessador(ProcessadorLeitura::padrao)
 {
+    // Reports come from any thread (the reading thread's printer outcome);
+    // they reach this object's thread queued, and are dropped with it.
+    m_contadores->setObservadorDispositivo(
+        [this](const QString &dispositivo, const ContadoresLinha::Dispositivo &estado) {
+            QMetaObject::invokeMethod(
+                this, [this, dispositivo, estado] { aoMudarDispositivo(dispositivo, estado); }, Qt::AutoConnection);
+        });
 }
 
 LinhaAutomatizada::~LinhaAutomatizada()
 {
+    m_contadores->setObservadorDispositivo({});
     encerraTudo();
+}
+
+void LinhaAutomatizada::aoMudarDispositivo(const QString &dispositivo, const ContadoresLinha::Dispositivo &estado)
+{
+    if (m_atual != 0) {
+        if (!m_registro)
+            m_registro = std::make_unique<RegistroDispositivos>();
+        m_registro->registra(dispositivo, estado.estado, estado.detalhe, m_idLinha);
+    }
+    Q_EMIT dispositivoAlterado(dispositivo, ContadoresLinha::textoDispositivo(dispositivo, estado));
 }
 
 void LinhaAutomatizada::cria(const ContextoLinha &contexto)
@@ -43,13 +104,21 @@ void LinhaAutomatizada::cria(const ContextoLinha &contexto)
     const auto monitora = [this](const QString &texto) { Monitoragem(texto); };
     std::unique_ptr<CanalEsteira> canal = m_fabricaCanal(contexto);
     canal->setMonitor(monitora);
+    // The channel reports its devices from the main thread, also while it
+    // opens; the link is up unless the channel says otherwise.
+    m_idLinha = contexto.linhaSelecionada;
+    m_contadores->esqueceDispositivos();
+    m_contadores->setEstadoDispositivo(QStringLiteral("esteira"), true);
+    connect(canal.get(), &CanalEsteira::dispositivoAlterado, this,
+            [this](const QString &dispositivo, bool ativo, const QString &detalhe) {
+                m_contadores->setEstadoDispositivo(dispositivo, ativo, detalhe);
+            });
     canal->abre(contexto);
     try {
         m_contadores->reconstroi(contexto.linhaSelecionada, QDate::currentDate());
     } catch (const std::exception &e) {
         qCWarning(lcLinha) << "counters not rebuilt from the log:" << e.what();
     }
-    m_contadores->setEstadoDispositivo(QStringLiteral("esteira"), true);
     ContextoLinha doCanal = contexto;
     doCanal.vEsteira = canal->fornecedor();
     doCanal.contagemPecasObrigatoria = canal->contagemPecasObrigatoria();
@@ -95,6 +164,9 @@ void LinhaAutomatizada::para()
         return;
     execucao->canal->Parando();
     m_contadores->setRodando(false);
+    // Told before the stop's status; the thread's end repeats nothing.
+    disconnect(execucao->canal.get(), &CanalEsteira::dispositivoAlterado, this, nullptr);
+    desligaDispositivos();
     if (!execucao->thread->Terminated()) {
         execucao->canal->DesconectarThread();
         execucao->thread->Terminate();
@@ -113,6 +185,15 @@ void LinhaAutomatizada::encerraTudo()
     }
 }
 
+void LinhaAutomatizada::desligaDispositivos()
+{
+    m_contadores->setEstadoDispositivo(QStringLiteral("esteira"), false);
+    for (const QString &nome : ContadoresLinha::nomesDispositivos()) {
+        if (nome != QLatin1String("esteira"))
+            m_contadores->setEstadoDispositivo(nome, ContadoresLinha::Estado::NaoUsado);
+    }
+}
+
 void LinhaAutomatizada::terminou(quint64 id)
 {
     const auto execucao = m_execucoes.take(id);
@@ -123,9 +204,11 @@ void LinhaAutomatizada::terminou(quint64 id)
     if (atual) {
         m_atual = 0;
         m_contadores->setRodando(false);
-        m_contadores->setEstadoDispositivo(QStringLiteral("esteira"), false);
     }
+    disconnect(execucao->canal.get(), &CanalEsteira::dispositivoAlterado, this, nullptr);
     platform::ExceptionHandler::guarded([&] { execucao->canal->fecha(); });
+    if (atual)
+        desligaDispositivos();
     Q_EMIT threadEncerrada(atual);
 }
 

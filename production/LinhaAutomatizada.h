@@ -75,10 +75,17 @@ Q_SIGNALS:
     // The current channel's supplier asks for a restart (the PLC's periodic
     // one).
     void reinicioPedido();
+    // A device of the line changed state (main thread); texto is the line
+    // printed for it (ContadoresLinha::textoDispositivo).
+    void dispositivoAlterado(const QString &dispositivo, const QString &texto);
 
 private:
     class Execucao;
+    class RegistroDispositivos;
     void terminou(quint64 id);
+    // The stopped line: the link down, every other device not used.
+    void desligaDispositivos();
+    void aoMudarDispositivo(const QString &dispositivo, const ContadoresLinha::Dispositivo &estado);
 
     FabricaCanal m_fabricaCanal;
     ProcessadorLeitura::Fabrica m_fabricaProcessador;
@@ -87,4 +94,6 @@ private:
     quint64 m_proximoId = 1;
     std::atomic_bool m_monitorar{false};
     std::shared_ptr<ContadoresLinha> m_contadores = std::make_shared<ContadoresLinha>();
+    std::unique_ptr<RegistroDispositivos> m_registro; // the reader's and scale's log rows
+    QString m_idLinha;                                // of the last cria()
 };

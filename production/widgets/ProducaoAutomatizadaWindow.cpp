@@ -10,6 +10,7 @@
 #include "production/widgets/DialogoEtiqueta.h"
 #include "production/widgets/EditorDataLimpavel.h"
 #include "production/widgets/FaixaContadores.h"
+#include "production/widgets/FaixaDispositivos.h"
 #include "production/widgets/FiltroCodigoErro.h"
 #include "production/widgets/GradeRegistros.h"
 #include "production/widgets/ModeloMainTable.h"
@@ -222,7 +223,15 @@ void ProducaoAutomatizadaWindow::montaTela()
     QFont grande = edtprogresso->font();
     grande.setPointSize(24);
     edtprogresso->setFont(grande);
-    topo->addWidget(edtprogresso, 2, 0, 1, 3);
+    // The devices' strip sits beside the status.
+    auto *status = new QHBoxLayout;
+    status->addWidget(edtprogresso, 1);
+    m_faixaDispositivos = new FaixaDispositivos(m_estado->linha().contadores(), this);
+    m_faixaDispositivos->setObjectName(QStringLiteral("faixaDispositivos"));
+    connect(&m_estado->linha(), &LinhaAutomatizada::dispositivoAlterado, m_faixaDispositivos,
+            &FaixaDispositivos::atualiza);
+    status->addWidget(m_faixaDispositivos);
+    topo->addLayout(status, 2, 0, 1, 3);
 
     pnInicio = new QFrame(this);
     pnInicio->setObjectName(QStringLiteral("pnInicio"));

@@ -8,6 +8,7 @@ class DialogoEtiqueta;
 class EditorDataLimpavel;
 class GradeRegistros;
 class FaixaContadores;
+class FaixaDispositivos;
 class ModeloMainTable;
 class QAction;
 class QCheckBox;
@@ -89,6 +90,7 @@ private:
     QPointer<DialogoEtiqueta> m_dialogoEtiqueta;
     GradeRegistros *cxGrid1DBTableView1 = nullptr;
     FaixaContadores *m_faixaContadores = nullptr;
+    FaixaDispositivos *m_faixaDispositivos = nullptr;
     ModeloMainTable *m_modelo = nullptr;
     QFrame *pnLegenda = nullptr;
     QLabel *pnERROR_9999 = nullptr;

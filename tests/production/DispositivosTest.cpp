@@ -11,6 +11,7 @@
 #include "production/TF_ProducaoAutomatizada.h"
 #include "production/TThreadLeitura.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -275,7 +276,103 @@ TEST_F(Dispositivos, TheConveyorConnectsAndHearsTheAnswers)
     EXPECT_EQ(ouve("REJEITA-1"), QStringLiteral("400: ") + ERROR_0006);
     EXPECT_EQ(ouve("0000010011000000001R10012%20760g"), QStringLiteral("200: Transação OK"));
     EXPECT_EQ(ouve("ERRO3"), QStringLiteral("400: ") + ERROR_0026);
+    // The link shows whether a peer is connected.
+    const auto link = [&] {
+        return janela.linha().contadores()->dispositivos().value(QStringLiteral("esteira")).estado;
+    };
+    EXPECT_EQ(link(), ContadoresLinha::Estado::Ativo);
+    esteira.disconnectFromHost();
+    EXPECT_TRUE(waitUntil(
+        &janela.linha(), &LinhaAutomatizada::dispositivoAlterado,
+        [&] { return link() == ContadoresLinha::Estado::Inativo; }, 10000));
     para();
+}
+
+int descritoresAbertos()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+TEST_F(Dispositivos, UnpluggedReaderAndScaleComeBackAndTheNextBoxIsRecorded)
+{
+    auto balanca = std::make_unique<PseudoTerminal>();
+    auto leitor = std::make_unique<PseudoTerminal>();
+    balanca->linkAs(pasta.path(), QStringLiteral("COM3"));
+    leitor->linkAs(pasta.path(), QStringLiteral("COM4"));
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 300 where id_linha_producao = 20"));
+    ASSERT_TRUE(inicia(20));
+    const std::shared_ptr<ContadoresLinha> contadores = janela.linha().contadores();
+    const auto estado = [&](const QString &dispositivo) {
+        return contadores->dispositivos().value(dispositivo).estado;
+    };
+    const auto espera = [&](const QString &dispositivo, ContadoresLinha::Estado esperado) {
+        return waitUntil(
+            &janela.linha(), &LinhaAutomatizada::dispositivoAlterado, [&] { return estado(dispositivo) == esperado; },
+            10000);
+    };
+    QStringList alteracoes;
+    QObject::connect(&janela.linha(), &LinhaAutomatizada::dispositivoAlterado, &janela,
+                     [&](const QString &, const QString &texto) { alteracoes << texto; });
+    EXPECT_EQ(estado(QStringLiteral("leitor")), ContadoresLinha::Estado::Ativo);
+    EXPECT_EQ(estado(QStringLiteral("balanca")), ContadoresLinha::Estado::Ativo);
+    EXPECT_EQ(estado(QStringLiteral("plc")), ContadoresLinha::Estado::NaoUsado);
+
+    const QByteArray codigo = "0000010011000000005R10012";
+    int caixas = 0;
+    const auto umaCaixa = [&] {
+        janela.setEdtprogresso(QString());
+        leitor->send(codigo + "\r");
+        if (!pesando())
+            return false;
+        balanca->send("?S  012345\r");
+        ++caixas;
+        return waitUntil(
+            &janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] { return vistas->copia().size() == caixas; },
+            10000);
+    };
+    ASSERT_TRUE(umaCaixa());
+    const int descritores = descritoresAbertos();
+
+    // Each device in turn: its link removed, half a message sent before
+    // some unpluggings, the far end hung up on others; a new device behind
+    // the link brings it back.
+    constexpr int vezes = 20;
+    int leitorCaiu = 0;
+    for (int i = 0; i < vezes; ++i) {
+        const bool doLeitor = i % 2 == 0;
+        const bool desliga = i % 4 < 2;
+        const QString nome = doLeitor ? QStringLiteral("leitor") : QStringLiteral("balanca");
+        std::unique_ptr<PseudoTerminal> &pty = doLeitor ? leitor : balanca;
+        pty->send(doLeitor ? QByteArray("00000100110000") : QByteArray("?S  0"));
+        processaEventos(5);
+        ASSERT_TRUE(QFile::remove(pasta.filePath(doLeitor ? QStringLiteral("COM4") : QStringLiteral("COM3"))));
+        if (desliga)
+            pty.reset();
+        ASSERT_TRUE(espera(nome, ContadoresLinha::Estado::Inativo)) << "round " << i;
+        leitorCaiu += doLeitor;
+        pty = std::make_unique<PseudoTerminal>();
+        pty->linkAs(pasta.path(), doLeitor ? QStringLiteral("COM4") : QStringLiteral("COM3"));
+        ASSERT_TRUE(espera(nome, ContadoresLinha::Estado::Ativo)) << "round " << i;
+        ASSERT_TRUE(umaCaixa()) << "round " << i;
+    }
+    processaEventos(20);
+    EXPECT_EQ(descritoresAbertos(), descritores) << "file descriptors stay flat";
+
+    // Every box once, none cut by an unplugging.
+    const QStringList leituras = vistas->copia();
+    ASSERT_EQ(leituras.size(), vezes + 1);
+    for (const QString &leitura : leituras)
+        EXPECT_EQ(leitura, QString::fromLatin1(codigo) + QStringLiteral("12345g"));
+    // One row when a device went down and one when it came back.
+    EXPECT_EQ(contaLog(QStringLiteral("mensagem_erro like 'Leitor serial desconectado%'")), leitorCaiu);
+    EXPECT_EQ(contaLog(QStringLiteral("mensagem_erro = 'Leitor serial reconectado'")), leitorCaiu);
+    EXPECT_EQ(contaLog(QStringLiteral("mensagem_erro like 'Balança desconectada%'")), vezes - leitorCaiu);
+    EXPECT_EQ(contaLog(QStringLiteral("mensagem_erro = 'Balança reconectada'")), vezes - leitorCaiu);
+    EXPECT_TRUE(alteracoes.contains(QStringLiteral("Leitor ativo")));
+    EXPECT_TRUE(std::any_of(alteracoes.begin(), alteracoes.end(),
+                            [](const QString &t) { return t.startsWith(QStringLiteral("Balança inativa desde ")); }));
+    para();
+    EXPECT_EQ(estado(QStringLiteral("leitor")), ContadoresLinha::Estado::NaoUsado);
 }
 
 int registros(const QString &condicao)
@@ -304,6 +401,47 @@ TEST_F(Dispositivos, TheAplipackServerIsReachedAsAClientAndGetsNoAnswer)
         &janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] { return registros(condicao) == 1; }, 10000));
     EXPECT_FALSE(linha->waitForReadyRead(200)) << "the Aplipack server hears nothing back";
     para();
+}
+
+TEST_F(Dispositivos, TheAplipackServerRestartedIsReachedAgain)
+{
+    auto aplipack = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(aplipack->listen(QHostAddress::LocalHost, 0));
+    const quint16 porta = aplipack->serverPort();
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set fornecedor_esteira_automat = 'Aplipack', "
+                           "host_automatizacao = '127.0.0.1', port_automatizacao = %1 where id_linha_producao = 10")
+                .arg(porta));
+    ASSERT_TRUE(inicia(10));
+    const std::shared_ptr<ContadoresLinha> contadores = janela.linha().contadores();
+    const auto esteira = [&] { return contadores->dispositivos().value(QStringLiteral("esteira")).estado; };
+    const QString condicao = QStringLiteral("mensagem_erro = '") + ERROR_0023 + QStringLiteral("'");
+    constexpr int vezes = 5;
+    for (int i = 0; i < vezes; ++i) {
+        if (i > 0) {
+            // The server goes away and comes back on the same port.
+            aplipack.reset();
+            ASSERT_TRUE(waitUntil(
+                &janela.linha(), &LinhaAutomatizada::dispositivoAlterado,
+                [&] { return esteira() == ContadoresLinha::Estado::Inativo; }, 10000))
+                << "round " << i;
+            aplipack = std::make_unique<QTcpServer>();
+            ASSERT_TRUE(aplipack->listen(QHostAddress::LocalHost, porta));
+        }
+        ASSERT_TRUE(waitUntil(
+            aplipack.get(), &QTcpServer::newConnection, [&] { return aplipack->hasPendingConnections(); }, 10000))
+            << "round " << i;
+        QTcpSocket *linha = aplipack->nextPendingConnection();
+        ASSERT_TRUE(waitUntil(
+            &janela.linha(), &LinhaAutomatizada::dispositivoAlterado,
+            [&] { return esteira() == ContadoresLinha::Estado::Ativo; }, 10000));
+        linha->write("NO LEIDO " + QByteArray::number(i));
+        linha->flush();
+        ASSERT_TRUE(waitUntil(
+            &janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] { return registros(condicao) == i + 1; }, 10000))
+            << "round " << i;
+    }
+    para();
+    EXPECT_EQ(registros(condicao), vezes) << "each record once";
 }
 
 TEST_F(Dispositivos, WRAutomacaoHearsOnlyAboutFailures)

@@ -27,6 +27,9 @@ LineRunner::LineRunner(TF_ProducaoAutomatizada &janela, QTextStream &out, QTextS
     connect(&m_janela, &TF_ProducaoAutomatizada::statusAlterado, this,
             [this](const QString &texto) { m_out << agora() << " status: " << texto << Qt::endl; });
     connect(&m_janela, &TF_ProducaoAutomatizada::gradeAtualizada, this, &LineRunner::imprimeNovasLinhas);
+    connect(
+        &m_janela.linha(), &LinhaAutomatizada::dispositivoAlterado, this,
+        [this](const QString &, const QString &texto) { m_out << agora() << " dispositivo: " << texto << Qt::endl; });
     connect(&m_janela, &TF_ProducaoAutomatizada::threadTerminada, this, &LineRunner::aoTerminarThread);
 }
 

@@ -1,0 +1,121 @@
+#include "platform/devices/SerialRecovery.h"
+
+#include "platform/devices/DeviceMap.h"
+#include "platform/devices/SerialPort.h"
+
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSerialRecovery, "quorvant.platform.serial.recovery", QtInfoMsg)
+
+namespace platform {
+
+SerialRecovery::SerialRecovery(SerialPort *port, QObject *parent) : QObject(parent), m_port(port)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &SerialRecovery::attempt);
+}
+
+SerialRecovery::~SerialRecovery() = default;
+
+void SerialRecovery::watch()
+{
+    if (!m_port || m_watching)
+        return;
+    m_watching = true;
+    connect(m_port, &QSerialPort::errorOccurred, this, &SerialRecovery::onError);
+    watchFolder();
+    if (m_port->isOpen()) {
+        m_openedAs = DeviceMap::resolve(m_port->deviceName());
+        return;
+    }
+    m_lost = true;
+    m_timer.start(m_delay.next());
+}
+
+void SerialRecovery::stop()
+{
+    m_watching = false;
+    m_timer.stop();
+    if (m_port)
+        m_port->disconnect(this);
+    delete m_watcher;
+    m_watcher = nullptr;
+}
+
+void SerialRecovery::watchFolder()
+{
+    const QString folder = DeviceMap::folder();
+    if (!QFileInfo(folder).isDir())
+        return;
+    m_watcher = new QFileSystemWatcher(this);
+    m_watcher->addPath(folder);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &SerialRecovery::onFolderChanged);
+}
+
+void SerialRecovery::onError()
+{
+    if (!m_watching || m_lost || !m_port || !m_port->isOpen())
+        return;
+    switch (m_port->error()) {
+    case QSerialPort::ResourceError:
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+        lose(m_port->errorText());
+        break;
+    default:
+        break;
+    }
+}
+
+void SerialRecovery::onFolderChanged()
+{
+    if (!m_watching)
+        return;
+    if (m_lost) {
+        // Something came or went in the folder: try now rather than at the
+        // end of the current wait.
+        attempt();
+        return;
+    }
+    if (deviceGone())
+        lose(m_port->deviceName() + QStringLiteral(": ") + SerialPort::errorText(QSerialPort::DeviceNotFoundError));
+}
+
+bool SerialRecovery::deviceGone() const
+{
+    const QString location = DeviceMap::resolve(m_port->deviceName());
+    return location.isEmpty() || !QFileInfo::exists(location) || location != m_openedAs;
+}
+
+void SerialRecovery::lose(const QString &reason)
+{
+    m_lost = true;
+    // A plain close: the settings stay on the port for the reopen.
+    m_port->close();
+    qCInfo(lcSerialRecovery).noquote() << "lost" << reason;
+    Q_EMIT lost(reason);
+    m_timer.start(m_delay.next());
+}
+
+void SerialRecovery::attempt()
+{
+    if (!m_watching || !m_lost || !m_port)
+        return;
+    m_timer.stop();
+    const QString location = DeviceMap::resolve(m_port->deviceName());
+    if (!location.isEmpty() && QFileInfo::exists(location) && m_port->open(QIODevice::ReadWrite)) {
+        m_port->clear();
+        m_port->clearError();
+        m_openedAs = location;
+        m_lost = false;
+        m_delay.reset();
+        qCInfo(lcSerialRecovery).noquote() << "restored" << m_port->deviceName() << "as" << m_openedAs;
+        Q_EMIT restored();
+        return;
+    }
+    m_timer.start(m_delay.next());
+}
+
+} // namespace platform
