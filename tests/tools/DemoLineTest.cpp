@@ -3,6 +3,7 @@
 
 #include "platform/db/Query.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
@@ -75,10 +76,10 @@ public:
     void startLine(const QString &restartAfter)
     {
         m_line.setProcessChannelMode(QProcess::MergedChannels);
-        m_line.start(tool("quorvant-line"), {QStringLiteral("--database"), uri(), QStringLiteral("--line"),
-                                             QStringLiteral("10"), QStringLiteral("--station"),
-                                             QStringLiteral("DEMO-ESTEIRA"), QStringLiteral("--restart-after"),
-                                             restartAfter});
+        m_line.start(tool("quorvant-line"),
+                     {QStringLiteral("--database"), uri(), QStringLiteral("--line"), QStringLiteral("10"),
+                      QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA"), QStringLiteral("--restart-after"),
+                      restartAfter});
         ASSERT_TRUE(m_line.waitForStarted());
     }
     void startSimulator(const QStringList &extra)
@@ -100,6 +101,8 @@ public:
             while (QTcpSocket *job = m_printer.nextPendingConnection())
                 job->deleteLater();
             m_printer.waitForNewConnection(200);
+            // The processes' state and output.
+            QCoreApplication::processEvents();
         }
         return true;
     }
@@ -183,7 +186,8 @@ TEST(DemoLine, DefaultFaultsLeaveTheReadingThreadRunning)
 TEST(DemoLine, MakesPreLabelsOnlyInTheDemoDatabase)
 {
     DemoLine demo;
-    exec(QStringLiteral("update zarvo_fis.empresa set razao_social = 'FRIGORIFICO DA PLANTA' where codigo_empresa = 1"));
+    exec(
+        QStringLiteral("update zarvo_fis.empresa set razao_social = 'FRIGORIFICO DA PLANTA' where codigo_empresa = 1"));
     const qint64 before = count(QStringLiteral("select count(*) from zarvo_pcp.pre_etiqueta"));
     demo.startSimulator({QStringLiteral("--make-pre-labels"), QStringLiteral("--count"), QStringLiteral("1")});
     ASSERT_TRUE(demo.sim().waitForFinished(30000));

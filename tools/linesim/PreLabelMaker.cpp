@@ -73,7 +73,8 @@ void PreLabelMaker::keepItemsOpen(int count)
     platform::Query items;
     items.setSql(QStringLiteral(
         "select i.id_item_tabela_pcp, i.situacao, nvl(i.quantidade_produzir,0) programado,\n"
-        "       decode(nvl(p.tipo_unidade_medida,'U'), 'U', nvl(q.caixas,0), nvl(q.peso_gramas,0) / 1000.0) produzido,\n"
+        "       decode(nvl(p.tipo_unidade_medida,'U'), 'U', nvl(q.caixas,0), nvl(q.peso_gramas,0) / 1000.0) "
+        "produzido,\n"
         "       decode(nvl(p.tipo_unidade_medida,'U'), 'U', 1, nvl(p.peso_bruto,0)) por_caixa\n"
         "  from zarvo_pcp.item_tabela_pcp i\n"
         "  join zarvo_ven.produto p on p.sequencial_produto = i.sequencial_produto\n"
@@ -97,8 +98,9 @@ void PreLabelMaker::keepItemsOpen(int count)
     }
     items.close();
     platform::Query update;
-    update.setSql(QStringLiteral("update zarvo_pcp.item_tabela_pcp set situacao = 'A', quantidade_produzir = :quantidade\n"
-                                 " where id_item_tabela_pcp = :item"));
+    update.setSql(
+        QStringLiteral("update zarvo_pcp.item_tabela_pcp set situacao = 'A', quantidade_produzir = :quantidade\n"
+                       " where id_item_tabela_pcp = :item"));
     for (const Reopen &r : reopen) {
         update.paramByName(QStringLiteral("quantidade")).setAsFloat(r.quantity);
         update.paramByName(QStringLiteral("item")).setValue(r.item);
