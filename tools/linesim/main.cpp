@@ -6,9 +6,10 @@
 // Readings come from the line's fresh pre-labels (on the demo database made
 // as they are used with --make-pre-labels); a share of them carries a fault.
 // The conveyor modes connect again, 0.2 s doubling to 5 s apart, when the
-// line drops the connection or leaves a reading unanswered. Prints one line per box and, at the end, the count of boxes
-// per outcome. Exit 0 when every answer it expected came, 1 when one did not, 2 on a usage error, 3 when the line,
-// database or port cannot be used.
+// line drops the connection or leaves a reading unanswered. Prints one line
+// per box and, at the end, the count of boxes per outcome. Exit 0 when every
+// answer it expected came, 1 when one did not, 2 on a usage error, 3 when the
+// line, database or port cannot be used.
 #include "AsuanPlc.h"
 #include "ModbusServer.h"
 #include "PreLabelMaker.h"
@@ -179,8 +180,8 @@ int runConveyorClient(const Options &o, ReadingSource &source, bool torfresma)
         if (stopRequested)
             break;
         if (socket.state() != QAbstractSocket::ConnectedState) {
-            // A line that restarts its thread listens again: so does the
-            // equipment. The text a new connection repeats is answered.
+            // A line that restarts its thread listens again: the equipment
+            // connects again. A new connection has no last text to repeat.
             out() << "connection lost: connecting again" << Qt::endl;
             if (!connectLine(socket, o, port))
                 return stopRequested ? 0 : 3;
