@@ -25,7 +25,7 @@ ANSWER = re.compile(r"^box \d+ pre-label (\d+) good: 200", re.M)
 
 def simulator(ws, db, name):
     return trial.Process([trial.BIN + "/quorvant-linesim", "torfresma", "--database", db.uri, "--line",
-                          str(trial.LINE), "--rate", "1000", "--faults", "0.1", "--seed",
+                          str(trial.LINE), "--rate", "1000", "--faults", "0.1", "--garbage", "--seed",
                           str(random.randrange(1 << 30)), "--answer-timeout", "3000"], ws, name)
 
 

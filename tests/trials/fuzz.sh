@@ -32,7 +32,8 @@ fi
 if ((build)); then
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
   cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j2 >/dev/null
+  echo "fuzz: building the fuzz targets in build-fuzz"
+  cmake --build --preset fuzz -j2
 fi
 
 work="$(mktemp -d /tmp/quorvant-fuzz.XXXXXX)"

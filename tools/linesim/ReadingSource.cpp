@@ -1,14 +1,41 @@
 #include "ReadingSource.h"
 
+#include "PreLabelMaker.h"
+
 #include "platform/db/Query.h"
 #include "recording/StringLeitura.h"
 
 #include <cmath>
 
-ReadingSource::ReadingSource(double faultShare, quint32 seed) : m_faultShare(faultShare), m_random(seed) {}
+namespace {
+
+// Pre-labels made at a time: a transaction every 25 s at two boxes a second.
+constexpr int batch = 50;
+
+} // namespace
+
+ReadingSource::ReadingSource(double faultShare, quint32 seed, bool garbage)
+    : m_garbage(garbage), m_faultShare(faultShare), m_random(seed)
+{
+}
 
 bool ReadingSource::load(int line, QString &error)
 {
+    m_line = line;
+    // A maker starts with a batch, which also opens the line's order items.
+    if (m_maker)
+        m_maker->make(batch);
+    query(line);
+    if (m_boxes.isEmpty()) {
+        error = QStringLiteral("line %1 has no fresh pre-labels").arg(line);
+        return false;
+    }
+    return true;
+}
+
+void ReadingSource::query(int line)
+{
+    m_next = 0;
     platform::Query q;
     q.setSql(QStringLiteral(
         "select pe.id_pre_etiqueta, pe.id_alfa, pr.codigo_produto, pr.peso_bruto\n"
@@ -31,20 +58,23 @@ bool ReadingSource::load(int line, QString &error)
         b.grams = int(std::lround(q.fieldByName(QStringLiteral("PESO_BRUTO")).asFloat() * 1000)) - 40;
         m_boxes << b;
     }
-    if (m_boxes.isEmpty()) {
-        error = QStringLiteral("line %1 has no fresh pre-labels").arg(line);
-        return false;
-    }
-    return true;
 }
 
 ReadingSource::Item ReadingSource::next()
 {
+    if (m_next >= m_boxes.size()) {
+        m_next = 0;
+        if (m_maker) {
+            // The ones sent with a fault are fresh still and come first.
+            m_maker->make(batch);
+            query(m_line);
+        }
+    }
     Item item;
-    item.box = m_boxes.at(m_next);
-    m_next = (m_next + 1) % m_boxes.size();
+    item.box = m_boxes.at(m_next++);
+    // Garbage is the last fault.
     if (m_random.generateDouble() < m_faultShare)
-        item.fault = Fault(1 + m_random.bounded(5));
+        item.fault = Fault(1 + m_random.bounded(m_garbage ? 5 : 4));
     return item;
 }
 

@@ -5,11 +5,15 @@
 #include <QRandomGenerator>
 #include <QString>
 
+class PreLabelMaker;
+
 // The boxes the simulator sends: the line's fresh pre-labels (not yet
 // recorded as a box, no sample pending) from the database on the calling
 // thread's connection, taken in turn and again from the first when they run
-// out (the line then refuses them as used). A share of the boxes carries a
-// fault instead of a good reading.
+// out (the line then refuses them as used), or, with a maker, the fresh ones
+// again after it made more. A share of the boxes carries a fault instead of a
+// good reading; garbage bytes, which end the line's reading thread, only when
+// asked for.
 class ReadingSource
 {
 public:
@@ -27,9 +31,14 @@ public:
         Fault fault = Fault::None;
     };
 
-    ReadingSource(double faultShare, quint32 seed);
+    ReadingSource(double faultShare, quint32 seed, bool garbage);
+    // The maker (not owned, outlives the source) is asked for more pre-labels
+    // on load and whenever the fresh ones run out.
+    void setMaker(PreLabelMaker *maker) { m_maker = maker; }
     // Loads the line's fresh pre-labels; false with the reason in error.
     bool load(int line, QString &error);
+    // Throws platform::DatabaseError when the maker's pre-labels cannot be
+    // made or read.
     qsizetype size() const { return m_boxes.size(); }
     Item next();
 
@@ -47,7 +56,12 @@ public:
     QRandomGenerator &random() { return m_random; }
 
 private:
+    void query(int line);
+
     QList<Box> m_boxes;
+    PreLabelMaker *m_maker = nullptr;
+    int m_line = 0;
+    bool m_garbage;
     qsizetype m_next = 0;
     double m_faultShare;
     QRandomGenerator m_random;

@@ -3,12 +3,16 @@
 //
 //   quorvant-linesim MODE --database URI [--line ID] [--rate N] [--count N] [--faults SHARE] ...
 //
-// Readings come from the line's fresh pre-labels; a share of them carries a
-// fault. Prints one line per box and, at the end, the count of boxes per
-// outcome. Exit 0 when every answer it expected came, 1 when one did not, 2
-// on a usage error, 3 when the line, database or port cannot be used.
+// Readings come from the line's fresh pre-labels (on the demo database made
+// as they are used with --make-pre-labels); a share of them carries a fault.
+// The conveyor modes connect again, 0.2 s doubling to 5 s apart, when the
+// line drops the connection or leaves a reading unanswered. Prints one line
+// per box and, at the end, the count of boxes per outcome. Exit 0 when every
+// answer it expected came, 1 when one did not, 2 on a usage error, 3 when the
+// line, database or port cannot be used.
 #include "AsuanPlc.h"
 #include "ModbusServer.h"
+#include "PreLabelMaker.h"
 #include "ReadingSource.h"
 
 #include "platform/db/Database.h"
@@ -63,6 +67,8 @@ struct Options
     QString output;
     QString tagMap;
     QString station = QStringLiteral("DEMO-STATION");
+    bool makePreLabels = false;
+    bool garbage = false;
 };
 
 // Outcome counts, printed at the end.
@@ -132,25 +138,38 @@ QByteArray conveyorMessage(ReadingSource &source, const ReadingSource::Item &ite
     return {};
 }
 
+// Connects to the line, again after 0.2 s, doubling to 5 s, for up to a
+// minute: the line may be starting or restarting its reading thread.
+bool connectLine(QTcpSocket &socket, const Options &o, int port)
+{
+    QElapsedTimer trying;
+    trying.start();
+    qint64 pauseMs = 200;
+    while (!stopRequested) {
+        socket.abort();
+        socket.connectToHost(o.host, quint16(port));
+        if (socket.waitForConnected(1000))
+            return true;
+        if (trying.elapsed() >= 60000)
+            break;
+        QElapsedTimer pause;
+        pause.start();
+        while (!stopRequested && pause.elapsed() < pauseMs)
+            QThread::msleep(ulong(std::min<qint64>(50, pauseMs - pause.elapsed())));
+        pauseMs = std::min<qint64>(pauseMs * 2, 5000);
+    }
+    if (!stopRequested)
+        err() << "quorvant-linesim: cannot connect to " << o.host << ":" << port << ": " << socket.errorString()
+              << Qt::endl;
+    return false;
+}
+
 int runConveyorClient(const Options &o, ReadingSource &source, bool torfresma)
 {
     int port = o.port ? o.port : lineRow(o.line).value(QStringLiteral("PORT_AUTOMATIZACAO")).toInt();
     QTcpSocket socket;
-    // The line may still be starting: try for a minute.
-    QElapsedTimer trying;
-    trying.start();
-    do {
-        socket.abort();
-        socket.connectToHost(o.host, quint16(port));
-        if (socket.waitForConnected(1000))
-            break;
-        QThread::msleep(500);
-    } while (!stopRequested && trying.elapsed() < 60000);
-    if (socket.state() != QAbstractSocket::ConnectedState) {
-        err() << "quorvant-linesim: cannot connect to " << o.host << ":" << port << ": " << socket.errorString()
-              << Qt::endl;
-        return 3;
-    }
+    if (!connectLine(socket, o, port))
+        return stopRequested ? 0 : 3;
     const QByteArray reports[] = {"ERRO1", "ERRO2", "ERRO3", "ERRO4"};
     QElapsedTimer clock;
     clock.start();
@@ -160,6 +179,14 @@ int runConveyorClient(const Options &o, ReadingSource &source, bool torfresma)
         pace(o, clock, sent);
         if (stopRequested)
             break;
+        if (socket.state() != QAbstractSocket::ConnectedState) {
+            // A line that restarts its thread listens again: the equipment
+            // connects again. A new connection has no last text to repeat.
+            out() << "connection lost: connecting again" << Qt::endl;
+            if (!connectLine(socket, o, port))
+                return stopRequested ? 0 : 3;
+            previous.clear();
+        }
         const ReadingSource::Item item = source.next();
         const QByteArray report = torfresma ? reports[source.random().bounded(4)] : QByteArray("NO READ");
         const QByteArray message = conveyorMessage(source, item, previous, report);
@@ -182,6 +209,8 @@ int runConveyorClient(const Options &o, ReadingSource &source, bool torfresma)
             if (answer.isEmpty()) {
                 ++missingAnswers;
                 outcome = QStringLiteral("no answer");
+                // A line that does not answer no longer reads this connection.
+                socket.abort();
             } else {
                 const QString text = QString::fromLatin1(answer);
                 outcome = text.startsWith(QLatin1String("400: ")) ? text.left(15)
@@ -504,9 +533,13 @@ int main(int argc, char **argv)
         "  serial     create pseudo-terminals, link them in the device folder (--devices) as the station's\n"
         "             scale and reader ports, send bar codes and the scale's weight in the station's format.\n"
         "  printer    a raw port (default 9100) that stores each label received as a file in --output.\n\n"
-        "Boxes are the line's fresh pre-labels, again from the first when they run out. --faults gives the\n"
-        "share of boxes with a fault: an unreadable code, an equipment report (ERRO1-ERRO4, NO READ, NO LEIDO;\n"
-        "on asuan a register above 255), a wrong weight, the previous text repeated, garbage bytes.\n\n"
+        "Boxes are the line's fresh pre-labels, again from the first when they run out; with --make-pre-labels\n"
+        "(the demo database only) new ones are made as they are used and the line's order items kept open.\n"
+        "--faults gives the share of boxes with a fault: an unreadable code, an equipment report (ERRO1-ERRO4,\n"
+        "NO READ, NO LEIDO; on asuan a register above 255), a wrong weight, the previous text repeated, and with\n"
+        "--garbage garbage bytes, which end the line's reading thread.\n"
+        "torfresma and wr connect again (0.2 s doubling to 5 s, for up to a minute) when the line drops the\n"
+        "connection or leaves a reading unanswered.\n\n"
         "Exit status: 0 every expected answer came, 1 an answer did not come, 2 usage error,\n"
         "3 the database, line, station or port cannot be used. Ctrl-C ends and prints the counts."));
     parser.addHelpOption();
@@ -547,8 +580,15 @@ int main(int argc, char **argv)
                                     QStringLiteral("DIR"));
     const QCommandLineOption tagMap(QStringLiteral("tag-map"), QStringLiteral("asuan: the tag map file."),
                                     QStringLiteral("FILE"));
-    parser.addOptions(
-        {database, line, station, rate, count, faults, seed, host, port, timeout, devices, output, tagMap});
+    const QCommandLineOption makePreLabels(
+        QStringLiteral("make-pre-labels"),
+        QStringLiteral("Make the line's pre-labels as they are used and keep its order items open (the demo "
+                       "database only: refused on any other)."));
+    const QCommandLineOption garbage(QStringLiteral("garbage"),
+                                     QStringLiteral("Faults include garbage bytes, which end the line's reading "
+                                                    "thread (an error the window does not restart)."));
+    parser.addOptions({database, line, station, rate, count, faults, seed, host, port, timeout, devices, output, tagMap,
+                       makePreLabels, garbage});
     if (!parser.parse(QCoreApplication::arguments())) {
         err() << "quorvant-linesim: " << parser.errorText() << "\n\n" << parser.helpText();
         return 2;
@@ -572,11 +612,14 @@ int main(int argc, char **argv)
     o.output = parser.value(output);
     o.tagMap = parser.value(tagMap);
     o.station = parser.value(station);
+    o.makePreLabels = parser.isSet(makePreLabels);
+    o.garbage = parser.isSet(garbage);
     const QStringList modes = {QStringLiteral("torfresma"), QStringLiteral("wr"),     QStringLiteral("aplipack"),
                                QStringLiteral("asuan"),     QStringLiteral("serial"), QStringLiteral("printer")};
     const bool numbers = std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; });
     if (positional.size() != 1 || !modes.contains(o.mode) || !numbers || o.rate <= 0 || o.count < 0 || o.faults < 0 ||
-        o.faults > 1 || (o.mode != QLatin1String("printer") && !parser.isSet(database))) {
+        o.faults > 1 || (o.mode != QLatin1String("printer") && !parser.isSet(database)) ||
+        (o.makePreLabels && o.mode == QLatin1String("printer"))) {
         err() << "quorvant-linesim: one mode of " << modes.join(QStringLiteral(", "))
               << ", numeric options and --database (but for printer) are required\n\n"
               << parser.helpText();
@@ -590,11 +633,16 @@ int main(int argc, char **argv)
     int status = 0;
     try {
         std::unique_ptr<platform::Database> db;
-        ReadingSource source(o.faults, parser.value(seed).toUInt());
+        std::unique_ptr<PreLabelMaker> maker;
+        ReadingSource source(o.faults, parser.value(seed).toUInt(), o.garbage);
         if (o.mode != QLatin1String("printer")) {
             db = std::make_unique<platform::Database>(QStringLiteral("Data_Base"));
             db->setParams({QStringLiteral("SERVER NAME=") + parser.value(database)});
             db->open();
+            if (o.makePreLabels) {
+                maker = std::make_unique<PreLabelMaker>(o.line);
+                source.setMaker(maker.get());
+            }
             QString error;
             if (!source.load(o.line, error)) {
                 err() << "quorvant-linesim: " << error << Qt::endl;
