@@ -174,16 +174,20 @@ void EnviarParaPorta(const QString &Texto, const QString &Porta, bool Unicode)
     const QString mensagem =
         QStringLiteral("Problemas ao abrir conexão com a porta ") + Porta + QStringLiteral(" da impressora !");
     if (Porta.toUpper() == QLatin1String("GENERIC")) {
-        // A spooler failure is a label that did not print: said, not swallowed.
-        if (!ImprimirSpoolRaw(QStringLiteral("Generic"), Texto))
-            falha(mensagem);
+        // A spooler failure is a label that did not print: said, not swallowed;
+        // a queue that cannot print is named with its state.
+        SpoolerCups::SelecionaImpressora(QStringLiteral("Generic"));
+        const SpoolerCups::Resultado r =
+            SpoolerCups::ImprimeRaw(QString(), Texto.toUtf8(), QStringLiteral("Spooler Document Name"));
+        if (!r.ok())
+            falha(r.etapa == SpoolerCups::Etapa::Estado ? r.detalhe : mensagem);
         return;
     }
     if (Porta == QLatin1String("TSPRN")) {
         const SpoolerCups::Resultado r =
             SpoolerCups::ImprimeTexto(QString(), Texto.toUtf8() + '\n', QStringLiteral("Spooler Document Name"));
         if (!r.ok())
-            falha(mensagem);
+            falha(r.etapa == SpoolerCups::Etapa::Estado ? r.detalhe : mensagem);
         return;
     }
     try {

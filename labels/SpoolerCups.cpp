@@ -95,6 +95,24 @@ void SpoolerCups::SelecionaImpressora(const QString &parteNome)
     }
 }
 
+QString SpoolerCups::impedimento(const QString &fila, int estado, const QString &razoes)
+{
+    // A "-warning" or "-report" suffix only warns: the queue still prints.
+    const auto tem = [&](QLatin1StringView razao) {
+        for (const QString &r : razoes.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString t = r.trimmed();
+            if (t == razao || t == razao + QLatin1String("-error"))
+                return true;
+        }
+        return false;
+    };
+    if (tem(QLatin1StringView("media-empty")) || tem(QLatin1StringView("media-needed")))
+        return QStringLiteral("Impressora %1 sem papel !").arg(fila);
+    if (estado == int(IPP_PSTATE_STOPPED))
+        return QStringLiteral("Impressora %1 parada !").arg(fila);
+    return {};
+}
+
 QString SpoolerCups::impressoraAtual()
 {
     std::lock_guard lock(mutexAtual);
@@ -118,6 +136,18 @@ SpoolerCups::Resultado SpoolerCups::Imprime(const QString &impressora, const QBy
     if (!destino) {
         Resultado r = falha(Etapa::Abrir);
         r.codigo = int(IPP_STATUS_ERROR_NOT_FOUND);
+        return r;
+    }
+    const char *estado = cupsGetOption("printer-state", destino->num_options, destino->options);
+    const QString motivo =
+        impedimento(QString::fromUtf8(destino->name), estado ? QByteArray(estado).toInt() : 0,
+                    QString::fromUtf8(cupsGetOption("printer-state-reasons", destino->num_options, destino->options)));
+    if (!motivo.isEmpty()) {
+        qCWarning(lcSpooler) << "print job not sent:" << motivo;
+        Resultado r;
+        r.etapa = Etapa::Estado;
+        r.codigo = int(IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS);
+        r.detalhe = motivo;
         return r;
     }
     const QByteArray tituloUtf8 = titulo.toUtf8();

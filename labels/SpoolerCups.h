@@ -8,16 +8,18 @@
 // is process-wide: the default destination until SelecionaImpressora picks
 // another, then that one for the rest of the process. Talking to the server
 // is bounded by the setting labels/cups_timeout_ms (default 10000). Any
-// thread.
+// thread. A queue that is stopped or out of paper is not sent the job: the
+// result says so at once instead of the job waiting in the queue.
 class SpoolerCups
 {
 public:
-    enum class Etapa { Nenhuma, Abrir, Adicionar, Transferir, Escalonar };
+    // Estado: the queue cannot print now (stopped, out of paper); nothing sent.
+    enum class Etapa { Nenhuma, Estado, Abrir, Adicionar, Transferir, Escalonar };
     struct Resultado
     {
         Etapa etapa = Etapa::Nenhuma; // where the job failed; Nenhuma: printed
         int codigo = 0;               // the server's status code of the failure
-        QString detalhe;              // the server's text of it
+        QString detalhe;              // the server's text of it; for Estado the operator's text
         bool ok() const { return etapa == Etapa::Nenhuma; }
     };
 
@@ -26,6 +28,12 @@ public:
     static void SelecionaImpressora(const QString &parteNome);
     // The current printer's name; "" while it is the default destination.
     static QString impressoraAtual();
+    // The operator's text for queue fila in printer-state estado (3 idle,
+    // 4 processing, 5 stopped) with printer-state-reasons razoes (keywords
+    // separated by commas); "" while it can take a job. Paper comes first: a
+    // queue stopped for want of paper is told as out of paper.
+    static QString impedimento(const QString &fila, int estado, const QString &razoes);
+
     // Forgets the selection (tests).
     static void reinicia();
 

@@ -613,17 +613,20 @@ bool TGeraEtiquetaTesteira::ImprimirArquivoPorta(const QString &Arquivo, const Q
     }
     if (texto.isEmpty())
         return falhou;
-    if (Porta.toUpper() == QLatin1String("GENERIC")) {
-        if (!EtiquetaZPL::ImprimirSpoolRaw(Porta, texto)) {
-            MostrarMensagem(QStringLiteral("Problemas ao enviar dados para a impressora !"), 20);
-            return true;
+    if (Porta.toUpper() == QLatin1String("GENERIC") || Porta == QLatin1String("TSPRN") ||
+        Porta == QLatin1String("PRN")) {
+        SpoolerCups::Resultado r;
+        if (Porta.toUpper() == QLatin1String("GENERIC")) {
+            SpoolerCups::SelecionaImpressora(Porta);
+            r = SpoolerCups::ImprimeRaw(QString(), texto.toUtf8(), QStringLiteral("Spooler Document Name"));
+        } else {
+            r = SpoolerCups::ImprimeTexto(QString(), texto.toUtf8() + '\n', QStringLiteral("Spooler Document Name"));
         }
-        return falhou;
-    }
-    if (Porta == QLatin1String("TSPRN") || Porta == QLatin1String("PRN")) {
-        if (!SpoolerCups::ImprimeTexto(QString(), texto.toUtf8() + '\n', QStringLiteral("Spooler Document Name"))
-                 .ok()) {
-            MostrarMensagem(QStringLiteral("Problemas ao enviar dados para a impressora !"), 20);
+        if (!r.ok()) {
+            MostrarMensagem(r.etapa == SpoolerCups::Etapa::Estado
+                                ? r.detalhe
+                                : QStringLiteral("Problemas ao enviar dados para a impressora !"),
+                            20);
             return true;
         }
         return falhou;
@@ -676,6 +679,9 @@ unsigned TGeraEtiquetaTesteira::ImprimirArquivoSpool(const QString &Arquivo, con
     switch (r.etapa) {
     case SpoolerCups::Etapa::Nenhuma:
         return 0;
+    case SpoolerCups::Etapa::Estado:
+        MostrarMensagem(r.detalhe, 9);
+        break;
     case SpoolerCups::Etapa::Abrir:
         MostrarMensagem(
             QStringLiteral("Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma "

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -123,6 +124,30 @@ TEST_F(Portas, APortThatCannotBeUsedGivesThePortMessage)
             << porta.toStdString();
 }
 
+TEST_F(Portas, ANetworkPrinterThatRefusedALabelGetsTheNextOneWhenItIsBack)
+{
+    quint16 porta = 0;
+    {
+        SinkTcp antes;
+        porta = antes.porta();
+    }
+    const QString url = QStringLiteral("tcp://127.0.0.1:%1").arg(porta);
+    // Twice: nothing of a refused label may stay behind for the next one.
+    for (int volta = 0; volta < 2; ++volta) {
+        UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^printer port ")));
+        EXPECT_EQ(falhaDe([&] { EtiquetaZPL::EnviarParaPorta(QStringLiteral("^XA^FDperdida^FS^XZ"), url, false); }),
+                  mensagemPorta(url))
+            << "round " << volta;
+        SinkTcp impressora(porta);
+        ASSERT_TRUE(impressora.ouvindo()) << "port " << porta << " taken meanwhile";
+        const QString etiqueta = QStringLiteral("^XA^FDvolta %1^FS^XZ").arg(volta);
+        EXPECT_EQ(falhaDe([&] { EtiquetaZPL::EnviarParaPorta(etiqueta, url, false); }), QString());
+        const QList<QByteArray> recebidas = impressora.espera(1);
+        ASSERT_EQ(recebidas.size(), 1);
+        EXPECT_EQ(recebidas[0], etiqueta.toUtf8() + "\r\n");
+    }
+}
+
 TEST_F(Portas, APrinterThatStopsReadingEndsTheLabelAtTheWriteLimit)
 {
     UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^printer port ")));
@@ -135,6 +160,28 @@ TEST_F(Portas, APrinterThatStopsReadingEndsTheLabelAtTheWriteLimit)
     EXPECT_EQ(falhaDe([&] { EtiquetaZPL::EnviarParaPorta(enorme, parada.url(), false); }), mensagemPorta(parada.url()));
     EXPECT_EQ(parada.conexoes(), 1);
     platform::Settings::setValue(QStringLiteral("labels/write_timeout_ms"), QVariant());
+}
+
+TEST(EstadoFila, AQueueThatCannotPrintIsNamedWithItsState)
+{
+    const struct
+    {
+        int estado;
+        const char *razoes;
+        QString esperado;
+    } casos[] = {
+        {3, "none", QString()},
+        {4, "", QString()},
+        {3, "media-empty-warning,toner-low-report", QString()}, // warnings: it still prints
+        {5, "paused", QStringLiteral("Impressora Q1 parada !")},
+        {5, "none", QStringLiteral("Impressora Q1 parada !")},
+        {3, "media-empty-error", QStringLiteral("Impressora Q1 sem papel !")},
+        {4, "toner-low-warning, media-empty", QStringLiteral("Impressora Q1 sem papel !")},
+        {5, "paused,media-needed-error", QStringLiteral("Impressora Q1 sem papel !")},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(SpoolerCups::impedimento(QStringLiteral("Q1"), c.estado, QString::fromUtf8(c.razoes)), c.esperado)
+            << c.estado << " " << c.razoes;
 }
 
 // The private CUPS daemon of scripts/test: a raw queue whose device is a
@@ -173,6 +220,29 @@ TEST_F(Cups, TsprnPrintsTheTextAsOneLineOnTheCurrentPrinter)
     const QList<QByteArray> etiquetas = impressora->espera(1, std::chrono::seconds(60));
     ASSERT_EQ(etiquetas.size(), 1);
     EXPECT_EQ(etiquetas[0], QByteArray("CAIXA 00001234\n"));
+}
+
+TEST_F(Cups, AStoppedQueueIsReportedAtOnceAndPrintsAgainWhenEnabled)
+{
+    const auto fila = [](const char *comando) {
+        return QProcess::execute(
+            QString::fromLatin1(comando),
+            {QStringLiteral("-h"), qEnvironmentVariable("CUPS_SERVER"), QStringLiteral("QV_GENERIC")});
+    };
+    ASSERT_EQ(fila("cupsdisable"), 0);
+    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^print job not sent")));
+    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^print job not sent")));
+    const QString falhou = falhaDe(
+        [] { EtiquetaZPL::EnviarParaPorta(QStringLiteral("^XA^FDparada^FS^XZ"), QStringLiteral("GENERIC"), false); });
+    const SpoolerCups::Resultado r = SpoolerCups::ImprimeRaw(QString(), "x", QStringLiteral("t"));
+    ASSERT_EQ(fila("cupsenable"), 0);
+    EXPECT_EQ(falhou, QStringLiteral("Impressora QV_GENERIC parada !"));
+    EXPECT_EQ(r.etapa, SpoolerCups::Etapa::Estado);
+
+    EtiquetaZPL::EnviarParaPorta(QStringLiteral("^XA^FDvolta^FS^XZ"), QStringLiteral("GENERIC"), false);
+    const QList<QByteArray> etiquetas = impressora->espera(1, std::chrono::seconds(60));
+    ASSERT_EQ(etiquetas.size(), 1) << "the stopped queue kept no job";
+    EXPECT_EQ(etiquetas[0], QByteArray("^XA^FDvolta^FS^XZ"));
 }
 
 TEST_F(Cups, AJobForAMissingPrinterFailsAtOpeningWithACode)
