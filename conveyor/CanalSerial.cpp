@@ -9,6 +9,7 @@
 #include "platform/devices/PacketSplitter.h"
 #include "platform/devices/SerialPort.h"
 #include "platform/devices/SerialRecovery.h"
+#include "platform/devices/SocketRecovery.h"
 #include "platform/process/ExceptionHandler.h"
 #include "platform/process/SilentAbort.h"
 #include "platform/text/FloatToStr.h"
@@ -85,9 +86,12 @@ void CanalSerial::VerificarPerifericos(const ContextoLinha &contexto)
     connect(ssClientBalanca.get(), &QIODevice::readyRead, this, [this, s = ssClientBalanca.get()] {
         m_caixa.setValue(RetornossClientBalanca, TextoRecebidoSocketBalanca(s->readAll()));
     });
-    // The network scale's errors reach the application's error handler.
+    // The network scale's errors reach the application's error handler until
+    // it is watched: then a drop is the device's state, not an error each try.
     connect(ssClientBalanca.get(), &QAbstractSocket::errorOccurred, this,
-            [s = ssClientBalanca.get()](QAbstractSocket::SocketError erro) {
+            [this, s = ssClientBalanca.get()](QAbstractSocket::SocketError erro) {
+                if (m_recuperaBalancaRede)
+                    return;
                 const QString texto = QStringLiteral("Socket Error # %1\n%2 (%3:%4)")
                                           .arg(int(erro))
                                           .arg(s->errorString(), s->host())
@@ -112,6 +116,27 @@ void CanalSerial::VerificarPerifericos(const ContextoLinha &contexto)
     vigia(ComPortLeitor.get(), QStringLiteral("leitor"), DataPacketLeitor.get());
     if (parametroPeriferico.balancaComunicacao == QLatin1String("S"))
         vigia(ComPortBalanca, QStringLiteral("balanca"), DataPacketBalanca.get());
+    else if (parametroPeriferico.balancaComunicacao == QLatin1String("I"))
+        vigiaBalancaRede();
+}
+
+void CanalSerial::vigiaBalancaRede()
+{
+    auto recupera = std::make_unique<platform::SocketRecovery>(ssClientBalanca.get());
+    connect(recupera.get(), &platform::SocketRecovery::lost, this, [this](const QString &motivo) {
+        m_caixa.setValue(RetornossClientBalanca, QString());
+        Q_EMIT dispositivoAlterado(QStringLiteral("balanca"), false, motivo);
+    });
+    connect(recupera.get(), &platform::SocketRecovery::restored, this,
+            [this] { Q_EMIT dispositivoAlterado(QStringLiteral("balanca"), true, QString()); });
+    const bool ativa = ssClientBalanca->isActive();
+    Q_EMIT dispositivoAlterado(QStringLiteral("balanca"), ativa,
+                               ativa ? QString()
+                                     : ssClientBalanca->host() + QLatin1Char(':') +
+                                           QString::number(ssClientBalanca->port()) + QStringLiteral(": ") +
+                                           ssClientBalanca->errorString());
+    recupera->watch();
+    m_recuperaBalancaRede = std::move(recupera);
 }
 
 void CanalSerial::vigia(platform::SerialPort *porta, const QString &dispositivo, platform::PacketSplitter *pacote)
@@ -356,6 +381,7 @@ void CanalSerial::fecha()
     pesagemAtiva = false;
     m_recuperaLeitor.reset();
     m_recuperaBalanca.reset();
+    m_recuperaBalancaRede.reset();
     FecharPorta(ComPortLeitor.get());
     FecharPorta(ComPortBalanca);
     FecharPorta(ssClientBalanca.get());

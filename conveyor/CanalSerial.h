@@ -15,6 +15,7 @@ class MessageFramer;
 class PacketSplitter;
 class SerialPort;
 class SerialRecovery;
+class SocketRecovery;
 } // namespace platform
 
 // A line without a conveyor: a serial bar-code reader gives the pre-label and
@@ -65,10 +66,14 @@ private:
     // Keeps the reader's or the serial scale's port open across unplugging
     // and reports it as dispositivo; what was half-received is dropped.
     void vigia(platform::SerialPort *porta, const QString &dispositivo, platform::PacketSplitter *pacote);
+    // Keeps the network scale connected across drops and reports it as
+    // "balanca"; a weight from before a drop is not this box's.
+    void vigiaBalancaRede();
 
     TParametrizacaoPeriferico parametroPeriferico;
     std::unique_ptr<platform::MessageFramer> m_framerLeitor; // a reader without an end string
     std::unique_ptr<platform::Query> m_balanca;              // Q_Balanca of the start, main thread
     std::unique_ptr<platform::SerialRecovery> m_recuperaLeitor;
     std::unique_ptr<platform::SerialRecovery> m_recuperaBalanca;
+    std::unique_ptr<platform::SocketRecovery> m_recuperaBalancaRede; // its errors are its own while it runs
 };

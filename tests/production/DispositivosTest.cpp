@@ -375,6 +375,46 @@ TEST_F(Dispositivos, UnpluggedReaderAndScaleComeBackAndTheNextBoxIsRecorded)
     EXPECT_EQ(estado(QStringLiteral("leitor")), ContadoresLinha::Estado::NaoUsado);
 }
 
+TEST_F(Dispositivos, ANetworkScaleRestartedThreeTimesIsDownAndUpOnceEachTime)
+{
+    PseudoTerminal leitor;
+    leitor.linkAs(pasta.path(), QStringLiteral("COM4"));
+    QTcpServer balanca;
+    ASSERT_TRUE(balanca.listen(QHostAddress::LocalHost));
+    const quint16 porta = balanca.serverPort();
+    // The port is a SmallInt: its 16 bits, signed.
+    executa(QStringLiteral("update zarvo_pcp.parametro_balanca_item set comunicacao = 'I', ip = '127.0.0.1', "
+                           "ip_porta = %1 where id_parametro_balanca in (select id_parametro_balanca from "
+                           "zarvo_pcp.parametro_balanca where estacao = 'DEMO-STATION')")
+                .arg(qint16(porta)));
+    ASSERT_TRUE(inicia(20)) << (ui.messages().empty() ? std::string() : ui.messages().back().text.toStdString());
+    const std::shared_ptr<ContadoresLinha> contadores = janela.linha().contadores();
+    const auto espera = [&](ContadoresLinha::Estado esperado) {
+        return waitUntil(
+            &janela.linha(), &LinhaAutomatizada::dispositivoAlterado,
+            [&] { return contadores->dispositivos().value(QStringLiteral("balanca")).estado == esperado; }, 15000);
+    };
+    EXPECT_EQ(contadores->dispositivos().value(QStringLiteral("balanca")).estado, ContadoresLinha::Estado::Ativo);
+    for (int volta = 1; volta <= 3; ++volta) {
+        ASSERT_TRUE(waitUntil(&balanca, &QTcpServer::newConnection, [&] { return balanca.hasPendingConnections(); }))
+            << "round " << volta;
+        // The scale goes away with its connection.
+        delete balanca.nextPendingConnection();
+        balanca.close();
+        ASSERT_TRUE(espera(ContadoresLinha::Estado::Inativo)) << "round " << volta;
+        processaEventos(5);
+        ASSERT_TRUE(balanca.listen(QHostAddress::LocalHost, porta)) << "port " << porta << " taken meanwhile";
+        ASSERT_TRUE(espera(ContadoresLinha::Estado::Ativo)) << "round " << volta;
+    }
+    // One row when it went down and one when it came back; the refused
+    // attempts in between add none.
+    EXPECT_EQ(contaLog(QStringLiteral("mensagem_erro like 'Balança desconectada%'")), 3);
+    EXPECT_EQ(contaLog(QStringLiteral("mensagem_erro = 'Balança reconectada'")), 3);
+    para();
+    EXPECT_EQ(contadores->dispositivos().value(QStringLiteral("balanca")).estado, ContadoresLinha::Estado::NaoUsado);
+    EXPECT_EQ(contaLog(QStringLiteral("mensagem_erro like 'Balança desconectada%'")), 3) << "stopping is no drop";
+}
+
 int registros(const QString &condicao)
 {
     Query q;
