@@ -86,6 +86,18 @@ void CanalAsuan::abre(const ContextoLinha &contexto)
         qCWarning(lcAsuan) << "read tags not registered:" << e.what();
         gravaFalhaInicio(ERROR_9993, m_linhaSelecionada);
     }
+    m_plcAtivo.reset();
+    informaPlc(conectado(), conectado() ? QString() : ERROR_9995);
+}
+
+void CanalAsuan::informaPlc(bool ativo, const QString &detalhe)
+{
+    if (m_plcAtivo == ativo)
+        return;
+    m_plcAtivo = ativo;
+    QMetaObject::invokeMethod(
+        this, [this, ativo, detalhe] { Q_EMIT dispositivoAlterado(QStringLiteral("plc"), ativo, detalhe); },
+        Qt::AutoConnection);
 }
 
 void CanalAsuan::ConectaServidorOPC(const QString &servidor)
@@ -249,8 +261,10 @@ LeituraEsteira CanalAsuan::obtem(DadosLeitura &dados, const std::atomic_bool &pa
                 return {};
             dados.vERRO = ERROR_9996;
             m_pausaAposFalha = true;
+            informaPlc(false, ERROR_9996);
             return {};
         }
+        informaPlc(true, QString());
         if (*identificador == QLatin1String("1"))
             break;
         pausa(parada, m_intervaloLeituraMs);

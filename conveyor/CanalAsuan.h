@@ -85,6 +85,9 @@ private:
     // The text of the tag now ("" for an empty value), or nothing when the
     // read failed or its quality is bad. Reading thread.
     std::optional<QString> leTag(int indice);
+    // Tells "plc" up or down when it changed; from any thread, emitted in the
+    // main thread.
+    void informaPlc(bool ativo, const QString &detalhe);
     // Waits ms or until the stop, whichever comes first. Reading thread.
     void pausa(const std::atomic_bool &parada, int ms);
     // Queues the "0" writes of a reading that was taken but gives the reading
@@ -113,6 +116,7 @@ private:
     // Reading thread: readings taken, and whether the last pass failed.
     quint64 m_leiturasTomadas = 0;
     bool m_pausaAposFalha = false;
+    std::optional<bool> m_plcAtivo; // last told; set by abre, then the reading thread's
     QString m_linhaSelecionada;
     QTimer m_timerThread; // main thread
 };

@@ -315,13 +315,21 @@ TEST_F(LinhaAsuan, BadDataTagsAndALostPlcAreLoggedAndTheLineGoesOn)
     ASSERT_TRUE(tomadas(1));
 
     // The PLC drops the connection: reads fail with 9996 rows, a few at a
-    // time, until the link is back; then boxes go on.
+    // time, until the link is back; then boxes go on. Its state follows.
+    const std::shared_ptr<ContadoresLinha> contadores = janela.linha().contadores();
+    const auto estadoPlc = [&] { return contadores->dispositivos().value(QStringLiteral("plc")).estado; };
+    EXPECT_EQ(estadoPlc(), ContadoresLinha::Estado::Ativo);
     servidor.stop();
     ASSERT_TRUE(espera([&] { return linhasLog(ERROR_9996) >= 2; }));
+    ASSERT_TRUE(waitUntil(
+        &janela.linha(), &LinhaAutomatizada::dispositivoAlterado,
+        [&] { return estadoPlc() == ContadoresLinha::Estado::Inativo; }, 5000));
+    EXPECT_EQ(contadores->dispositivos().value(QStringLiteral("plc")).detalhe, ERROR_9996);
     ASSERT_EQ(servidor.listen(QStringLiteral("127.0.0.1"), porta), porta);
     servidor.setValue(registros.writeFlag, 1); // the ready flag the PLC lost with its restart
     plc.queue(boaLeitura);
     ASSERT_TRUE(espera([&] { return caixasDe(1000000002) == 1; }));
+    EXPECT_EQ(estadoPlc(), ContadoresLinha::Estado::Ativo);
     EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Parar"));
     para();
 }

@@ -1,5 +1,5 @@
-#include "platform/devices/ClientSocket.h"
 #include "platform/devices/SocketRecovery.h"
+#include "platform/devices/ClientSocket.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -63,8 +63,9 @@ TEST(SocketRecovery, AScaleRestartedThreeTimesIsLostAndRestoredOnceEachTime)
 
     platform::SocketRecovery recupera(&socket);
     QStringList eventos;
-    QObject::connect(&recupera, &platform::SocketRecovery::lost,
-                     [&](const QString &motivo) { eventos << QStringLiteral("lost ") + motivo.section(QLatin1Char(':'), 0, 1); });
+    QObject::connect(&recupera, &platform::SocketRecovery::lost, [&](const QString &motivo) {
+        eventos << QStringLiteral("lost ") + motivo.section(QLatin1Char(':'), 0, 1);
+    });
     QObject::connect(&recupera, &platform::SocketRecovery::restored, [&] { eventos << QStringLiteral("restored"); });
     recupera.watch();
     ASSERT_TRUE(ate([&] { return recebido == "peso"; }));
