@@ -8,9 +8,11 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace platform {
@@ -340,10 +342,22 @@ int SchemaInstaller::version(Database &db)
 
 void SchemaInstaller::checkVersion(Database &db)
 {
-    const int found = version(db);
-    if (found == currentVersion)
-        return;
+    // Once a database is found current, later connections to it (every
+    // reading thread opens its own) skip the catalogue lookups.
+    static std::mutex mutex;
+    static QSet<QString> current;
     const QString uri = db.param(QStringLiteral("SERVER NAME"));
+    {
+        const std::lock_guard lock(mutex);
+        if (!uri.isEmpty() && current.contains(uri))
+            return;
+    }
+    const int found = version(db);
+    if (found == currentVersion) {
+        const std::lock_guard lock(mutex);
+        current.insert(uri);
+        return;
+    }
     const QString database = uri.isEmpty() ? QString() : QStringLiteral(" --database ") + uri;
     if (found == 0)
         throw WrongVersion(

@@ -48,7 +48,8 @@ public:
     // For the programs that run on a database: throws WrongVersion unless it
     // holds currentVersion. The message says what to do: create it
     // (quorvant-db init), upgrade it (quorvant-db upgrade) or install a newer
-    // package. Runs on the calling thread's connection.
+    // package. Runs on the calling thread's connection; a database once
+    // found current in this process is not looked at again. Any thread.
     static void checkVersion(Database &db);
 
     static bool holdsSchema(Database &db);

@@ -75,11 +75,16 @@ struct Options
 QMap<QString, int> tally;
 int missingAnswers = 0;
 
+// Sleeps until clock reaches dueMs, in slices short enough to see a stop.
+void sleepUntil(const QElapsedTimer &clock, qint64 dueMs)
+{
+    while (!stopRequested && clock.elapsed() < dueMs)
+        QThread::msleep(ulong(std::min<qint64>(50, dueMs - clock.elapsed())));
+}
+
 void pace(const Options &o, QElapsedTimer &clock, int sent)
 {
-    const qint64 due = qint64(sent * 1000.0 / std::max(0.01, o.rate));
-    while (!stopRequested && clock.elapsed() < due)
-        QThread::msleep(ulong(std::min<qint64>(50, due - clock.elapsed())));
+    sleepUntil(clock, qint64(sent * 1000.0 / std::max(0.01, o.rate)));
 }
 
 bool more(const Options &o, int sent)
@@ -154,8 +159,7 @@ bool connectLine(QTcpSocket &socket, const Options &o, int port)
             break;
         QElapsedTimer pause;
         pause.start();
-        while (!stopRequested && pause.elapsed() < pauseMs)
-            QThread::msleep(ulong(std::min<qint64>(50, pauseMs - pause.elapsed())));
+        sleepUntil(pause, pauseMs);
         pauseMs = std::min<qint64>(pauseMs * 2, 5000);
     }
     if (!stopRequested)
