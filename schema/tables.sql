@@ -413,6 +413,18 @@ CREATE TABLE zarvo_pcp.item_tabela_pcp_produzido (
     peso_gramas         NUMBER(18) DEFAULT 0 NOT NULL
 );
 
+-- Pieces of each order's product, per item of the box (0: a box without
+-- one), from its boxes with producao = 1: the sum of their quantidade, kept
+-- like the item's total above. The remaining pieces check reads these few
+-- rows instead of the order's boxes.
+CREATE TABLE zarvo_pcp.tabela_pcp_pecas_produzidas (
+    id_tabela_pcp       NUMBER(10) NOT NULL,
+    sequencial_produto  NUMBER(10) NOT NULL,
+    id_item_tabela_pcp  NUMBER(10) NOT NULL,
+    quantidade          NUMBER(12) DEFAULT 0 NOT NULL,
+    PRIMARY KEY (id_tabela_pcp, sequencial_produto, id_item_tabela_pcp)
+);
+
 -- Separation lots: a day's boxes of one product grouped up to a weight limit.
 CREATE TABLE zarvo_pcp.lote_separacao (
     id_lote_separacao   NUMBER(10) NOT NULL PRIMARY KEY,

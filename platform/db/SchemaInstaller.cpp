@@ -43,15 +43,20 @@ void runStatements(const QString &resource, Dialect::Backend backend)
     }
 }
 
-// The triggers that a later schema added: each file replaces what an earlier
-// run left, so an upgrade runs them again.
-void installTriggers(Database &db, Dialect::Backend backend)
+// The triggers of one running total that a later schema added (`name`.sql
+// of the backend's folder): each file replaces what an earlier run left, so
+// an upgrade runs them again.
+void installTriggers(Database &db, Dialect::Backend backend, const QString &name)
 {
     if (backend == Dialect::Backend::PostgreSql)
-        execRaw(db.connection(), readResource(QStringLiteral("postgresql/quantidade_produzida.sql")));
+        execRaw(db.connection(), readResource(QStringLiteral("postgresql/%1.sql").arg(name)));
     else
-        runStatements(QStringLiteral("sqlite/quantidade_produzida.sql"), backend);
+        runStatements(QStringLiteral("sqlite/%1.sql").arg(name), backend);
 }
+
+// The running totals kept by triggers on the boxes, in the order of their
+// schema versions.
+const QStringList runningTotals{QStringLiteral("quantidade_produzida"), QStringLiteral("pecas_produzidas")};
 
 bool tableExists(Database &db, const QString &schema, const QString &table)
 {
@@ -131,7 +136,7 @@ const std::vector<Upgrade> &upgrades()
              if (createTableIfMissing(db, QStringLiteral("zarvo_pcp.item_tabela_pcp_produzido")))
                  step(QStringLiteral("creating the table zarvo_pcp.item_tabela_pcp_produzido"));
              step(QStringLiteral("installing the triggers on the boxes"));
-             installTriggers(db, db.dialect().backend());
+             installTriggers(db, db.dialect().backend(), runningTotals[0]);
              step(QStringLiteral("computing the order items' produced quantities"));
              runStatements(QStringLiteral("quantidade_produzida.sql"), db.dialect().backend());
          }},
@@ -148,6 +153,15 @@ const std::vector<Upgrade> &upgrades()
                  resourceBlock(QStringLiteral("postgresql/routines.sql"),
                                QStringLiteral("-- Password-protected roles, unlocked by a challenge and its answer"),
                                QStringLiteral("-- The accounting check's bookkeeping")));
+         }},
+        {4, "the orders' pieces per product kept by the database",
+         [](Database &db, const Report &step) {
+             if (createTableIfMissing(db, QStringLiteral("zarvo_pcp.tabela_pcp_pecas_produzidas")))
+                 step(QStringLiteral("creating the table zarvo_pcp.tabela_pcp_pecas_produzidas"));
+             step(QStringLiteral("installing the triggers on the boxes"));
+             installTriggers(db, db.dialect().backend(), runningTotals[1]);
+             step(QStringLiteral("computing the orders' pieces per product"));
+             runStatements(QStringLiteral("pecas_produzidas.sql"), db.dialect().backend());
          }},
     };
     return all;
@@ -305,13 +319,15 @@ void SchemaInstaller::install(const ConnectionUri &uri, const Options &options, 
         step(QStringLiteral("creating sequences and routines"));
         execRaw(db.connection(), readResource(QStringLiteral("postgresql/sequences.sql")));
         execRaw(db.connection(), readResource(QStringLiteral("postgresql/routines.sql")));
-        installTriggers(db, backend);
+        for (const QString &total : runningTotals)
+            installTriggers(db, backend, total);
     } else {
         step(QStringLiteral("creating the tables"));
         runStatements(QStringLiteral("sqlite/base.sql"), backend);
         runStatements(QStringLiteral("tables.sql"), backend);
         runStatements(QStringLiteral("sqlite/triggers.sql"), backend);
-        installTriggers(db, backend);
+        for (const QString &total : runningTotals)
+            installTriggers(db, backend, total);
         step(QStringLiteral("creating sequences"));
         runStatements(QStringLiteral("sqlite/sequences.sql"), backend);
     }

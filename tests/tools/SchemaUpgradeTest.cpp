@@ -131,6 +131,16 @@ void confereTotais(const std::string &quando)
                               "where caixas <> 0 order by 1"));
     EXPECT_EQ(mantidos, dasCaixas) << quando;
     EXPECT_GE(dasCaixas.size(), 3) << quando;
+    const QStringList pecasDasCaixas = linhas(
+        QStringLiteral("select id_tabela_pcp, sequencial_produto, nvl(id_item_tabela_pcp, 0), sum(nvl(quantidade, 0)) "
+                       "from zarvo_pcp.lote_entrada where producao = 1 and id_tabela_pcp is not null and "
+                       "sequencial_produto is not null group by id_tabela_pcp, sequencial_produto, "
+                       "nvl(id_item_tabela_pcp, 0) order by 1, 2, 3"));
+    const QStringList pecasMantidas =
+        linhas(QStringLiteral("select id_tabela_pcp, sequencial_produto, id_item_tabela_pcp, quantidade from "
+                              "zarvo_pcp.tabela_pcp_pecas_produzidas where quantidade <> 0 order by 1, 2, 3"));
+    EXPECT_EQ(pecasMantidas, pecasDasCaixas) << quando;
+    EXPECT_GE(pecasDasCaixas.size(), 3) << quando;
 }
 
 void portaPropria()
@@ -175,6 +185,8 @@ TEST(SchemaUpgrade, AnOldDatabaseKeepsItsBoxesAndLogGetsItsTotalsAndALineRecords
           QStringLiteral("creating the table zarvo_pcp.item_tabela_pcp_produzido"),
           QStringLiteral("computing the order items' produced quantities"),
           QStringLiteral("version 3: the role unlocked by a challenge"),
+          QStringLiteral("version 4: the orders' pieces per product"),
+          QStringLiteral("computing the orders' pieces per product"),
           QStringLiteral("recording schema version %1").arg(SchemaInstaller::currentVersion)})
         EXPECT_TRUE(upgrade.out.contains(passo)) << passo.toStdString() << "\n" << upgrade.out.toStdString();
     EXPECT_EQ(upgrade.out.contains(QStringLiteral("replacing the role's unlock routines")),
