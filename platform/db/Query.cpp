@@ -6,12 +6,15 @@
 #include "platform/db/SqlLexer.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcQuery, "quorvant.platform.query", QtInfoMsg)
 
@@ -209,6 +212,16 @@ QVariant Query::readValue(const QVariant &raw, bool sqliteBackend) const
 
 void Query::run(bool wantRows)
 {
+    // QT_LOGGING_RULES=quorvant.platform.query.debug=true: each statement's
+    // time, for finding the one that grows.
+    std::optional<QElapsedTimer> timer;
+    if (lcQuery().isDebugEnabled())
+        timer.emplace().start();
+    const auto logTime = qScopeGuard([&] {
+        if (timer)
+            qCDebug(lcQuery).noquote() << QString::number(double(timer->nsecsElapsed()) / 1e6, 'f', 3) << "ms"
+                                       << sql().simplified().left(160);
+    });
     try {
         runOnce(wantRows);
     } catch (const DatabaseError &) {
