@@ -119,28 +119,30 @@ QStringList registro()
                                  "string_plc, data_criacao from zarvo_pcp.producao_automatica order by 1"));
 }
 
-// Each order item's kept total against its boxes with producao 1 (grams).
+// Each running total against the boxes with producao 1 it follows: the
+// items' count and grams, the orders' pieces per product and item.
 void confereTotais(const std::string &quando)
 {
-    const QStringList dasCaixas =
-        linhas(QStringLiteral("select id_item_tabela_pcp, count(*), sum(round(peso * 1000)) from "
-                              "zarvo_pcp.lote_entrada where producao = 1 and id_item_tabela_pcp is not null "
-                              "group by id_item_tabela_pcp order by 1"));
-    const QStringList mantidos =
-        linhas(QStringLiteral("select id_item_tabela_pcp, caixas, peso_gramas from zarvo_pcp.item_tabela_pcp_produzido "
-                              "where caixas <> 0 order by 1"));
-    EXPECT_EQ(mantidos, dasCaixas) << quando;
-    EXPECT_GE(dasCaixas.size(), 3) << quando;
-    const QStringList pecasDasCaixas = linhas(
-        QStringLiteral("select id_tabela_pcp, sequencial_produto, nvl(id_item_tabela_pcp, 0), sum(nvl(quantidade, 0)) "
-                       "from zarvo_pcp.lote_entrada where producao = 1 and id_tabela_pcp is not null and "
-                       "sequencial_produto is not null group by id_tabela_pcp, sequencial_produto, "
-                       "nvl(id_item_tabela_pcp, 0) order by 1, 2, 3"));
-    const QStringList pecasMantidas =
-        linhas(QStringLiteral("select id_tabela_pcp, sequencial_produto, id_item_tabela_pcp, quantidade from "
-                              "zarvo_pcp.tabela_pcp_pecas_produzidas where quantidade <> 0 order by 1, 2, 3"));
-    EXPECT_EQ(pecasMantidas, pecasDasCaixas) << quando;
-    EXPECT_GE(pecasDasCaixas.size(), 3) << quando;
+    const struct
+    {
+        const char *dasCaixas;
+        const char *mantidos;
+    } totais[] = {
+        {"select id_item_tabela_pcp, count(*), sum(round(peso * 1000)) from zarvo_pcp.lote_entrada where producao = 1 "
+         "and id_item_tabela_pcp is not null group by id_item_tabela_pcp order by 1",
+         "select id_item_tabela_pcp, caixas, peso_gramas from zarvo_pcp.item_tabela_pcp_produzido where caixas <> 0 "
+         "order by 1"},
+        {"select id_tabela_pcp, sequencial_produto, nvl(id_item_tabela_pcp, 0), sum(nvl(quantidade, 0)) from "
+         "zarvo_pcp.lote_entrada where producao = 1 and id_tabela_pcp is not null and sequencial_produto is not null "
+         "group by id_tabela_pcp, sequencial_produto, nvl(id_item_tabela_pcp, 0) order by 1, 2, 3",
+         "select id_tabela_pcp, sequencial_produto, id_item_tabela_pcp, quantidade from "
+         "zarvo_pcp.tabela_pcp_pecas_produzidas where quantidade <> 0 order by 1, 2, 3"},
+    };
+    for (const auto &total : totais) {
+        const QStringList dasCaixas = linhas(QString::fromLatin1(total.dasCaixas));
+        EXPECT_EQ(linhas(QString::fromLatin1(total.mantidos)), dasCaixas) << quando << "\n" << total.mantidos;
+        EXPECT_GE(dasCaixas.size(), 3) << quando << "\n" << total.dasCaixas;
+    }
 }
 
 void portaPropria()
