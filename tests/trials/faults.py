@@ -52,6 +52,9 @@ ERROR_0002 = "ERROR_0002"
 FD_SLACK = 2
 UNPLUG_RSS_SLACK_KB = 4 * 1024
 UNPLUG_NEXT_BOX_S = 5
+# From the Aplipack server's return to the next box's row (seconds): the
+# line's reconnect wait is at most 5 s.
+APLIPACK_NEXT_BOX_S = 8
 
 
 class Peer:
@@ -65,6 +68,13 @@ class Peer:
         product = "100101" if pre_label % 2 == 1 else "100102"
         grams = 20760 if product == "100101" else 20810
         return ("%09d%010dR1002%%%dg" % (int(product), pre_label, grams)).encode()
+
+    def aplipack(self, pre_label):
+        """The box as the Aplipack server's positional record (the id is
+        the demo pre-label's alphanumeric one)."""
+        product = "100101" if pre_label % 2 == 1 else "100102"
+        kilos = "20.76" if product == "100101" else "20.81"
+        return ("01%-7s %s002 %s" % ("T%06d" % (pre_label - 2000000001), product, kilos)).encode()
 
     def send(self, message, wait=10.0, sock=None):
         own = sock is None
@@ -187,6 +197,62 @@ class ModbusPlc:
     def close(self):
         self.closed = True
         self.server.close()
+
+
+class AplipackServer:
+    """The Aplipack equipment's server on a loopback port: the line connects
+    to it and gets one record per box; restarted on the same port."""
+
+    def __init__(self):
+        self.server = None
+        self.conn = None
+        self.port = 0
+        self.listen()
+
+    def listen(self):
+        self.server = socket.socket()
+        self.server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.server.bind(("127.0.0.1", self.port))
+        self.server.listen(4)
+        self.port = self.server.getsockname()[1]
+
+    def accept(self, seconds):
+        self.server.settimeout(seconds)
+        try:
+            self.conn, _ = self.server.accept()
+        except socket.timeout:
+            return False
+        return True
+
+    def send(self, record, end=b"\r\n"):
+        self.conn.sendall(record + end)
+
+    def restart(self, seconds):
+        self.close()
+        time.sleep(seconds)
+        self.listen()
+
+    def close(self):
+        for s in (self.conn, self.server):
+            if s is not None:
+                s.close()
+        self.conn = self.server = None
+
+
+def fds_of(process):
+    try:
+        return len(os.listdir("/proc/%d/fd" % process.p.pid))
+    except OSError:
+        return 0
+
+
+def wait_for(done, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if done():
+            return True
+        time.sleep(0.05)
+    return False
 
 
 class SerialLine:
@@ -319,10 +385,7 @@ class SerialLine:
         return False
 
     def fds(self):
-        try:
-            return len(os.listdir("/proc/%d/fd" % self.line.p.pid))
-        except OSError:
-            return 0
+        return fds_of(self.line)
 
     def close(self):
         self.line.kill()
@@ -713,6 +776,89 @@ class Trial:
             serial.close()
         return "%d silences: %d boxes refused, %d recorded after" % (n, refused, recorded), broken
 
+    def aplipack(self):
+        """Line 10 as an Aplipack line, the client of the trial's server,
+        which is restarted 5 x N times on the same port (every other time
+        sending the last record again first, as a restarted server may): the
+        line shows its link down and up, the next box is recorded, none
+        twice, and the line's file descriptors stay flat."""
+        server = AplipackServer()
+        self.line.kill()
+        self.db.query("update zarvo_pcp.linha_producao set fornecedor_esteira_automat = 'Aplipack',"
+                      " host_automatizacao = '127.0.0.1', port_automatizacao = %d where id_linha_producao = %d"
+                      % (server.port, trial.LINE))
+        line = trial.line(self.ws, self.db)
+        n = 5 * self.args.repeat
+        broken = []
+        slowest = 0.0
+        fds = fds_after = 0
+
+        def text():
+            return line.text()
+
+        def box(what):
+            pre = self.pre_label
+            self.pre_label += 1
+            record = self.peer.aplipack(pre)
+            end = time.monotonic() + 10
+            rows = []
+            server.send(record)
+            while time.monotonic() < end and not rows:
+                time.sleep(0.05)
+                rows = self.db.query("select mensagem_erro from zarvo_pcp.producao_automatica"
+                                     " where id_pre_etiqueta = %d" % pre)
+            if rows != [["Gerado Lote Entrada"]]:
+                broken.append("aplipack %s: pre-label %d left %s:\n%s" % (what, pre, rows, text()[-1500:]))
+            return record
+
+        refused = "select count(*) from zarvo_pcp.producao_automatica where mensagem_erro like 'ERROR_%'"
+        refused_before = self.db.value(refused)
+        try:
+            if not server.accept(30):
+                raise trial.SetupError("the Aplipack line never connected:\n" + text()[-3000:])
+            last = box("first")
+            fds = fds_of(line)
+            for i in range(n):
+                downs = text().count("dispositivo: Esteira inativa")
+                if i % 3 == 2:
+                    # A record cut by the restart is never taken.
+                    server.send(self.peer.aplipack(self.pre_label)[:12], end=b"")
+                # Down for a while: the line's attempts meet a closed port.
+                server.restart(0.5)
+                if not wait_for(lambda: text().count("dispositivo: Esteira inativa") > downs, 10):
+                    broken.append("aplipack round %d: the link was not shown down" % i)
+                    break
+                started = time.monotonic()
+                if not server.accept(10):
+                    broken.append("aplipack round %d: the line did not connect again:\n%s" % (i, text()[-1500:]))
+                    break
+                if i % 2 == 1:
+                    server.send(last)
+                last = box("round %d" % i)
+                slowest = max(slowest, time.monotonic() - started)
+                if not line.alive():
+                    broken.append("aplipack: the line process ended:\n" + text()[-2000:])
+                if broken:
+                    break
+            time.sleep(0.5)
+            fds_after = fds_of(line)
+            if fds_after > fds + FD_SLACK:
+                broken.append("aplipack: the line's file descriptors went from %d to %d" % (fds, fds_after))
+            if self.db.value(refused) != refused_before:
+                broken.append("aplipack: %s boxes refused (a cut record taken?)"
+                              % (int(self.db.value(refused)) - int(refused_before)))
+            if slowest > APLIPACK_NEXT_BOX_S:
+                broken.append("aplipack: the next box took %.1f s after the server came back" % slowest)
+        finally:
+            line.kill()
+            server.close()
+            self.db.query("update zarvo_pcp.linha_producao set fornecedor_esteira_automat = 'Torfresma',"
+                          " host_automatizacao = null, port_automatizacao = %d where id_linha_producao = %d"
+                          % (self.port, trial.LINE))
+            self.start_line()
+        return "%d restarts of the Aplipack server, down 0.5 s each, next box at most %.1f s after; fds %d -> %d" % (
+            n, slowest, fds, fds_after), broken
+
     def plc(self):
         """Line 10 as an Asuan line against a Modbus TCP PLC of the trial,
         which drops the connection when the line, having seen the
@@ -776,7 +922,7 @@ class Trial:
     def run(self):
         faults = [("drops", self.drops), ("long", self.long), ("bytes", self.bytes), ("printer", self.printer_stuck),
                   ("full-disk", self.full_disk), ("scale", self.scale), ("unplug", self.unplug),
-                  ("scale-silent", self.scale_silent), ("plc", self.plc)]
+                  ("scale-silent", self.scale_silent), ("aplipack", self.aplipack), ("plc", self.plc)]
         only = set(self.args.only.split(",")) if self.args.only else None
         broken = self.good_box("start")
         survived = 0
