@@ -17,6 +17,14 @@ SQLite) meets a hostile world, one fault after another:
              the scale says nothing for longer than the weighing window,
              then streams again: the boxes meanwhile are refused with
              their code, the next one is recorded
+  aplipack   line 10 as an Aplipack line (the client of the trial's
+             server), the server restarted 5 x N times: the next box is
+             recorded, none twice, a record cut by the restart never taken
+  printer-down
+             the network printer's port closed for 6 x N seconds while boxes
+             come, then open again: the boxes meanwhile are recorded and the
+             operator told, the printer shown down with why; the first box
+             after is labelled and the printer shown up, without a restart
 
   plc        line 10 as an Asuan line; its PLC (Modbus TCP, the trial's)
              drops the connection after the identifier flag, before the
@@ -859,6 +867,84 @@ class Trial:
         return "%d restarts of the Aplipack server, down 0.5 s each, next box at most %.1f s after; fds %d -> %d" % (
             n, slowest, fds, fds_after), broken
 
+    def printer_down(self):
+        """Line 10's network printer down (its port closed) for 6 x N
+        seconds while boxes come, then back on the same port: each box
+        meanwhile is recorded and answered as a refused print is today (the
+        operator told, no failure row), the printer shown down with that
+        reason once; the first box after it is back is recorded and its label
+        printed, and the printer shown up, without a restart."""
+        seconds = 6 * self.args.repeat
+        port = "tcp://127.0.0.1:%d" % self.printer_port
+        told = "Problemas ao abrir conexão com a porta %s da impressora !" % port
+        failures = "select count(*) from zarvo_pcp.producao_automatica where mensagem_erro like 'ERROR_9992%'"
+        failures_before = self.db.value(failures)
+        pid = self.line.p.pid
+        fds = fds_of(self.line)
+        start = len(self.line.text())
+        broken = []
+        boxes = 0
+        took = 0.0
+
+        def since():
+            return self.line.text()[start:]
+
+        self.printer.kill()
+        try:
+            end = time.monotonic() + seconds
+            while time.monotonic() < end and not broken:
+                pre = self.pre_label
+                broken += self.good_box("printer-down")
+                boxes += 1
+                if not broken and since().count("message: Mensagem | " + told) != boxes:
+                    broken.append("printer-down: box %d: the operator was told %d times of %d refused labels"
+                                  % (pre, since().count("message: Mensagem | " + told), boxes))
+                time.sleep(0.3)
+            downs = since().count("dispositivo: Impressora inativa")
+            if not broken and (downs != 1 or "dispositivo: Impressora inativa desde" not in since() or
+                               (": " + told) not in since()):
+                broken.append("printer-down: the printer was shown down %d times, or not with why:\n%s"
+                              % (downs, since()[-1500:]))
+        finally:
+            self.printer = trial.printer(self.ws, self.printer_port)
+        printer_start = len(self.printer.text())
+        if not trial.wait_listening(self.printer_port, 10, self.printer):
+            broken.append("printer-down: the printer did not come back:\n" + self.printer.text()[-1000:])
+        else:
+            pre = self.pre_label
+            back = time.monotonic()
+            broken += self.good_box("printer back")
+            if not broken:
+                number = self.db.value("select le.numero_caixa from zarvo_pcp.lote_entrada le"
+                                       " join zarvo_pcp.producao_automatica pa on pa.id_lote_entrada ="
+                                       " le.id_lote_entrada where pa.id_pre_etiqueta = %d" % pre)
+
+                def labelled():
+                    # The sink names each job's file; the trial's own probe
+                    # of its port is an empty one.
+                    for line in self.printer.text()[printer_start:].splitlines():
+                        if line.startswith("label ") and " -> " in line:
+                            with open(line.split(" -> ", 1)[1], "rb") as f:
+                                if str(number).encode() in f.read():
+                                    return True
+                    return False
+
+                if not wait_for(labelled, 10):
+                    broken.append("printer-down: the box after the printer came back (%s) got no label:\n%s"
+                                  % (number, self.printer.text()[printer_start:]))
+                if not wait_for(lambda: "dispositivo: Impressora ativa" in since(), 5):
+                    broken.append("printer-down: the printer was not shown up again:\n" + since()[-1500:])
+            took = time.monotonic() - back
+        if self.db.value(failures) != failures_before:
+            broken.append("printer-down: a refused print left a label failure row")
+        if self.line.p.pid != pid or not self.line.alive():
+            broken.append("printer-down: the line was restarted")
+        fds_after = fds_of(self.line)
+        if fds_after > fds + FD_SLACK:
+            broken.append("printer-down: the line's file descriptors went from %d to %d" % (fds, fds_after))
+        return ("printer down %d s: %d boxes recorded without a label, the next one labelled %.1f s after it"
+                " was back; fds %d -> %d" % (seconds, boxes, took, fds, fds_after)), broken
+
     def plc(self):
         """Line 10 as an Asuan line against a Modbus TCP PLC of the trial,
         which drops the connection when the line, having seen the
@@ -922,7 +1008,8 @@ class Trial:
     def run(self):
         faults = [("drops", self.drops), ("long", self.long), ("bytes", self.bytes), ("printer", self.printer_stuck),
                   ("full-disk", self.full_disk), ("scale", self.scale), ("unplug", self.unplug),
-                  ("scale-silent", self.scale_silent), ("aplipack", self.aplipack), ("plc", self.plc)]
+                  ("scale-silent", self.scale_silent), ("aplipack", self.aplipack),
+                  ("printer-down", self.printer_down), ("plc", self.plc)]
         only = set(self.args.only.split(",")) if self.args.only else None
         broken = self.good_box("start")
         survived = 0
