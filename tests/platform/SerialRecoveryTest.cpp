@@ -34,7 +34,8 @@ protected:
         porta.setDeviceName(QStringLiteral("COM3"));
         ASSERT_TRUE(porta.open(QIODevice::ReadWrite)) << porta.errorText().toStdString();
         QObject::connect(&porta, &QIODevice::readyRead, [this] { recebido += porta.readAll(); });
-        QObject::connect(&recupera, &platform::SerialRecovery::lost, [this](const QString &motivo) { perdas << motivo; });
+        QObject::connect(&recupera, &platform::SerialRecovery::lost,
+                         [this](const QString &motivo) { perdas << motivo; });
         recupera.watch();
     }
 
@@ -56,7 +57,8 @@ TEST_F(Recuperacao, AReadThatFindsItsInputClearedIsNoUnplugging)
         balanca->send("?S  012345\r");
         pollfd p{int(porta.handle()), POLLIN, 0};
         ASSERT_EQ(::poll(&p, 1, 5000), 1);
-        QMetaObject::invokeMethod(&porta, [this] { porta.clear(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &porta, [this] { porta.clear(); }, Qt::QueuedConnection);
         ate([] { return false; }, 20);
     }
     EXPECT_EQ(perdas, QStringList());
