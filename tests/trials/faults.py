@@ -942,7 +942,7 @@ class Trial:
         fds_after = fds_of(self.line)
         if fds_after > fds + FD_SLACK:
             broken.append("printer-down: the line's file descriptors went from %d to %d" % (fds, fds_after))
-        return ("printer down %d s: %d boxes recorded without a label, the next one labelled %.1f s after it"
+        return ("printer down %d s: %d boxes recorded without a label, the next one labelled %.2f s after it"
                 " was back; fds %d -> %d" % (seconds, boxes, took, fds, fds_after)), broken
 
     def plc(self):
