@@ -53,7 +53,6 @@ import trial
 
 # Resident memory the line may gain over a fault (kB).
 RSS_SLACK_KB = 64 * 1024
-ERROR_0002 = "ERROR_0002"
 # What the serial line may gain over its unpluggings, after two boxes warmed
 # it up: file descriptors, resident memory (kB), and the time from the
 # devices' return to the next box's row (seconds, its weighing included).
@@ -63,6 +62,8 @@ UNPLUG_NEXT_BOX_S = 5
 # From the Aplipack server's return to the next box's row (seconds): the
 # line's reconnect wait is at most 5 s.
 APLIPACK_NEXT_BOX_S = 8
+# The refusal of a box whose weight was never read.
+ERROR_0002 = "ERROR_0002"
 
 
 class Peer:
@@ -1019,11 +1020,13 @@ class Trial:
             if only and name not in only:
                 continue
             rss = self.line.rss_kb()
+            started = time.monotonic()
             figure, found = fault()
             found += self.check(name, rss)
             broken += found
-            trial.say("faults %s: %s, rss %d -> %d kB%s" % (name, figure, rss, self.line.rss_kb(),
-                                                             " BROKEN" if found else ""))
+            trial.say("faults %s: %s, rss %d -> %d kB, %.0f s%s" % (name, figure, rss, self.line.rss_kb(),
+                                                                    time.monotonic() - started,
+                                                                    " BROKEN" if found else ""))
             survived += 0 if found else 1
         trial.say("faults: %d survived" % survived)
         return broken
