@@ -316,7 +316,12 @@ LeituraEsteira CanalSerial::obtem(DadosLeitura &dados, const std::atomic_bool &p
         if (dados.vERRO.isEmpty())
             leitura = pesa(dados, parada, codigo);
     }
-    limpaBuffersSeriais();
+    // The ports' input is not flushed after the reading: they live in the
+    // main thread, where a clear queued now may run after the next box's
+    // code or weight came in, and would drop it. Nothing of this reading is
+    // used again: codes are queued one per box, and the scale's text is
+    // cleared when the next reading begins.
+
     // Nothing is answered on a serial line: the reading carries no connection.
     return {.texto = parada ? QString() : leitura};
 }
@@ -360,20 +365,6 @@ QString CanalSerial::pesa(DadosLeitura &dados, const std::atomic_bool &parada, c
     }
     pesagemAtiva = false;
     return leitura;
-}
-
-void CanalSerial::limpaBuffersSeriais()
-{
-    // The ports live in the main thread: clear them there.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            for (platform::SerialPort *porta : {ComPortLeitor.get(), ComPortBalanca}) {
-                if (porta && porta->isOpen())
-                    porta->clear();
-            }
-        },
-        Qt::QueuedConnection);
 }
 
 void CanalSerial::fecha()

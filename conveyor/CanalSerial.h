@@ -62,7 +62,6 @@ protected:
 private:
     void recebeCodigo(const QByteArray &pacote);
     QString pesa(DadosLeitura &dados, const std::atomic_bool &parada, const QString &codigo);
-    void limpaBuffersSeriais();
     // Keeps the reader's or the serial scale's port open across unplugging
     // and reports it as dispositivo; what was half-received is dropped.
     void vigia(platform::SerialPort *porta, const QString &dispositivo, platform::PacketSplitter *pacote);

@@ -87,6 +87,7 @@ void EtiquetaProducaoLinha::MontaEtiquetaProducao(DadosLeitura &dados)
         etq.geraLoteEntrada = false;
         dados.validaPesoMinimoMaximo = false;
         etq.imprimeTesteira = true;
+        etq.aoImprimir = m_contexto.aoImprimir;
         etq.qtdEtiquetas = 1;
         etq.numeroCaixa = dados.numero_caixa;
         etq.imprimeCodigoFabricaCodBar = numero(dados.parametros, "IMPRIME_EMPRESA") == 1;

@@ -21,7 +21,8 @@ public:
     ~EtiquetaProducaoLinha() override;
 
     // Sets dados.vERRO to ERROR_9992 when the job could not be built or
-    // started; how printing went is the job's to tell the operator.
+    // started; how printing went is the job's to tell the operator and
+    // contexto.aoImprimir.
     void MontaEtiquetaProducao(DadosLeitura &dados) override;
 
     // The layout of the reading's box: the order item's (its reprocessing

@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 // One label request: the box's data, the switches that say which steps the
@@ -19,6 +20,10 @@ struct TEtiqueta
 {
     // The caller's screen objects, shared with the job; none by default.
     std::shared_ptr<TelaEtiqueta> tela;
+    // Told after each label went to its printer, on the job's thread:
+    // whether it came out and, when not, the operator's text of why. Must
+    // not throw.
+    std::function<void(bool impressa, const QString &motivo)> aoImprimir;
 
     int iteracaoEtiquetas = 0;
     bool geraLoteEntrada = false;

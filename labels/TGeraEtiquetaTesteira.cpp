@@ -141,7 +141,9 @@ void TGeraEtiquetaTesteira::Execute()
             if (validouEtq && etiqueta.imprimeTesteira) {
                 if (etiqueta.seta2ViaImpressa)
                     MarcaSegundaVia(1);
+                m_ultimaMensagem.clear();
                 impressa = ImprimirEtiqueta(false) && ImprimirEtiqueta(true);
+                InformarImpressao(impressa);
                 // A box whose label did not come out is not kept, whatever
                 // the layout (a field-list failure has cancelled it already).
                 if (!impressa)
@@ -462,8 +464,20 @@ void TGeraEtiquetaTesteira::MarcaSegundaVia(int valor)
                                 etiqueta.nomeTerminal);
 }
 
+void TGeraEtiquetaTesteira::InformarImpressao(bool impressa)
+{
+    if (!etiqueta.aoImprimir)
+        return;
+    // What the printing step told the operator is why the label did not come out.
+    QString motivo;
+    if (!impressa)
+        motivo = m_ultimaMensagem.isEmpty() ? QStringLiteral("etiqueta não impressa") : m_ultimaMensagem;
+    etiqueta.aoImprimir(impressa, motivo);
+}
+
 void TGeraEtiquetaTesteira::MostrarMensagem(const QString &texto, int tamanho)
 {
+    m_ultimaMensagem = texto;
     if (m_registro->aberta()) {
         m_mensagensAdiadas.append({texto, tamanho});
         return;

@@ -17,7 +17,8 @@ struct DadosEntradaEtiqueta;
 // on a label worker's (numbering, optional validation and production entry,
 // printing, second-copy marks, screen refreshes) and frees itself when done.
 // Everything it has to say goes to the operator through the standard message
-// window; its creator learns only that it ended.
+// window; its creator learns that it ended and, when it asked (aoImprimir),
+// how each label's printing went.
 //
 // Threads: the job's database work runs on its thread's own connection to
 // its alias, closed before the job reports its end; on a worker's thread it
@@ -76,6 +77,8 @@ private:
     unsigned ImprimirArquivoSpool(const QString &Arquivo, const QString &Impressora);
     void MarcaSegundaVia(int valor);
     void MostrarMensagem(const QString &texto, int tamanho);
+    // Tells etiqueta.aoImprimir how the label's printing went.
+    void InformarImpressao(bool impressa);
     void naTela(void (TelaEtiqueta::*passo)());
 
     bool validouEtq = true;
@@ -88,5 +91,6 @@ private:
     // Writes the labels' entries, on the job's thread and connection.
     std::unique_ptr<EntradaEtiqueta> m_registro;
     QList<QPair<QString, int>> m_mensagensAdiadas;
+    QString m_ultimaMensagem; // the operator's last message of this job
     std::promise<void> m_terminado;
 };

@@ -130,7 +130,8 @@ void ContadoresLinha::reconstroi(const QString &idLinha, const QDate &dia)
 void ContadoresLinha::registraDesfecho(DesfechoLeitura desfecho, const QString &vERRO, double segundos,
                                        const QDateTime &agora)
 {
-    // A recorded box's label is the printer's last outcome.
+    // A label job that could not start downs the printer; how a started
+    // job's printing went is told by the job itself (LinhaAutomatizada).
     std::optional<Estado> impressora;
     registraDesfechoContado(desfecho, vERRO, segundos, agora, impressora);
     if (impressora)
@@ -154,7 +155,8 @@ void ContadoresLinha::registraDesfechoContado(DesfechoLeitura desfecho, const QS
             ++m_falhasEtiqueta;
             ++m_rejeicoes[QStringLiteral("9992")];
         }
-        impressora = vERRO == ERROR_9992 ? Estado::Inativo : Estado::Ativo;
+        if (vERRO == ERROR_9992)
+            impressora = Estado::Inativo;
     } else if (const QString c = codigo(vERRO); !c.isEmpty()) {
         ++m_rejeicoes[c];
     }

@@ -77,7 +77,8 @@ public:
 
     // One reading's outcome as the reading thread answers it, segundos after
     // the reading was obtained (negative: not timed). A recorded box whose
-    // label failed (vERRO ERROR_9992) counts the box and its label failure row.
+    // label job failed (vERRO ERROR_9992) counts the box and its label failure
+    // row, and downs the printer.
     void registraDesfecho(DesfechoLeitura desfecho, const QString &vERRO, double segundos,
                           const QDateTime &agora = QDateTime::currentDateTime());
     void registraDescartadas(qint64 quantidade);

@@ -122,6 +122,11 @@ void LinhaAutomatizada::cria(const ContextoLinha &contexto)
     ContextoLinha doCanal = contexto;
     doCanal.vEsteira = canal->fornecedor();
     doCanal.contagemPecasObrigatoria = canal->contagemPecasObrigatoria();
+    // The printer shows how the last box label's printing went, told by its
+    // job; the counters are safe from the job's thread.
+    doCanal.aoImprimir = [contadores = m_contadores](bool impressa, const QString &motivo) {
+        contadores->setEstadoDispositivo(QStringLiteral("impressora"), impressa, motivo);
+    };
     auto execucao = std::make_shared<Execucao>(std::move(canal));
     CanalEsteira *c = execucao->canal.get();
     execucao->thread =

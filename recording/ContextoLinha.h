@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <stop_token>
 
 // What the reading thread knows of the window when the thread is made: the
@@ -31,6 +32,11 @@ struct ContextoLinha
     // parametros() and linhaProducao()).
     QString sqlParametros;
     QString sqlLinhaProducao;
+
+    // The line's printer indicator: told after each box label went to its
+    // printer, on the label job's thread (see TEtiqueta::aoImprimir). None
+    // by default.
+    std::function<void(bool impressa, const QString &motivo)> aoImprimir;
 
     // Requested when the line stops the reading thread: waits of the
     // thread's label jobs on the operator end, and so do the jobs.

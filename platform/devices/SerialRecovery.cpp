@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLoggingCategory>
+#include <poll.h>
 
 Q_LOGGING_CATEGORY(lcSerialRecovery, "quorvant.platform.serial.recovery", QtInfoMsg)
 
@@ -25,6 +26,7 @@ void SerialRecovery::watch()
         return;
     m_watching = true;
     connect(m_port, &QSerialPort::errorOccurred, this, &SerialRecovery::onError);
+    connect(m_port, &QIODevice::readyRead, this, [this] { m_readFailed = false; });
     watchFolder();
     if (m_port->isOpen()) {
         m_openedAs = DeviceMap::resolve(m_port->deviceName());
@@ -59,14 +61,33 @@ void SerialRecovery::onError()
     if (!m_watching || m_lost || !m_port || !m_port->isOpen())
         return;
     switch (m_port->error()) {
-    case QSerialPort::ResourceError:
     case QSerialPort::ReadError:
+        // A read that found nothing is reported as a read error: a device
+        // that hung up (a loss), or input cleared between the port seeing
+        // bytes and reading them (none: the reading thread clears the ports
+        // after each reading). Reads that fail again at once, with nothing
+        // read in between, are a loss too.
+        if (!hungUp() && !deviceGone() && !(m_readFailed && m_readFailedAt.elapsed() < 10)) {
+            m_readFailed = true;
+            m_readFailedAt.start();
+            m_port->clearError();
+            return;
+        }
+        lose(m_port->errorText());
+        break;
+    case QSerialPort::ResourceError:
     case QSerialPort::WriteError:
         lose(m_port->errorText());
         break;
     default:
         break;
     }
+}
+
+bool SerialRecovery::hungUp() const
+{
+    pollfd p{int(m_port->handle()), POLLIN, 0};
+    return ::poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void SerialRecovery::onFolderChanged()
@@ -92,6 +113,7 @@ bool SerialRecovery::deviceGone() const
 void SerialRecovery::lose(const QString &reason)
 {
     m_lost = true;
+    m_readFailed = false;
     // A plain close: the settings stay on the port for the reopen.
     m_port->close();
     qCInfo(lcSerialRecovery).noquote() << "lost" << reason;

@@ -2,6 +2,7 @@
 
 #include "platform/devices/RetryDelay.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -13,11 +14,12 @@ namespace platform {
 class SerialPort;
 
 // Keeps a serial port open across unplugging: when its device goes away (a
-// read error, a hang-up, the device file or the device folder's entry
-// removed or pointed elsewhere) the port is closed and lost() is emitted
-// once; it is then reopened with the same settings as soon as the device is
-// back (the folder changed, or an attempt after RetryDelay), and restored()
-// is emitted once. Attempts are silent.
+// hang-up, a read or write error, the device file or the device folder's
+// entry removed or pointed elsewhere) the port is closed and lost() is
+// emitted once; a single read that found its input cleared is no loss. It is
+// then reopened with the same settings as soon as the device is back (the
+// folder changed, or an attempt after RetryDelay), and restored() is emitted
+// once. Attempts are silent.
 //
 // The port is not owned and must outlive this object or be closed first;
 // both live in the same thread, whose event loop drives the watch. watch()
@@ -46,6 +48,8 @@ private:
     void lose(const QString &reason);
     void attempt();
     bool deviceGone() const;
+    // The open port's device reports a hang-up or an error.
+    bool hungUp() const;
     void watchFolder();
 
     QPointer<SerialPort> m_port;
@@ -55,6 +59,8 @@ private:
     QString m_openedAs; // the device path the port opened
     bool m_lost = false;
     bool m_watching = false;
+    bool m_readFailed = false; // a read found nothing, and none read bytes since
+    QElapsedTimer m_readFailedAt;
 };
 
 } // namespace platform

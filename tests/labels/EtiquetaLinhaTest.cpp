@@ -8,18 +8,22 @@
 
 #include "errors/CatalogoErros.h"
 #include "labels/LayoutListaCampos.h"
+#include "labels/SpoolerCups.h"
 #include "labels/TFixCriticalSection.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "platform/db/Query.h"
 #include "platform/ui/HeadlessOperatorUi.h"
+#include "production/ContadoresLinha.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "recording/EtiquetaProducao.h"
 #include "recording/StringLeitura.h"
 #include "session/CommonRoutines.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <system_error>
 
@@ -335,6 +339,94 @@ TEST_F(EsteiraSemImpressora, AnAbsentPrinterIsToldAndTheBoxStaysRecordedAndAnswe
                                        QStringLiteral(" da impressora !")});
     EXPECT_EQ(contaLog(QStringLiteral("id_lote_entrada = 2 and mensagem_erro = 'Gerado Lote Entrada'")), 1);
     EXPECT_EQ(contaLog(QStringLiteral("mensagem_erro like 'ERROR_9992%'")), 0) << "a failed print is not a failed job";
+}
+
+// The printer indicator follows each box label's print: down with the
+// operator's text while the printer refuses, up with the first label that
+// comes out.
+TEST_F(EsteiraSemImpressora, ThePrinterShowsDownWithTheReasonUntilALabelComesOut)
+{
+    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^printer port .* refused")));
+    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^printer port .* refused")));
+    inicia();
+    const std::shared_ptr<ContadoresLinha> contadores = janela.linha().contadores();
+    const auto impressora = [&] { return contadores->dispositivos().value(QStringLiteral("impressora")); };
+    const QString motivo =
+        QStringLiteral("Problemas ao abrir conexão com a porta ") + ausente + QStringLiteral(" da impressora !");
+    // Boxes of the demo's pre-labels of products 1001 and 1002.
+    const auto caixa = [&](const char *pre) {
+        const bool primeiro = QByteArray(pre) == "1000000002";
+        peer.recebido.clear();
+        peer.envia(leitura(primeiro ? "100101" : "100102", pre, "12", primeiro ? "20760" : "20810").toLatin1() + "\r");
+        return peer.espera(QStringLiteral("200: Transação OK"));
+    };
+    for (const char *pre : {"1000000002", "1000000003"}) {
+        ASSERT_TRUE(caixa(pre)) << pre << ": " << peer.recebido.toStdString();
+        EXPECT_EQ(impressora().estado, ContadoresLinha::Estado::Inativo) << pre;
+        EXPECT_EQ(impressora().detalhe, motivo) << pre;
+    }
+    const QDateTime desde = impressora().desde;
+
+    SinkTcp devolta(quint16(QUrl(ausente).port()));
+    ASSERT_TRUE(devolta.ouvindo());
+    ASSERT_TRUE(caixa("1000000004")) << peer.recebido.toStdString();
+    EXPECT_EQ(devolta.espera(1).size(), 1);
+    EXPECT_EQ(impressora().estado, ContadoresLinha::Estado::Ativo);
+    EXPECT_GE(impressora().desde, desde);
+}
+
+// The line printing through the private CUPS daemon of scripts/test (its raw
+// queue QV_GENERIC sends each job to a socket on QUORVANT_TEST_CUPS_SINK_PORT).
+class EsteiraCups : public Esteira
+{
+protected:
+    QString portaDaImpressora() const override { return QStringLiteral("GENERIC"); }
+    void SetUp() override
+    {
+        const QByteArray porta = qgetenv("QUORVANT_TEST_CUPS_SINK_PORT");
+        if (porta.isEmpty() || qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+            GTEST_SKIP() << "no private CUPS server (scripts/test starts one)";
+        SpoolerCups::reinicia();
+        fila = std::make_unique<SinkTcp>(quint16(porta.toUInt()));
+        ASSERT_TRUE(fila->ouvindo());
+        Esteira::SetUp();
+    }
+    void TearDown() override
+    {
+        if (fila)
+            Esteira::TearDown();
+        SpoolerCups::reinicia();
+    }
+    static int cups(const char *comando)
+    {
+        return QProcess::execute(
+            QString::fromLatin1(comando),
+            {QStringLiteral("-h"), qEnvironmentVariable("CUPS_SERVER"), QStringLiteral("QV_GENERIC")});
+    }
+
+    std::unique_ptr<SinkTcp> fila;
+};
+
+TEST_F(EsteiraCups, AStoppedQueueShowsThePrinterDownWithItsStateUntilALabelComesOut)
+{
+    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^print job not sent")));
+    inicia();
+    const std::shared_ptr<ContadoresLinha> contadores = janela.linha().contadores();
+    const auto impressora = [&] { return contadores->dispositivos().value(QStringLiteral("impressora")); };
+    ASSERT_EQ(cups("cupsdisable"), 0);
+    peer.envia(leitura("100101", "1000000002", "12", "20760").toLatin1() + "\r");
+    const bool respondida = peer.espera(QStringLiteral("200: Transação OK"));
+    ASSERT_EQ(cups("cupsenable"), 0);
+    ASSERT_TRUE(respondida) << peer.recebido.toStdString();
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Impressora QV_GENERIC parada !")});
+    EXPECT_EQ(impressora().estado, ContadoresLinha::Estado::Inativo);
+    EXPECT_EQ(impressora().detalhe, QStringLiteral("Impressora QV_GENERIC parada !"));
+
+    peer.recebido.clear();
+    peer.envia(leitura("100102", "1000000003", "12", "20810").toLatin1() + "\r");
+    ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK"))) << peer.recebido.toStdString();
+    EXPECT_EQ(fila->espera(1, std::chrono::seconds(60)).size(), 1) << "the stopped queue kept no job";
+    EXPECT_EQ(impressora().estado, ContadoresLinha::Estado::Ativo);
 }
 
 // A label job that cannot be started: the box stays recorded and answered,

@@ -19,6 +19,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <thread>
 
 using namespace platform;
 
@@ -137,6 +138,36 @@ TEST_F(Dispositivos, SerialReaderAndScaleMakeTheReadingString)
 
     para();
     EXPECT_TRUE(QFile::exists(pasta.path() + QStringLiteral("/QUORVANT/PORT.INI"))) << "closing saves the ports";
+}
+
+TEST_F(Dispositivos, TheNextBarCodeIsReadThoughTheLineWasBusyWhenItCame)
+{
+    PseudoTerminal balanca;
+    PseudoTerminal leitor;
+    balanca.linkAs(pasta.path(), QStringLiteral("COM3"));
+    leitor.linkAs(pasta.path(), QStringLiteral("COM4"));
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 300 where id_linha_producao = 20"));
+    ASSERT_TRUE(inicia(20));
+    leitor.send("0000010011000000005R10012\r");
+    ASSERT_TRUE(pesando());
+    balanca.send("?S  012345\r");
+    processaEventos(100);
+    // The ports' thread is busy (here: not looking) when the first reading
+    // ends and while the next box's code comes in.
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (vistas->copia().isEmpty() && std::chrono::steady_clock::now() < fim)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(vistas->copia().size(), 1);
+    leitor.send("0000010011000000006R10012\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Then the scale streams until the second box is weighed.
+    for (int i = 0; i < 500 && vistas->copia().size() < 2; ++i) {
+        balanca.send("?S  012345\r");
+        processaEventos(20);
+    }
+    ASSERT_EQ(vistas->copia().size(), 2) << "the second code was dropped";
+    EXPECT_EQ(vistas->copia().last(), QStringLiteral("0000010011000000006R1001212345g"));
+    para();
 }
 
 TEST_F(Dispositivos, ABarCodeWithoutWeightIsRejectedAfterTheWindow)
