@@ -499,6 +499,8 @@ void roda(const Opcoes &o)
     const ConnectionUri uri = ConnectionUri::parse(o.database);
     const QString nome = backendName(uri);
     const bool pg = uri.backend() == Dialect::Backend::PostgreSql;
+    QElapsedTimer duracao;
+    duracao.start();
     QTemporaryDir pasta;
     // QUORVANT_BENCH_KEEP keeps the lines' logs and the floor's script.
     if (qEnvironmentVariableIsSet("QUORVANT_BENCH_KEEP")) {
@@ -534,7 +536,7 @@ void roda(const Opcoes &o)
         qint64 rssInicio = 0;
         // The caches' warm-up: memory grows until then.
         const int aquecidas = std::min(10000, o.boxes / 2);
-        std::vector<double> msEm1000;
+        std::vector<double> msEm1000, recentes;
         Piso piso, simples;
         QElapsedTimer total;
         const int aquece = 100;
@@ -558,8 +560,15 @@ void roda(const Opcoes &o)
                 msEm1000.push_back(m);
             if (i + 1 == aquecidas)
                 rssInicio = linha.rssKb();
-            if ((i + 1) % 10000 == 0)
-                std::fprintf(stderr, "line_bench %s: %d boxes\n", qPrintable(nome), i + 1);
+            // The progress says how a box's latency moves over the day.
+            recentes.push_back(m);
+            if ((i + 1) % 10000 == 0) {
+                std::fprintf(stderr, "line_bench %s: %d boxes (the last 1,000: p50 %.2f ms, p99 %.2f ms)\n",
+                             qPrintable(nome), i + 1,
+                             percentil(std::vector<double>(recentes.end() - 1000, recentes.end()), 0.5),
+                             percentil(std::vector<double>(recentes.end() - 1000, recentes.end()), 0.99));
+                recentes.clear();
+            }
         }
         const qint64 rssFim = linha.rssKb();
         p1p99 = percentil(ms, 0.99);
@@ -724,6 +733,15 @@ void roda(const Opcoes &o)
                textos.join(QStringLiteral(", ")) + QStringLiteral(" (ratio %1)").arg(razao, 0, 'f', 2),
                QStringLiteral("ratio ≤ 2"), razao <= 2);
     }
+    // The goal is the full run's: a shorter one reports its time alone.
+    const double minutos = double(duracao.elapsed()) / 60000.0;
+    const bool completa = o.boxes >= 100000;
+    std::printf("| P0 run time | %s | %.1f min for %d boxes and every figure above | %s | %s |\n", qPrintable(nome),
+                minutos, o.boxes, completa ? "< 15 min at 100,000 boxes" : "none (a short run)",
+                !completa      ? ""
+                : minutos < 15 ? "met"
+                               : "**missed**");
+    std::fflush(stdout);
 }
 
 } // namespace
