@@ -555,6 +555,11 @@ void roda(const Opcoes &o)
                           : pisoSqlite(o.latencyBoxes);
                 if (pg)
                     simples = pisoPostgres(uri, o.latencyBoxes, pasta.path(), QStringLiteral("simple"));
+                // The replay's log rows are not the line's day: their ids run
+                // past the line's, and the window's refresh after each box
+                // reads every row past the newest it shows of its line.
+                exec(QStringLiteral("delete from zarvo_pcp.producao_automatica where id_pre_etiqueta >= %1")
+                         .arg(PRIMEIRA_PISO));
             }
             if (i >= 1000 && i < 1000 + CAIXAS_P7)
                 msEm1000.push_back(m);
