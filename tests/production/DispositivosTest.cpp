@@ -89,6 +89,18 @@ protected:
         return janela.btnInicioClick();
     }
 
+    // The serial line 20's scale (COM3) and reader (COM4) in the device
+    // folder; a weighing window in ms, 0 keeping the line's own.
+    void ligaSerial(PseudoTerminal &balanca, PseudoTerminal &leitor, int janelaPesagem = 0)
+    {
+        balanca.linkAs(pasta.path(), QStringLiteral("COM3"));
+        leitor.linkAs(pasta.path(), QStringLiteral("COM4"));
+        if (janelaPesagem > 0)
+            executa(
+                QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = %1 where id_linha_producao = 20")
+                    .arg(janelaPesagem));
+    }
+
     // Waits until the weighing window of a bar code is open.
     bool pesando()
     {
@@ -119,9 +131,7 @@ TEST_F(Dispositivos, SerialReaderAndScaleMakeTheReadingString)
 {
     PseudoTerminal balanca;
     PseudoTerminal leitor;
-    balanca.linkAs(pasta.path(), QStringLiteral("COM3"));
-    leitor.linkAs(pasta.path(), QStringLiteral("COM4"));
-    executa(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 400 where id_linha_producao = 20"));
+    ligaSerial(balanca, leitor, 400);
 
     ASSERT_TRUE(inicia(20)) << (ui.messages().empty() ? std::string() : ui.messages().back().text.toStdString());
     const QByteArray codigo = "0000010011000000005R10012"; // product 1001, pre-label 1000000005
@@ -144,9 +154,7 @@ TEST_F(Dispositivos, TheNextBarCodeIsReadThoughTheLineWasBusyWhenItCame)
 {
     PseudoTerminal balanca;
     PseudoTerminal leitor;
-    balanca.linkAs(pasta.path(), QStringLiteral("COM3"));
-    leitor.linkAs(pasta.path(), QStringLiteral("COM4"));
-    executa(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 300 where id_linha_producao = 20"));
+    ligaSerial(balanca, leitor, 300);
     ASSERT_TRUE(inicia(20));
     leitor.send("0000010011000000005R10012\r");
     ASSERT_TRUE(pesando());
@@ -174,9 +182,7 @@ TEST_F(Dispositivos, ABarCodeWithoutWeightIsRejectedAfterTheWindow)
 {
     PseudoTerminal balanca;
     PseudoTerminal leitor;
-    balanca.linkAs(pasta.path(), QStringLiteral("COM3"));
-    leitor.linkAs(pasta.path(), QStringLiteral("COM4"));
-    executa(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 200 where id_linha_producao = 20"));
+    ligaSerial(balanca, leitor, 200);
     ASSERT_TRUE(inicia(20));
     leitor.send("0000010011000000006R10012\r");
     const QString condicao = QStringLiteral("mensagem_erro = '") + ERROR_0002 + QStringLiteral("'");
@@ -198,9 +204,7 @@ TEST_F(Dispositivos, ASlowBarCodeWithoutEndStringIsOneReading)
     // not each read, ends it.
     PseudoTerminal balanca;
     PseudoTerminal leitor;
-    balanca.linkAs(pasta.path(), QStringLiteral("COM3"));
-    leitor.linkAs(pasta.path(), QStringLiteral("COM4"));
-    executa(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 300 where id_linha_producao = 20"));
+    ligaSerial(balanca, leitor, 300);
     executa(QStringLiteral("update zarvo_pcp.parametro_balanca set string_fim_leitor = null"));
     ASSERT_TRUE(inicia(20));
     leitor.send("000001001100");
@@ -222,9 +226,7 @@ TEST_F(Dispositivos, AWindowOfGarbageNeverGivesThePreviousBoxsWeight)
 {
     PseudoTerminal balanca;
     PseudoTerminal leitor;
-    balanca.linkAs(pasta.path(), QStringLiteral("COM3"));
-    leitor.linkAs(pasta.path(), QStringLiteral("COM4"));
-    executa(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 300 where id_linha_producao = 20"));
+    ligaSerial(balanca, leitor, 300);
     ASSERT_TRUE(inicia(20));
     leitor.send("0000010011000000005R10012\r");
     ASSERT_TRUE(pesando());
@@ -257,8 +259,7 @@ TEST_F(Dispositivos, SerialBarCodesOfTheWrongLengthAreRejectedWithTheRawText)
 {
     PseudoTerminal balanca;
     PseudoTerminal leitor;
-    balanca.linkAs(pasta.path(), QStringLiteral("COM3"));
-    leitor.linkAs(pasta.path(), QStringLiteral("COM4"));
+    ligaSerial(balanca, leitor);
     ASSERT_TRUE(inicia(20));
     leitor.send(" 12345 \r");
     const QString esperado = ERROR_0019 + QStringLiteral(": 12345");
