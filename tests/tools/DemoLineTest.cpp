@@ -1,3 +1,4 @@
+#include "ProgramasTeste.h"
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 
@@ -16,11 +17,6 @@
 // simulator makes the pre-labels as it uses them, keeps the line's order items
 // open and connects again when the line drops it.
 namespace {
-
-QString tool(const char *name)
-{
-    return QStringLiteral(QUORVANT_BIN_DIR "/") + QString::fromLatin1(name);
-}
 
 qint64 count(const QString &sql)
 {

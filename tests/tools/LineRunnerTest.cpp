@@ -1,3 +1,4 @@
+#include "ProgramasTeste.h"
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 
@@ -10,36 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString tool(const char *name)
-{
-    return QStringLiteral(QUORVANT_BIN_DIR "/") + QString::fromLatin1(name);
-}
-
-// Reads the process's output until it contains text (bounded wait).
-bool readUntil(QProcess &p, QString &output, const QString &text, int timeoutMs = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!output.contains(text)) {
-        if (timer.elapsed() > timeoutMs || p.state() == QProcess::NotRunning)
-            return false;
-        p.waitForReadyRead(int(timeoutMs - timer.elapsed()));
-        output += QString::fromUtf8(p.readAllStandardOutput());
-    }
-    return true;
-}
-
-// A port nobody listens on, so that parallel runs do not share the demo's.
-void portaPropria()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    platform::Query q;
-    q.setSql(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10")
-                 .arg(probe.serverPort()));
-    q.execSql();
-}
 
 TEST(LineRunner, WaitsForReadingsAndStopsCleanlyOnSigterm)
 {

@@ -1,3 +1,4 @@
+#include "ProgramasTeste.h"
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 
@@ -17,11 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString tool(const char *name)
-{
-    return QStringLiteral(QUORVANT_BIN_DIR "/") + QString::fromLatin1(name);
-}
 
 QString escreve(const QTemporaryDir &pasta, const char *nome, const QString &texto)
 {
@@ -73,13 +69,7 @@ private:
 TEST(LineService, ConfigFileOptionsAndNotifications)
 {
     TestDatabase test(true);
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    platform::Query q;
-    q.setSql(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10")
-                 .arg(probe.serverPort()));
-    q.execSql();
-    probe.close();
+    portaPropria();
 
     QTemporaryDir pasta;
     const QString conf = escreve(pasta, "linha.conf",

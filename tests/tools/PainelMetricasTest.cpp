@@ -1,3 +1,4 @@
+#include "ProgramasTeste.h"
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 #include "UnexpectedMessages.h"
@@ -28,11 +29,6 @@
 #include <vector>
 
 namespace {
-
-QString tool(const char *name)
-{
-    return QStringLiteral(QUORVANT_BIN_DIR "/") + QString::fromLatin1(name);
-}
 
 QString backendName()
 {
@@ -82,16 +78,6 @@ std::pair<int, QByteArray> get(quint16 porta, const QByteArray &caminho, const Q
     const int status = resposta.mid(9, 3).toInt();
     const qsizetype fim = resposta.indexOf("\r\n\r\n");
     return {status, fim < 0 ? QByteArray() : resposta.mid(fim + 4)};
-}
-
-void portaPropria()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    platform::Query q;
-    q.setSql(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10")
-                 .arg(probe.serverPort()));
-    q.execSql();
 }
 
 qint64 contaLinhas(const QString &condicao)

@@ -1,3 +1,4 @@
+#include "ProgramasTeste.h"
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 
@@ -145,29 +146,6 @@ void confereTotais(const std::string &quando)
     }
 }
 
-void portaPropria()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    platform::Query q;
-    q.setSql(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10")
-                 .arg(probe.serverPort()));
-    q.execSql();
-}
-
-bool leAte(QProcess &p, QString &saida, const QString &texto)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!saida.contains(texto)) {
-        if (t.elapsed() > 20000 || p.state() == QProcess::NotRunning)
-            return false;
-        p.waitForReadyRead(200);
-        saida += QString::fromUtf8(p.readAllStandardOutput());
-    }
-    return true;
-}
-
 TEST(SchemaUpgrade, AnOldDatabaseKeepsItsBoxesAndLogGetsItsTotalsAndALineRecordsOnIt)
 {
     const platform::ConnectionUri uri = carregaEsquema1();
@@ -216,7 +194,7 @@ TEST(SchemaUpgrade, AnOldDatabaseKeepsItsBoxesAndLogGetsItsTotalsAndALineRecords
                {QStringLiteral("--database"), uri.toString(), QStringLiteral("--line"), QStringLiteral("10"),
                 QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA")});
     QString saida;
-    ASSERT_TRUE(leAte(line, saida, QStringLiteral("status: ERP Disponível")))
+    ASSERT_TRUE(readUntil(line, saida, QStringLiteral("status: ERP Disponível"), 20000))
         << saida.toStdString() << line.readAllStandardError().toStdString();
     const Saida sim =
         executa("quorvant-linesim", {QStringLiteral("torfresma"), QStringLiteral("--database"), uri.toString(),
