@@ -282,13 +282,22 @@ TEST_F(Entrada, LotsGoWithTheFirstLabelAndSlotsFillInOrder)
 // leaves nothing but its reason.
 TEST_F(Entrada, WhatALabelThatDoesNotPrintUndoes)
 {
-    // Told by the ZPL printing and by the field-list printing.
-    for (int i = 0; i < 2; ++i)
+    // Told by the ZPL printing, the field-list printing and the direct mode.
+    for (int i = 0; i < 3; ++i)
         UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("printer port .* refused")));
-    // A secondary ZPL layout whose statement asks for a parameter no label offers.
+    // A secondary ZPL layout whose statement asks for a parameter no label
+    // offers, and a field-list layout of one Unicode field (direct mode).
     executa(QStringLiteral("insert into zarvo_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql, "
                            "layout_etiqueta) values (91, 'SECUNDARIA', 1, 1, "
                            "'select :NAO_PREVISTO X from zarvo_fis.empresa', '<<X>>')"));
+    executa(QStringLiteral("insert into zarvo_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql) "
+                           "values (92, 'UNICODE', 1, 0, 'select le.numero_caixa N, ''4100C700'' NOME "
+                           "from zarvo_pcp.lote_entrada le where le.numero_caixa = :NUMERO_CAIXA')"));
+    executa(QStringLiteral("insert into zarvo_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem, "
+                           "fixo) values (9201, 92, 1, 0)"));
+    executa(QStringLiteral("insert into zarvo_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, "
+                           "ordem, tipo, formato, tamanho, conteudo, nome, elimina_espaco_vazio) "
+                           "values (92011, 9201, 1, 'U', NULL, 10, 'NOME', 'NOME', 1)"));
     const QString recusada = QStringLiteral("tcp://127.0.0.1:%1").arg(portaRecusada());
     const struct
     {
@@ -302,6 +311,8 @@ TEST_F(Entrada, WhatALabelThatDoesNotPrintUndoes)
     } casos[] = {
         {"ZPL layout, printer refuses", QStringLiteral("00000099011"), 1, 0, recusada, false, QString()},
         {"ZPL main label out, secondary layout fails", QStringLiteral("00000099014"), 1, 91, impressora.url(), false,
+         QString()},
+        {"Unicode field-list layout, printer refuses", QStringLiteral("00000099015"), 92, 0, recusada, false,
          QString()},
         {"field-list layout, printer refuses", QStringLiteral("00000099012"), 3, 0, recusada, false,
          QStringLiteral("04-Falha na impressão")},
@@ -326,6 +337,9 @@ TEST_F(Entrada, WhatALabelThatDoesNotPrintUndoes)
         }
         ASSERT_TRUE(termina(TGeraEtiquetaTesteira::CriarEtq(e, false))) << c.caso;
         EXPECT_FALSE(mensagens().isEmpty()) << c.caso << ": the operator is told";
+        if (c.porta == recusada) {
+            EXPECT_TRUE(mensagens().back().contains(recusada)) << c.caso << ": the printer's message";
+        }
         const QStringList motivos =
             pares(QStringLiteral("select numero_caixa, motivo from "
                                  "zarvo_pcp.lote_entrada_nao_impressa where numero_caixa = '%1'")
