@@ -9,6 +9,7 @@
 
 #include <QLoggingCategory>
 #include <stdexcept>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcZpl, "quorvant.labels.zpl", QtInfoMsg)
 
@@ -97,10 +98,12 @@ QString ResolucaoEstacao()
 }
 
 bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList &Params, const QString &Porta, const QString &SqlFixa,
-                         const QString &Resolucao, double IdLayout)
+                         const QString &Resolucao, double IdLayout, QString *aviso)
 {
     PreencheEtiquetaZPL(Params, SqlFixa, Resolucao, IdLayout, [&](const QString &etiqueta) {
-        EnviarParaPorta(etiqueta, Porta, false);
+        const QString naFila = EnviarParaPorta(etiqueta, Porta, false);
+        if (aviso && !naFila.isEmpty())
+            *aviso = naFila;
         SetarDataUtilizacaoLayout(QStringLiteral("Data_Base"), IdLayout);
     });
     return true;
@@ -141,13 +144,21 @@ void PreencheEtiquetaZPL(const TParametrosEtiquetaList &Params, const QString &S
     // ever reach it as bound parameters.
     platform::Query comando;
     comando.setSql(SqlFixa.isEmpty() ? sqlLayout : SqlFixa);
+    // Every parameter is looked up before any is bound: a missing one is
+    // told before a bad value of another.
+    std::vector<const TParametrosEtiqueta *> entradas;
     for (int i = 0; i < comando.paramCount(); ++i) {
-        platform::Param &param = comando.param(i);
-        const TParametrosEtiqueta *entrada = Params.GetParam(param.name().toUpper());
+        const QString nome = comando.param(i).name();
+        const TParametrosEtiqueta *entrada = Params.GetParam(nome.toUpper());
         if (!entrada)
             falha(QStringLiteral("Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não previsto na Rotina de "
                                  "Impressão")
-                      .arg(param.name(), id));
+                      .arg(nome, id));
+        entradas.push_back(entrada);
+    }
+    for (int i = 0; i < comando.paramCount(); ++i) {
+        platform::Param &param = comando.param(i);
+        const TParametrosEtiqueta *entrada = entradas[size_t(i)];
         QVariant valor;
         if (!converte(*entrada, valor))
             falha(QStringLiteral("Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3")
@@ -166,29 +177,26 @@ void PreencheEtiquetaZPL(const TParametrosEtiquetaList &Params, const QString &S
     }
 }
 
-void EnviarParaPorta(const QString &Texto, const QString &Porta, bool Unicode)
+QString EnviarParaPorta(const QString &Texto, const QString &Porta, bool Unicode)
 {
     (void)Unicode;
     if (Texto.trimmed().isEmpty())
-        return;
+        return {};
     const QString mensagem =
         QStringLiteral("Problemas ao abrir conexão com a porta ") + Porta + QStringLiteral(" da impressora !");
-    if (Porta.toUpper() == QLatin1String("GENERIC")) {
-        // A spooler failure is a label that did not print: said, not swallowed;
-        // a queue that cannot print is named with its state.
-        SpoolerCups::SelecionaImpressora(QStringLiteral("Generic"));
-        const SpoolerCups::Resultado r =
-            SpoolerCups::ImprimeRaw(QString(), Texto.toUtf8(), QStringLiteral("Spooler Document Name"));
+    if (Porta.toUpper() == QLatin1String("GENERIC") || Porta == QLatin1String("TSPRN")) {
+        // A spooler failure is a label that did not print: said, not
+        // swallowed. A queue that holds the label is named with its state.
+        SpoolerCups::Resultado r;
+        if (Porta == QLatin1String("TSPRN")) {
+            r = SpoolerCups::ImprimeTexto(QString(), Texto.toUtf8() + '\n', QStringLiteral("Spooler Document Name"));
+        } else {
+            SpoolerCups::SelecionaImpressora(QStringLiteral("Generic"));
+            r = SpoolerCups::ImprimeRaw(QString(), Texto.toUtf8(), QStringLiteral("Spooler Document Name"));
+        }
         if (!r.ok())
-            falha(r.etapa == SpoolerCups::Etapa::Estado ? r.detalhe : mensagem);
-        return;
-    }
-    if (Porta == QLatin1String("TSPRN")) {
-        const SpoolerCups::Resultado r =
-            SpoolerCups::ImprimeTexto(QString(), Texto.toUtf8() + '\n', QStringLiteral("Spooler Document Name"));
-        if (!r.ok())
-            falha(r.etapa == SpoolerCups::Etapa::Estado ? r.detalhe : mensagem);
-        return;
+            falha(mensagem);
+        return r.aviso;
     }
     try {
         PortaImpressora porta(Porta);
@@ -199,6 +207,7 @@ void EnviarParaPorta(const QString &Texto, const QString &Porta, bool Unicode)
         qCWarning(lcZpl) << "printer port" << Porta << e.what();
         falha(mensagem);
     }
+    return {};
 }
 
 bool ImprimirSpoolRaw(const QString &NomeImpressora, const QString &Texto)

@@ -41,19 +41,23 @@ void PreencheEtiquetaZPL(const TParametrosEtiquetaList &Params, const QString &S
 // Prints layout IdLayout with Params to Porta; see EnviarParaPorta for the
 // ports. A non-empty SqlFixa replaces the layout's statement, a non-empty
 // Resolucao ("1" 203 dpi, "2" 300 dpi, "3" 600 dpi) the workstation's
-// setting. Returns true once every row was sent (none: nothing printed).
-// Labels of earlier rows stay printed when a later row fails.
+// setting. Returns true once every row was sent (none: nothing printed);
+// aviso, when given, gets the queue's state when a spooler queue took a
+// label it cannot print now. Labels of earlier rows stay printed when a
+// later row fails.
 bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList &Params, const QString &Porta, const QString &SqlFixa,
-                         const QString &Resolucao, double IdLayout);
+                         const QString &Resolucao, double IdLayout, QString *aviso = nullptr);
 
 // Sends one label text (UTF-8) to Porta: nothing when Texto is blank;
 // "GENERIC" in any case: a raw job on the CUPS destination whose name holds
 // "GENERIC" (else the current printer); "TSPRN": the text as one line, a
 // plain-text job on the current printer; any other name: the port of
 // PortaImpressora, the text followed by CR LF. Throws "Problemas ao abrir
-// conexão com a porta <Porta> da impressora !" on any failure. Unicode
-// changes nothing.
-void EnviarParaPorta(const QString &Texto, const QString &Porta, bool Unicode);
+// conexão com a porta <Porta> da impressora !" on any failure. Returns the
+// operator's text of the queue's state when a spooler queue took the label
+// but cannot print it now (stopped, out of paper: it prints once the queue
+// resumes), else "". Unicode changes nothing.
+QString EnviarParaPorta(const QString &Texto, const QString &Porta, bool Unicode);
 
 // A raw job of Texto's UTF-8 bytes on the first CUPS destination whose name
 // holds NomeImpressora (ignoring case; it stays the current printer), else

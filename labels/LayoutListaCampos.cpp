@@ -110,7 +110,9 @@ QString LayoutListaCampos::MontarCampoLayout(bool fixo, char kind, bool elimina,
 
 LayoutListaCampos::Resultado LayoutListaCampos::Gera(const TEtiqueta &etiqueta, const QString &arquivo)
 {
-    m_mensagemVazio.clear();
+    m_mensagem.clear();
+    m_aviso.clear();
+    m_direto = false;
     const QString sqlDados = etiqueta.sqlFixaImpressao.trimmed().isEmpty() ? m_sqlLayout : etiqueta.sqlFixaImpressao;
     platform::Query dados(m_databaseName);
     dados.setSql(sqlDados);
@@ -128,7 +130,6 @@ LayoutListaCampos::Resultado LayoutListaCampos::Gera(const TEtiqueta &etiqueta, 
     campos.paramByName(QStringLiteral("id_layout_exp")).setAsFloat(m_idLayout);
     campos.open();
     QStringList itens;
-    bool direto = false;
     const QStringList colunas = dados.fieldNames();
     for (campos.first(); !campos.eof(); campos.next()) {
         const QString tipo = campos.fieldByName(QStringLiteral("TIPO")).asString();
@@ -136,7 +137,7 @@ LayoutListaCampos::Resultado LayoutListaCampos::Gera(const TEtiqueta &etiqueta, 
         char kind = 'C';
         const bool unicode = tipo == QLatin1String("U");
         if (tipo == QLatin1String("V") || unicode) {
-            direto = direto || unicode;
+            m_direto = m_direto || unicode;
             const qsizetype i = colunas.indexOf(conteudo);
             if (i < 0)
                 throw std::runtime_error(QStringLiteral("Field '%1' not found").arg(conteudo).toStdString());
@@ -185,7 +186,7 @@ LayoutListaCampos::Resultado LayoutListaCampos::Gera(const TEtiqueta &etiqueta, 
             m += dados.param(i).name() + QStringLiteral(" = ") + platform::varToStr(dados.param(i).value()) +
                  QLatin1Char('\r');
         m += QStringLiteral("Total parametros: ") + QString::number(dados.paramCount());
-        m_mensagemVazio = m;
+        m_mensagem = m;
         return Resultado::Vazio;
     }
 
@@ -195,7 +196,7 @@ LayoutListaCampos::Resultado LayoutListaCampos::Gera(const TEtiqueta &etiqueta, 
             QStringLiteral("Cannot create file \"%1\". %2").arg(arquivo, arquivoEtiqueta.errorString()).toStdString());
     const QStringList nomes = etiquetaQ.fieldNames();
     const auto linhaDe = [](const QString &nome) { return nome.section(QLatin1Char('_'), 0, 0); };
-    if (direto) {
+    if (m_direto) {
         arquivoEtiqueta.close();
         QString texto;
         for (etiquetaQ.first(); !etiquetaQ.eof(); etiquetaQ.next()) {
@@ -205,8 +206,9 @@ LayoutListaCampos::Resultado LayoutListaCampos::Gera(const TEtiqueta &etiqueta, 
             }
         }
         try {
-            EtiquetaZPL::EnviarParaPorta(texto, etiqueta.portaImpressora, true);
-        } catch (const std::runtime_error &) {
+            m_aviso = EtiquetaZPL::EnviarParaPorta(texto, etiqueta.portaImpressora, true);
+        } catch (const std::runtime_error &e) {
+            m_mensagem = QString::fromUtf8(e.what());
             return Resultado::DiretoFalhou;
         }
         return Resultado::Direto;

@@ -15,8 +15,8 @@ public:
     enum class Resultado {
         Arquivo,      // the label file is written
         Direto,       // a layout with Unicode fields: the text went to the port; the file is left empty
-        DiretoFalhou, // the same, but the port failed (not printed, nothing said)
-        Vazio         // no data row: nothing printed (mensagemVazio() says why)
+        DiretoFalhou, // the same, but the port failed: not printed (mensagem() says why)
+        Vazio         // no data row: nothing printed (mensagem() says why)
     };
 
     LayoutListaCampos(const QString &databaseName, double idLayout, const QString &sqlLayout);
@@ -27,8 +27,15 @@ public:
     // field naming no column of the data or a file error.
     Resultado Gera(const TEtiqueta &etiqueta, const QString &arquivo);
 
-    // The operator's message of an empty result, with the data's parameters.
-    QString mensagemVazio() const { return m_mensagemVazio; }
+    // Direct mode: on from the first Unicode field read, whatever Gera then
+    // returns or throws; no label file is to be sent.
+    bool direto() const { return m_direto; }
+    // The operator's message of an empty result (with the data's
+    // parameters) or of a port that failed in direct mode.
+    QString mensagem() const { return m_mensagem; }
+    // In direct mode, the queue's state when a spooler queue took the label
+    // but cannot print it now; "" otherwise.
+    QString aviso() const { return m_aviso; }
 
     // One select-list item of a field (empty when the field gives none);
     // kind is 'N' number, 'D' date, 'T' text, 'C' constant, or 0 for a
@@ -40,5 +47,7 @@ private:
     QString m_databaseName;
     double m_idLayout;
     QString m_sqlLayout;
-    QString m_mensagemVazio;
+    QString m_mensagem;
+    QString m_aviso;
+    bool m_direto = false;
 };

@@ -142,14 +142,6 @@ SpoolerCups::Resultado SpoolerCups::Imprime(const QString &impressora, const QBy
     const QString motivo =
         impedimento(QString::fromUtf8(destino->name), estado ? QByteArray(estado).toInt() : 0,
                     QString::fromUtf8(cupsGetOption("printer-state-reasons", destino->num_options, destino->options)));
-    if (!motivo.isEmpty()) {
-        qCWarning(lcSpooler) << "print job not sent:" << motivo;
-        Resultado r;
-        r.etapa = Etapa::Estado;
-        r.codigo = int(IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS);
-        r.detalhe = motivo;
-        return r;
-    }
     const QByteArray tituloUtf8 = titulo.toUtf8();
     const int job = cupsCreateJob(http.get(), destino->name, tituloUtf8.constData(), 0, nullptr);
     if (job <= 0)
@@ -166,7 +158,12 @@ SpoolerCups::Resultado SpoolerCups::Imprime(const QString &impressora, const QBy
         return r;
     }
     qCDebug(lcSpooler) << "job" << job << "on" << destino->name << dados.size() << "bytes";
-    return {};
+    Resultado r;
+    if (!motivo.isEmpty()) {
+        qCWarning(lcSpooler) << "print job" << job << "held by its queue:" << motivo;
+        r.aviso = motivo;
+    }
+    return r;
 }
 
 SpoolerCups::Resultado SpoolerCups::ImprimeRaw(const QString &impressora, const QByteArray &dados,

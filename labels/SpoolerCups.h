@@ -8,18 +8,20 @@
 // is process-wide: the default destination until SelecionaImpressora picks
 // another, then that one for the rest of the process. Talking to the server
 // is bounded by the setting labels/cups_timeout_ms (default 10000). Any
-// thread. A queue that is stopped or out of paper is not sent the job: the
-// result says so at once instead of the job waiting in the queue.
+// thread. A queue that is stopped or out of paper still takes the job, which
+// prints once the queue resumes; the result names the queue's state.
 class SpoolerCups
 {
 public:
-    // Estado: the queue cannot print now (stopped, out of paper); nothing sent.
-    enum class Etapa { Nenhuma, Estado, Abrir, Adicionar, Transferir, Escalonar };
+    enum class Etapa { Nenhuma, Abrir, Adicionar, Transferir, Escalonar };
     struct Resultado
     {
-        Etapa etapa = Etapa::Nenhuma; // where the job failed; Nenhuma: printed
+        Etapa etapa = Etapa::Nenhuma; // where the job failed; Nenhuma: the queue has it
         int codigo = 0;               // the server's status code of the failure
-        QString detalhe;              // the server's text of it; for Estado the operator's text
+        QString detalhe;              // the server's text of it
+        // The queue took the job but cannot print it now: the operator's
+        // text of its state (see impedimento); "" while it prints.
+        QString aviso;
         bool ok() const { return etapa == Etapa::Nenhuma; }
     };
 
@@ -30,7 +32,7 @@ public:
     static QString impressoraAtual();
     // The operator's text for queue fila in printer-state estado (3 idle,
     // 4 processing, 5 stopped) with printer-state-reasons razoes (keywords
-    // separated by commas); "" while it can take a job. Paper comes first: a
+    // separated by commas); "" while it prints. Paper comes first: a
     // queue stopped for want of paper is told as out of paper.
     static QString impedimento(const QString &fila, int estado, const QString &razoes);
 

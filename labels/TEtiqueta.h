@@ -2,6 +2,7 @@
 
 #include "labels/TLoteAbate.h"
 #include "labels/TelaEtiqueta.h"
+#include "recording/DesfechoImpressao.h"
 
 #include <QDateTime>
 #include <QList>
@@ -20,10 +21,10 @@ struct TEtiqueta
 {
     // The caller's screen objects, shared with the job; none by default.
     std::shared_ptr<TelaEtiqueta> tela;
-    // Told after each label went to its printer, on the job's thread:
-    // whether it came out and, when not, the operator's text of why. Must
-    // not throw.
-    std::function<void(bool impressa, const QString &motivo)> aoImprimir;
+    // Told after each label went to its printer, on the job's thread: how
+    // it went and, unless it was printed, the operator's text of why (the
+    // queue's state for NaFila). Must not throw.
+    std::function<void(DesfechoImpressao desfecho, const QString &motivo)> aoImprimir;
 
     int iteracaoEtiquetas = 0;
     bool geraLoteEntrada = false;

@@ -142,12 +142,12 @@ void TGeraEtiquetaTesteira::Execute()
                 if (etiqueta.seta2ViaImpressa)
                     MarcaSegundaVia(1);
                 m_ultimaMensagem.clear();
+                m_avisoFila.clear();
+                // A ZPL label that does not come out undoes nothing: the box
+                // stays recorded and a second copy prints it. A field-list
+                // label cancels its entry where it failed.
                 impressa = ImprimirEtiqueta(false) && ImprimirEtiqueta(true);
                 InformarImpressao(impressa);
-                // A box whose label did not come out is not kept, whatever
-                // the layout (a field-list failure has cancelled it already).
-                if (!impressa)
-                    CancelarLoteEntrada(QStringLiteral("04-Falha na impressão"));
                 if (!impressa && etiqueta.seta2ViaImpressa)
                     MarcaSegundaVia(0);
             }
@@ -371,9 +371,14 @@ void TGeraEtiquetaTesteira::GerarLoteEntrada()
 {
     if (!validouEtq)
         return;
+    // The label's own id comes first: a failure of any step of this entry,
+    // the draw included, cancels no earlier label's box.
+    etiqueta.idLoteEntradaGerado = QVariant();
     m_registro->MarcaEtapa();
     try {
-        etiqueta.idLoteEntradaGerado = m_registro->Grava(DadosEntrada());
+        const double id = m_registro->NovoId();
+        etiqueta.idLoteEntradaGerado = id;
+        m_registro->Grava(DadosEntrada(), id);
     } catch (const std::exception &e) {
         FalhaEntrada(QStringLiteral("05-"), e);
     }
@@ -469,10 +474,21 @@ void TGeraEtiquetaTesteira::InformarImpressao(bool impressa)
     if (!etiqueta.aoImprimir)
         return;
     // What the printing step told the operator is why the label did not come out.
-    QString motivo;
     if (!impressa)
-        motivo = m_ultimaMensagem.isEmpty() ? QStringLiteral("etiqueta não impressa") : m_ultimaMensagem;
-    etiqueta.aoImprimir(impressa, motivo);
+        etiqueta.aoImprimir(DesfechoImpressao::Falhou,
+                            m_ultimaMensagem.isEmpty() ? QStringLiteral("etiqueta não impressa") : m_ultimaMensagem);
+    else if (!m_avisoFila.isEmpty())
+        etiqueta.aoImprimir(DesfechoImpressao::NaFila, m_avisoFila);
+    else
+        etiqueta.aoImprimir(DesfechoImpressao::Impressa, QString());
+}
+
+void TGeraEtiquetaTesteira::AvisarFila(const QString &aviso, int tamanho)
+{
+    if (aviso.isEmpty())
+        return;
+    m_avisoFila = aviso;
+    MostrarMensagem(aviso, tamanho);
 }
 
 void TGeraEtiquetaTesteira::MostrarMensagem(const QString &texto, int tamanho)
@@ -523,8 +539,10 @@ bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool Secundaria)
         for (TParametrosEtiqueta &p : CatalogoParametrosEtiqueta::Parametros(
                  etiqueta, CatalogoParametrosEtiqueta::Modo::ZPL, usados, quantidadeEtiquetasInternas))
             lista.Add(std::move(p));
-        resultado =
-            EtiquetaZPL::ImprimirEtiquetaZPL(lista, etiqueta.portaImpressora, etiqueta.sqlFixaImpressao, QString(), id);
+        QString aviso;
+        resultado = EtiquetaZPL::ImprimirEtiquetaZPL(lista, etiqueta.portaImpressora, etiqueta.sqlFixaImpressao,
+                                                     QString(), id, &aviso);
+        AvisarFila(aviso, 20);
     } catch (const std::exception &e) {
         MostrarMensagem(QString::fromUtf8(e.what()), 20);
         resultado = false;
@@ -539,6 +557,7 @@ bool TGeraEtiquetaTesteira::ImprimirEtiquetaListaCampos(double idLayout, const Q
     QString arquivo;
     bool produzida = false;
     bool vazia = false;
+    LayoutListaCampos campos(dataBaseNameThread, idLayout, sql);
     try {
         const QString pasta = pastaEtiquetas();
         const QString base = pasta + QStringLiteral("etiqueta_") + etiqueta.numeroCaixa;
@@ -555,22 +574,22 @@ bool TGeraEtiquetaTesteira::ImprimirEtiquetaListaCampos(double idLayout, const Q
             MostrarMensagem(inativo, 20);
             throw std::runtime_error(inativo.toStdString());
         }
-        LayoutListaCampos campos(dataBaseNameThread, idLayout, sql);
         switch (campos.Gera(etiqueta, arquivo)) {
         case LayoutListaCampos::Resultado::Arquivo:
             produzida = true;
             break;
         case LayoutListaCampos::Resultado::Direto:
-            Impressaodll = true;
             produzida = true;
+            AvisarFila(campos.aviso(), 20);
             break;
         case LayoutListaCampos::Resultado::DiretoFalhou:
-            Impressaodll = true;
+            // Not printed and not undone: the operator is told.
+            MostrarMensagem(campos.mensagem(), 20);
             break;
         case LayoutListaCampos::Resultado::Vazio:
             vazia = true;
-            CancelarLoteEntrada(QStringLiteral("02-") + campos.mensagemVazio());
-            MostrarMensagem(campos.mensagemVazio(), 20);
+            CancelarLoteEntrada(QStringLiteral("02-") + campos.mensagem());
+            MostrarMensagem(campos.mensagem(), 20);
             break;
         }
     } catch (const std::exception &e) {
@@ -580,6 +599,9 @@ bool TGeraEtiquetaTesteira::ImprimirEtiquetaListaCampos(double idLayout, const Q
         MostrarMensagem(mensagem, 9);
         CancelarLoteEntrada(QStringLiteral("03-") + mensagem);
     }
+    // A Unicode field read puts the label in direct mode, also when its
+    // production then came out empty or failed: there is no file to send.
+    Impressaodll = campos.direto();
     if (idLayout != 0)
         SetarDataUtilizacaoLayout(dataBaseNameThread, idLayout);
     if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !etiqueta.cracha.trimmed().isEmpty())
@@ -637,12 +659,10 @@ bool TGeraEtiquetaTesteira::ImprimirArquivoPorta(const QString &Arquivo, const Q
             r = SpoolerCups::ImprimeTexto(QString(), texto.toUtf8() + '\n', QStringLiteral("Spooler Document Name"));
         }
         if (!r.ok()) {
-            MostrarMensagem(r.etapa == SpoolerCups::Etapa::Estado
-                                ? r.detalhe
-                                : QStringLiteral("Problemas ao enviar dados para a impressora !"),
-                            20);
+            MostrarMensagem(QStringLiteral("Problemas ao enviar dados para a impressora !"), 20);
             return true;
         }
+        AvisarFila(r.aviso, 20);
         return falhou;
     }
     try {
@@ -692,10 +712,8 @@ unsigned TGeraEtiquetaTesteira::ImprimirArquivoSpool(const QString &Arquivo, con
     const QString codigo = QString::number(r.codigo);
     switch (r.etapa) {
     case SpoolerCups::Etapa::Nenhuma:
+        AvisarFila(r.aviso, 9);
         return 0;
-    case SpoolerCups::Etapa::Estado:
-        MostrarMensagem(r.detalhe, 9);
-        break;
     case SpoolerCups::Etapa::Abrir:
         MostrarMensagem(
             QStringLiteral("Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma "

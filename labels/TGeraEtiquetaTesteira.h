@@ -30,11 +30,16 @@ struct DadosEntradaEtiqueta;
 //
 // A job asked to record its boxes has the recording service write each
 // label's entry (box, log row, lot links, shelf slot, reprocessing movement)
-// in one transaction, committed before the label goes to its printer; a label
-// that does not come out has its entry cancelled with the reason. A job killed
-// at any moment leaves the entry whole, absent or cancelled with its reason.
-// No lock of the database is held while the printer or the operator is
-// waited on: messages raised while the entry is open are shown once it ends.
+// in one transaction under an id drawn first, committed before the label goes
+// to its printer. A failed entry step cancels that label's entry only. A ZPL
+// label that does not come out undoes nothing (the operator is told, the box
+// stays recorded, a second copy reprints it); a field-list label whose
+// production or sending fails has its entry cancelled with the reason. A
+// spooler queue that holds a label (stopped, out of paper) is told and undoes
+// nothing. A job killed at any moment leaves the entry whole, absent or
+// cancelled with its reason. No lock of the database is held while the
+// printer or the operator is waited on: messages raised while the entry is
+// open are shown once it ends.
 class TGeraEtiquetaTesteira
 {
 public:
@@ -79,6 +84,9 @@ private:
     void MostrarMensagem(const QString &texto, int tamanho);
     // Tells etiqueta.aoImprimir how the label's printing went.
     void InformarImpressao(bool impressa);
+    // A spooler queue took the label but cannot print it now: the operator
+    // is told its state (aviso; nothing when empty).
+    void AvisarFila(const QString &aviso, int tamanho);
     void naTela(void (TelaEtiqueta::*passo)());
 
     bool validouEtq = true;
@@ -92,5 +100,6 @@ private:
     std::unique_ptr<EntradaEtiqueta> m_registro;
     QList<QPair<QString, int>> m_mensagensAdiadas;
     QString m_ultimaMensagem; // the operator's last message of this job
+    QString m_avisoFila;      // the queue's state when one holds the current label
     std::promise<void> m_terminado;
 };

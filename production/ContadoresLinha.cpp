@@ -174,6 +174,13 @@ void ContadoresLinha::registraDescartadas(qint64 quantidade)
     m_descartadas += quantidade;
 }
 
+void ContadoresLinha::registraFalhaImpressao()
+{
+    std::lock_guard lock(m_mutex);
+    viraDia(QDate::currentDate());
+    ++m_falhasEtiqueta;
+}
+
 void ContadoresLinha::setRodando(bool rodando)
 {
     std::lock_guard lock(m_mutex);

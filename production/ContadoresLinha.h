@@ -82,6 +82,9 @@ public:
     void registraDesfecho(DesfechoLeitura desfecho, const QString &vERRO, double segundos,
                           const QDateTime &agora = QDateTime::currentDateTime());
     void registraDescartadas(qint64 quantidade);
+    // A recorded box whose label did not come out, as its label job told
+    // it. Counted by this process only: the job writes no log row of it.
+    void registraFalhaImpressao();
     void setRodando(bool rodando);
     // The line's device states: one call per report, any thread; a report
     // that repeats the state changes nothing (its time stays). Returns

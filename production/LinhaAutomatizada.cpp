@@ -123,9 +123,12 @@ void LinhaAutomatizada::cria(const ContextoLinha &contexto)
     doCanal.vEsteira = canal->fornecedor();
     doCanal.contagemPecasObrigatoria = canal->contagemPecasObrigatoria();
     // The printer shows how the last box label's printing went, told by its
-    // job; the counters are safe from the job's thread.
-    doCanal.aoImprimir = [contadores = m_contadores](bool impressa, const QString &motivo) {
-        contadores->setEstadoDispositivo(QStringLiteral("impressora"), impressa, motivo);
+    // job (down while a queue holds it), and a label that did not come out
+    // counts; the counters are safe from the job's thread.
+    doCanal.aoImprimir = [contadores = m_contadores](DesfechoImpressao desfecho, const QString &motivo) {
+        contadores->setEstadoDispositivo(QStringLiteral("impressora"), desfecho == DesfechoImpressao::Impressa, motivo);
+        if (desfecho == DesfechoImpressao::Falhou)
+            contadores->registraFalhaImpressao();
     };
     auto execucao = std::make_shared<Execucao>(std::move(canal));
     CanalEsteira *c = execucao->canal.get();

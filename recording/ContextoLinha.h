@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recording/DesfechoImpressao.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
@@ -33,10 +35,10 @@ struct ContextoLinha
     QString sqlParametros;
     QString sqlLinhaProducao;
 
-    // The line's printer indicator: told after each box label went to its
-    // printer, on the label job's thread (see TEtiqueta::aoImprimir). None
-    // by default.
-    std::function<void(bool impressa, const QString &motivo)> aoImprimir;
+    // The line's printer indicator and label failure count: told after each
+    // box label went to its printer, on the label job's thread (see
+    // TEtiqueta::aoImprimir). None by default.
+    std::function<void(DesfechoImpressao desfecho, const QString &motivo)> aoImprimir;
 
     // Requested when the line stops the reading thread: waits of the
     // thread's label jobs on the operator end, and so do the jobs.

@@ -123,9 +123,13 @@ void EntradaEtiqueta::Conclui()
     }
 }
 
-double EntradaEtiqueta::Grava(const DadosEntradaEtiqueta &dados)
+double EntradaEtiqueta::NovoId()
 {
-    const double id = ProximoValorSequencia(QStringLiteral("zarvo_pcp.sq_lote_entrada"), m_alias);
+    return ProximoValorSequencia(QStringLiteral("zarvo_pcp.sq_lote_entrada"), m_alias);
+}
+
+void EntradaEtiqueta::Grava(const DadosEntradaEtiqueta &dados, double id)
+{
     platform::Query q(m_alias);
     q.setSql(insereLoteEntrada());
     const auto p = [&q](const char *nome) -> platform::Param & { return q.paramByName(QString::fromLatin1(nome)); };
@@ -203,7 +207,6 @@ double EntradaEtiqueta::Grava(const DadosEntradaEtiqueta &dados)
         log.paramByName(QStringLiteral("id_tabela_pcp")).setValue(dados.idTabelaPcp);
         log.execSql();
     }
-    return id;
 }
 
 // Takes the earlier box of a reprocessing out of stock and remembers the

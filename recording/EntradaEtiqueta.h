@@ -40,9 +40,13 @@ public:
     // The start of a step that Cancela undoes when it fails.
     void MarcaEtapa();
 
-    // The box row, the earlier box of a reprocessing out of stock, the
-    // internal labels and the log row when asked for; returns the new id.
-    double Grava(const DadosEntradaEtiqueta &dados);
+    // The id of the label's entry, drawn before anything of it is written:
+    // whatever of the entry fails afterwards, its cancellation names this
+    // entry and no earlier label's.
+    double NovoId();
+    // The box row with id, the earlier box of a reprocessing out of stock,
+    // the internal labels and the log row when asked for.
+    void Grava(const DadosEntradaEtiqueta &dados, double id);
     // Adds each lot's pieces to the entry's link, first to last, inserting
     // the link when there is none. A pair is (id_lote_abate, quantidade_peca).
     void GravaLotesAbate(const QVariant &idLoteEntrada, const QList<QPair<QVariant, QVariant>> &lotes);

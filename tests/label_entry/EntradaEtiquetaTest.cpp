@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 #include "UnexpectedMessages.h"
 
+#include "labels/SpoolerCups.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqliteFunctions.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <utility>
 
 using platform::OperatorUi;
 
@@ -275,26 +277,46 @@ TEST_F(Entrada, LotsGoWithTheFirstLabelAndSlotsFillInOrder)
               QStringList{QStringLiteral("4=1")});
 }
 
-TEST_F(Entrada, ALabelThatDoesNotPrintLeavesNothingButItsReason)
+// A ZPL label that does not come out undoes nothing: the box stays recorded
+// for a second copy. A field-list label that is not produced or not sent
+// leaves nothing but its reason.
+TEST_F(Entrada, WhatALabelThatDoesNotPrintUndoes)
 {
-    // Told by the ZPL printing and by the field-list printing.
-    for (int i = 0; i < 2; ++i)
+    // Told by the ZPL printing, the field-list printing and the direct mode.
+    for (int i = 0; i < 3; ++i)
         UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("printer port .* refused")));
+    // A secondary ZPL layout whose statement asks for a parameter no label
+    // offers, and a field-list layout of one Unicode field (direct mode).
+    executa(QStringLiteral("insert into zarvo_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql, "
+                           "layout_etiqueta) values (91, 'SECUNDARIA', 1, 1, "
+                           "'select :NAO_PREVISTO X from zarvo_fis.empresa', '<<X>>')"));
+    executa(QStringLiteral("insert into zarvo_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql) "
+                           "values (92, 'UNICODE', 1, 0, 'select le.numero_caixa N, ''4100C700'' NOME "
+                           "from zarvo_pcp.lote_entrada le where le.numero_caixa = :NUMERO_CAIXA')"));
+    executa(QStringLiteral("insert into zarvo_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem, "
+                           "fixo) values (9201, 92, 1, 0)"));
+    executa(QStringLiteral("insert into zarvo_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, "
+                           "ordem, tipo, formato, tamanho, conteudo, nome, elimina_espaco_vazio) "
+                           "values (92011, 9201, 1, 'U', NULL, 10, 'NOME', 'NOME', 1)"));
     const QString recusada = QStringLiteral("tcp://127.0.0.1:%1").arg(portaRecusada());
     const struct
     {
         const char *caso;
         QString caixa;
         double layout;
+        double secundaria;
         QString porta;
         bool layoutInativo;
-        QString motivo;
+        QString motivo; // "": the box stays recorded
     } casos[] = {
-        {"ZPL layout, printer refuses", QStringLiteral("00000099011"), 1, recusada, false,
+        {"ZPL layout, printer refuses", QStringLiteral("00000099011"), 1, 0, recusada, false, QString()},
+        {"ZPL main label out, secondary layout fails", QStringLiteral("00000099014"), 1, 91, impressora.url(), false,
+         QString()},
+        {"Unicode field-list layout, printer refuses", QStringLiteral("00000099015"), 92, 0, recusada, false,
+         QString()},
+        {"field-list layout, printer refuses", QStringLiteral("00000099012"), 3, 0, recusada, false,
          QStringLiteral("04-Falha na impressão")},
-        {"field-list layout, printer refuses", QStringLiteral("00000099012"), 3, recusada, false,
-         QStringLiteral("04-Falha na impressão")},
-        {"inactive field-list layout", QStringLiteral("00000099013"), 3, impressora.url(), true,
+        {"inactive field-list layout", QStringLiteral("00000099013"), 3, 0, impressora.url(), true,
          QStringLiteral("03-Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r3 - ETIQUETA CAIXA PESO "
                         "PADRAO (CAMPOS)!\r\rO Layout Informado(3) encontra-se inativo! Por favor, verifique!")},
     };
@@ -302,21 +324,80 @@ TEST_F(Entrada, ALabelThatDoesNotPrintLeavesNothingButItsReason)
         ui.clear();
         executa(QStringLiteral("update zarvo_ven.layout_exp set ativo = %1 where id_layout_exp = 3")
                     .arg(c.layoutInativo ? 0 : 1));
+        const Vestigios antesDoCaso;
         TEtiqueta e = caixa(c.caixa);
         e.idLayoutImpressao = c.layout;
+        e.idLayoutImpressaoSecundaria = c.secundaria;
         e.portaImpressora = c.porta;
-        e.reprocessamento = 1;
-        e.idLoteAnteriorRep = 1.0;
+        e.listaLoteAbate = {{9001.0, 4.0}};
+        // A cancelled box also gives back the demo's box 1 it reprocessed.
+        if (!c.motivo.isEmpty()) {
+            e.reprocessamento = 1;
+            e.idLoteAnteriorRep = 1.0;
+        }
         ASSERT_TRUE(termina(TGeraEtiquetaTesteira::CriarEtq(e, false))) << c.caso;
         EXPECT_FALSE(mensagens().isEmpty()) << c.caso << ": the operator is told";
-        EXPECT_EQ(Vestigios().texto(), antes) << c.caso;
-        EXPECT_EQ(pares(QStringLiteral("select numero_caixa, motivo from zarvo_pcp.lote_entrada_nao_impressa "
-                                       "where numero_caixa = '%1'")
-                            .arg(c.caixa)),
-                  QStringList{c.caixa + QLatin1Char('=') + c.motivo})
-            << c.caso;
+        if (c.porta == recusada) {
+            EXPECT_TRUE(mensagens().back().contains(recusada)) << c.caso << ": the printer's message";
+        }
+        const QStringList motivos =
+            pares(QStringLiteral("select numero_caixa, motivo from "
+                                 "zarvo_pcp.lote_entrada_nao_impressa where numero_caixa = '%1'")
+                      .arg(c.caixa));
+        const Vestigios depois;
+        if (c.motivo.isEmpty()) {
+            EXPECT_TRUE(motivos.isEmpty()) << c.caso << ": " << motivos.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(conta(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada where numero_caixa = '%1'")
+                                .arg(c.caixa)),
+                      1)
+                << c.caso;
+            EXPECT_EQ(depois.lotes, antesDoCaso.lotes + 1) << c.caso;
+            EXPECT_EQ(depois.vagas, antesDoCaso.vagas + 1) << c.caso;
+            EXPECT_EQ(depois.registros, antesDoCaso.registros + 1) << c.caso;
+        } else {
+            EXPECT_EQ(depois.texto(), antesDoCaso.texto()) << c.caso;
+            EXPECT_EQ(motivos, QStringList{c.caixa + QLatin1Char('=') + c.motivo}) << c.caso;
+        }
     }
-    EXPECT_EQ(impressora.conexoes(), 0);
+    EXPECT_EQ(impressora.espera(1).size(), 1);
+    EXPECT_EQ(impressora.conexoes(), 1) << "only the main label of the secondary layout's case";
+}
+
+// The second label's entry fails (its log row takes an id already used):
+// its cancellation touches its own entry only, and the first label's box,
+// printed, stays whole with its lots, its slot and the earlier box it
+// reprocessed out of stock.
+TEST_F(Entrada, ALaterLabelsFailedEntryLeavesTheEarlierBoxWhole)
+{
+    if (TestDatabase::backend() == platform::Dialect::Backend::Sqlite)
+        executa(QStringLiteral("update ora_sequence set value = 100 where name = 'zarvo_pcp.sq_producao_automatica'"));
+    else
+        executa(QStringLiteral("select setval('zarvo_pcp.sq_producao_automatica', 100, true)"));
+    executa(QStringLiteral("insert into zarvo_pcp.producao_automatica (id_producao_automatica, mensagem_erro) "
+                           "values (102, 'ocupado')"));
+    const Vestigios inicial;
+    TEtiqueta e = caixa(QStringLiteral("00000099101"));
+    e.qtdEtiquetas = 2;
+    e.reprocessamento = 1;
+    e.idLoteAnteriorRep = 1.0;
+    ASSERT_TRUE(termina(TGeraEtiquetaTesteira::CriarEtq(e, false)));
+    ASSERT_EQ(ui.messages().size(), 1u) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ui.messages()[0].text.startsWith(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r")));
+    EXPECT_EQ(impressora.espera(1), QList<QByteArray>{QByteArray("00000099101\r\n")});
+
+    const double id = numero(QStringLiteral("select id_lote_entrada from zarvo_pcp.lote_entrada "
+                                            "where numero_caixa = '00000099101'"));
+    ASSERT_GT(id, 1) << "the printed box is still recorded";
+    const QString onde = QStringLiteral(" where id_lote_entrada = %1").arg(id);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada_lote_abate") + onde), 2);
+    EXPECT_EQ(pares(QStringLiteral("select id_item_prateleira, ordem from zarvo_pcp.item_prateleira") + onde),
+              QStringList{QStringLiteral("1=1")});
+    const Vestigios depois;
+    EXPECT_EQ(depois.entradas, inicial.entradas + 1) << "the second box left nothing";
+    EXPECT_EQ(depois.vagas, inicial.vagas + 1);
+    EXPECT_EQ(depois.movimentos, inicial.movimentos + 2) << "the first box in, the earlier one out once";
+    EXPECT_EQ(depois.anteriorBaixado, 2) << "the earlier box stays out of stock: its replacement stands";
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada_nao_impressa")), 0);
 }
 
 TEST_F(Entrada, AFailingEntryStepIsUndoneAndEndsTheJob)
@@ -535,11 +616,95 @@ TEST_F(Entrada, NoLockIsHeldWhileThePrinterIsWaitedOn)
     parada.fecha();
     ASSERT_TRUE(termina(job));
     EXPECT_FALSE(mensagens().isEmpty());
-    EXPECT_EQ(Vestigios().texto(), antes);
-    EXPECT_EQ(valor(QStringLiteral("select motivo from zarvo_pcp.lote_entrada_nao_impressa "
-                                   "where numero_caixa = '00000099081'"))
-                  .toString(),
-              QStringLiteral("04-Falha na impressão"));
+    EXPECT_EQ(
+        valor(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada where numero_caixa = '00000099081'")).toInt(),
+        1)
+        << "a ZPL label that did not come out undoes nothing";
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada_nao_impressa")), 0);
+}
+
+// The private CUPS daemon of scripts/test: its raw queue QV_GENERIC, the
+// server's default destination, sends each job to a socket on
+// QUORVANT_TEST_CUPS_SINK_PORT. Stopped while this lives.
+class FilaParada
+{
+public:
+    FilaParada() { m_parada = comando("cupsdisable") == 0; }
+    ~FilaParada()
+    {
+        if (m_parada)
+            comando("cupsenable");
+    }
+    FilaParada(const FilaParada &) = delete;
+    FilaParada &operator=(const FilaParada &) = delete;
+
+    bool parada() const { return m_parada; }
+    void retoma()
+    {
+        if (std::exchange(m_parada, false))
+            comando("cupsenable");
+    }
+
+private:
+    static int comando(const char *programa)
+    {
+        return QProcess::execute(
+            QString::fromLatin1(programa),
+            {QStringLiteral("-h"), qEnvironmentVariable("CUPS_SERVER"), QStringLiteral("QV_GENERIC")});
+    }
+    bool m_parada = false;
+};
+
+// A stopped queue takes the label and prints it once it resumes: the
+// operator is told the queue's state and the box stays recorded.
+TEST_F(Entrada, AStoppedQueueHoldsTheLabelAndUndoesNothing)
+{
+    const QByteArray porta = qgetenv("QUORVANT_TEST_CUPS_SINK_PORT");
+    if (porta.isEmpty() || qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        GTEST_SKIP() << "no private CUPS server (scripts/test starts one)";
+    SpoolerCups::reinicia();
+    SinkTcp fila(quint16(porta.toUInt()));
+    ASSERT_TRUE(fila.ouvindo());
+    FilaParada parada;
+    ASSERT_TRUE(parada.parada());
+    const struct
+    {
+        const char *caso;
+        QString caixa;
+        double layout;
+        QString porta;
+        bool spool;
+        int tamanho;
+    } casos[] = {
+        {"ZPL layout on GENERIC", QStringLiteral("00000099111"), 1, QStringLiteral("GENERIC"), false, 20},
+        {"field-list layout through the spooler", QStringLiteral("00000099112"), 3, QString(), true, 9},
+    };
+    for (const auto &c : casos) {
+        UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("held by its queue")));
+        ui.clear();
+        TEtiqueta e = caixa(c.caixa);
+        e.idLayoutImpressao = c.layout;
+        e.portaImpressora = c.porta;
+        e.usaSpoolImpressora = c.spool;
+        e.listaLoteAbate.clear();
+        ASSERT_TRUE(termina(TGeraEtiquetaTesteira::CriarEtq(e, false))) << c.caso;
+        EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Impressora QV_GENERIC parada !")}) << c.caso;
+        if (!ui.messages().empty()) {
+            EXPECT_EQ(ui.messages()[0].fontPoints, c.tamanho) << c.caso;
+        }
+        EXPECT_EQ(
+            conta(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada where numero_caixa = '%1'").arg(c.caixa)),
+            1)
+            << c.caso;
+    }
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada_nao_impressa")), 0);
+    EXPECT_TRUE(fila.recebidas().isEmpty()) << "the stopped queue printed";
+    parada.retoma();
+    const QList<QByteArray> etiquetas = fila.espera(2, std::chrono::seconds(60));
+    ASSERT_EQ(etiquetas.size(), 2) << "the queue prints what it held once it resumes";
+    EXPECT_EQ(etiquetas[0], QByteArray("00000099111"));
+    EXPECT_TRUE(etiquetas[1].contains("00000099112")) << etiquetas[1].toStdString();
+    SpoolerCups::reinicia();
 }
 
 // Makes the next commit of the connection that calls it fail, once.

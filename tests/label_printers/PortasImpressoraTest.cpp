@@ -222,7 +222,7 @@ TEST_F(Cups, TsprnPrintsTheTextAsOneLineOnTheCurrentPrinter)
     EXPECT_EQ(etiquetas[0], QByteArray("CAIXA 00001234\n"));
 }
 
-TEST_F(Cups, AStoppedQueueIsReportedAtOnceAndPrintsAgainWhenEnabled)
+TEST_F(Cups, AStoppedQueueTakesTheLabelNamesItsStateAndPrintsItWhenEnabled)
 {
     const auto fila = [](const char *comando) {
         return QProcess::execute(
@@ -230,19 +230,28 @@ TEST_F(Cups, AStoppedQueueIsReportedAtOnceAndPrintsAgainWhenEnabled)
             {QStringLiteral("-h"), qEnvironmentVariable("CUPS_SERVER"), QStringLiteral("QV_GENERIC")});
     };
     ASSERT_EQ(fila("cupsdisable"), 0);
-    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^print job not sent")));
-    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^print job not sent")));
-    const QString falhou = falhaDe(
-        [] { EtiquetaZPL::EnviarParaPorta(QStringLiteral("^XA^FDparada^FS^XZ"), QStringLiteral("GENERIC"), false); });
+    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("held by its queue")));
+    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("held by its queue")));
+    QString aviso;
+    const QString falhou = falhaDe([&] {
+        aviso = EtiquetaZPL::EnviarParaPorta(QStringLiteral("^XA^FDparada^FS^XZ"), QStringLiteral("GENERIC"), false);
+    });
     const SpoolerCups::Resultado r = SpoolerCups::ImprimeRaw(QString(), "x", QStringLiteral("t"));
+    const bool nadaImpresso = impressora->recebidas().isEmpty();
     ASSERT_EQ(fila("cupsenable"), 0);
-    EXPECT_EQ(falhou, QStringLiteral("Impressora QV_GENERIC parada !"));
-    EXPECT_EQ(r.etapa, SpoolerCups::Etapa::Estado);
+    EXPECT_EQ(falhou, QString()) << "a queue that holds the label is no failure";
+    EXPECT_EQ(aviso, QStringLiteral("Impressora QV_GENERIC parada !"));
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.aviso, QStringLiteral("Impressora QV_GENERIC parada !"));
+    EXPECT_TRUE(nadaImpresso);
 
-    EtiquetaZPL::EnviarParaPorta(QStringLiteral("^XA^FDvolta^FS^XZ"), QStringLiteral("GENERIC"), false);
-    const QList<QByteArray> etiquetas = impressora->espera(1, std::chrono::seconds(60));
-    ASSERT_EQ(etiquetas.size(), 1) << "the stopped queue kept no job";
-    EXPECT_EQ(etiquetas[0], QByteArray("^XA^FDvolta^FS^XZ"));
+    const QList<QByteArray> etiquetas = impressora->espera(2, std::chrono::seconds(60));
+    ASSERT_EQ(etiquetas.size(), 2) << "the queue prints what it held";
+    EXPECT_EQ(etiquetas[0], QByteArray("^XA^FDparada^FS^XZ"));
+    EXPECT_EQ(etiquetas[1], QByteArray("x"));
+    EXPECT_EQ(EtiquetaZPL::EnviarParaPorta(QStringLiteral("^XA^FDvolta^FS^XZ"), QStringLiteral("GENERIC"), false),
+              QString());
+    EXPECT_EQ(impressora->espera(3, std::chrono::seconds(60)).size(), 3);
 }
 
 TEST_F(Cups, AJobForAMissingPrinterFailsAtOpeningWithACode)

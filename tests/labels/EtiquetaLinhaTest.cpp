@@ -192,6 +192,41 @@ TEST_F(Job, FailuresAreToldToTheOperator)
     EXPECT_EQ(impressora.conexoes(), 0);
 }
 
+// A layout with a Unicode field is in direct mode from the moment that field
+// is read: when its label then comes out empty or fails, there is no label
+// file to send, and nothing more is said of one.
+TEST_F(Job, AUnicodeFieldListThatFailsSaysSoOnce)
+{
+    executa(QStringLiteral("insert into zarvo_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, "
+                           "ordem, tipo, formato, tamanho, conteudo, nome, elimina_espaco_vazio) "
+                           "values (3001, 301, 0, 'U', NULL, 30, 'DESCRICAO', 'NOME', 1)"));
+    const QString erro = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r3 - ETIQUETA "
+                                        "CAIXA PESO PADRAO (CAMPOS)!\r\r");
+    const struct
+    {
+        const char *caso;
+        QString numeroCaixa;
+        QString conteudo; // the Unicode field's column
+        QString mensagem; // what the operator is told, alone
+    } casos[] = {
+        {"no data row", QStringLiteral("NENHUMA"), QStringLiteral("DESCRICAO"),
+         QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (3) ! Parametros: NUMERO_CAIXA = "
+                        "NENHUMA\rTotal parametros: 1")},
+        {"a field naming no column", QStringLiteral("00000001001"), QStringLiteral("NAO_HA"),
+         erro + QStringLiteral("Field 'NAO_HA' not found")},
+    };
+    for (const auto &c : casos) {
+        ui.clear();
+        executa(QStringLiteral("update zarvo_ven.layout_exp_campo set conteudo = '%1' where id_layout_exp_campo = 3001")
+                    .arg(c.conteudo));
+        TEtiqueta e = caixa(3, QString());
+        e.numeroCaixa = c.numeroCaixa;
+        e.usaSpoolImpressora = true;
+        ASSERT_TRUE(termina(TGeraEtiquetaTesteira::CriarEtq(e, false))) << c.caso;
+        EXPECT_EQ(mensagens(), QStringList{c.mensagem}) << c.caso;
+    }
+}
+
 TEST_F(Job, LaterLabelsOfAJobDrawNewNumbersUnlessExempt)
 {
     executa(QStringLiteral("update zarvo_ven.layout_exp set sql = 'select :NUMERO_CAIXA N from zarvo_fis.empresa', "
@@ -366,6 +401,7 @@ TEST_F(EsteiraSemImpressora, ThePrinterShowsDownWithTheReasonUntilALabelComesOut
         EXPECT_EQ(impressora().detalhe, motivo) << pre;
     }
     const QDateTime desde = impressora().desde;
+    EXPECT_EQ(contadores->foto().falhasEtiqueta, 2) << "each label that did not come out counts";
 
     SinkTcp devolta(quint16(QUrl(ausente).port()));
     ASSERT_TRUE(devolta.ouvindo());
@@ -373,6 +409,7 @@ TEST_F(EsteiraSemImpressora, ThePrinterShowsDownWithTheReasonUntilALabelComesOut
     EXPECT_EQ(devolta.espera(1).size(), 1);
     EXPECT_EQ(impressora().estado, ContadoresLinha::Estado::Ativo);
     EXPECT_GE(impressora().desde, desde);
+    EXPECT_EQ(contadores->foto().falhasEtiqueta, 2);
 }
 
 // The line printing through the private CUPS daemon of scripts/test (its raw
@@ -407,25 +444,32 @@ protected:
     std::unique_ptr<SinkTcp> fila;
 };
 
-TEST_F(EsteiraCups, AStoppedQueueShowsThePrinterDownWithItsStateUntilALabelComesOut)
+// A stopped queue takes the box's label and prints it once it resumes:
+// meanwhile the operator is told and the printer shows down with the
+// queue's state; no label failed.
+TEST_F(EsteiraCups, AStoppedQueueHoldsTheLabelAndShowsThePrinterDownWithItsState)
 {
-    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^print job not sent")));
+    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("held by its queue")));
     inicia();
     const std::shared_ptr<ContadoresLinha> contadores = janela.linha().contadores();
     const auto impressora = [&] { return contadores->dispositivos().value(QStringLiteral("impressora")); };
     ASSERT_EQ(cups("cupsdisable"), 0);
     peer.envia(leitura("100101", "1000000002", "12", "20760").toLatin1() + "\r");
     const bool respondida = peer.espera(QStringLiteral("200: Transação OK"));
+    const bool nadaImpresso = fila->recebidas().isEmpty();
     ASSERT_EQ(cups("cupsenable"), 0);
     ASSERT_TRUE(respondida) << peer.recebido.toStdString();
+    EXPECT_TRUE(nadaImpresso) << "the stopped queue printed";
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Impressora QV_GENERIC parada !")});
     EXPECT_EQ(impressora().estado, ContadoresLinha::Estado::Inativo);
     EXPECT_EQ(impressora().detalhe, QStringLiteral("Impressora QV_GENERIC parada !"));
+    EXPECT_EQ(contadores->foto().falhasEtiqueta, 0);
+    EXPECT_EQ(fila->espera(1, std::chrono::seconds(60)).size(), 1) << "the held label prints once the queue resumes";
 
     peer.recebido.clear();
     peer.envia(leitura("100102", "1000000003", "12", "20810").toLatin1() + "\r");
     ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK"))) << peer.recebido.toStdString();
-    EXPECT_EQ(fila->espera(1, std::chrono::seconds(60)).size(), 1) << "the stopped queue kept no job";
+    EXPECT_EQ(fila->espera(2, std::chrono::seconds(60)).size(), 2);
     EXPECT_EQ(impressora().estado, ContadoresLinha::Estado::Ativo);
 }
 

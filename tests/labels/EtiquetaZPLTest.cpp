@@ -153,13 +153,17 @@ TEST_F(Zpl, LayoutProblemsGiveTheirMessages)
     EXPECT_EQ(falhaDe(params, QStringLiteral("2")),
               QStringLiteral("O campo Código ZPL 300 dpi do Layout Etiqueta (90) está vazio. Por favor verifique."))
         << "the 203 dpi text does not stand in";
-    EXPECT_EQ(falhaDe(params, QStringLiteral("1")),
-              QStringLiteral("Atenção Problemas no parâmetro PESO com valor dezoito e tipo de dados 6"));
-    params.Get(0)->valor = 18.5;
+    // Every parameter is looked up before any is given its value: the
+    // missing TARA is told although PESO, before it, has a bad value.
     EXPECT_EQ(falhaDe(params, QStringLiteral("1")),
               QStringLiteral(
                   "Parâmetro (TARA) informado no SQL do Layout de Etiqueta (90) não previsto na Rotina de Impressão"));
-    EXPECT_EQ(impressora.conexoes(), 0);
+    params.Add({QStringLiteral("TARA"), 0.8, TFieldType::ftFloat});
+    EXPECT_EQ(falhaDe(params, QStringLiteral("1")),
+              QStringLiteral("Atenção Problemas no parâmetro PESO com valor dezoito e tipo de dados 6"));
+    params.Get(0)->valor = 18.5;
+    EXPECT_EQ(falhaDe(params, QStringLiteral("1")), QString());
+    EXPECT_EQ(impressora.espera(1), QList<QByteArray>{QByteArray("^XA^XZ\r\n")});
 }
 
 TEST_F(Zpl, BoxValuesReachTheLayoutsStatementOnlyAsBoundValues)
