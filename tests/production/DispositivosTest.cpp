@@ -222,6 +222,59 @@ TEST_F(Dispositivos, ASlowBarCodeWithoutEndStringIsOneReading)
     para();
 }
 
+TEST_F(Dispositivos, AnEmptyScalePacketKeepsTheWeightOfTheWindow)
+{
+    // A bare end string after the weight (the scale's CR of an empty line)
+    // is no message: the weight read in the window stays.
+    PseudoTerminal balanca;
+    PseudoTerminal leitor;
+    ligaSerial(balanca, leitor, 400);
+    ASSERT_TRUE(inicia(20));
+    const QByteArray codigo = "0000010011000000005R10012";
+    leitor.send(codigo + "\r");
+    ASSERT_TRUE(pesando());
+    balanca.send("?S  020000\r");
+    processaEventos(50);
+    balanca.send("\r");
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
+        [&] {
+            return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready ||
+                   contaLog(QStringLiteral("mensagem_erro like 'ERROR_0002%'")) > 0;
+        },
+        10000));
+    EXPECT_EQ(contaLog(QStringLiteral("mensagem_erro like 'ERROR_0002%'")), 0);
+    ASSERT_EQ(gravada.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    const auto [leitura, peso] = gravada.get();
+    EXPECT_EQ(leitura, QString::fromLatin1(codigo) + QStringLiteral("20000g"));
+    EXPECT_DOUBLE_EQ(peso, 20);
+    para();
+}
+
+TEST_F(Dispositivos, AnUnknownPreLabelIsLoggedUnderTheWindowsLine)
+{
+    PseudoTerminal balanca;
+    PseudoTerminal leitor;
+    ligaSerial(balanca, leitor, 300);
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 300 where id_linha_producao = 10"));
+    ASSERT_TRUE(inicia(20));
+    // A pre-label of line 10 read on this line: the reading is line 10's.
+    leitor.send("0000010011000000001R10012\r");
+    ASSERT_TRUE(pesando());
+    balanca.send("?S  012345\r");
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
+        [&] { return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+
+    // The next pre-label does not exist: it has no line of its own.
+    leitor.send("0000010011999999999R10012\r");
+    const QString condicao = QStringLiteral("mensagem_erro = '") + ERROR_0004 + QStringLiteral("'");
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] { return contaLog(condicao) == 1; }, 10000));
+    EXPECT_EQ(contaLog(condicao + QStringLiteral(" and id_linha_producao = 20 and id_pre_etiqueta is null")), 1);
+    para();
+}
+
 TEST_F(Dispositivos, AWindowOfGarbageNeverGivesThePreviousBoxsWeight)
 {
     PseudoTerminal balanca;
