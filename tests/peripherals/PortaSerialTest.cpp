@@ -405,4 +405,36 @@ TEST_F(PortaSerialTest, DetectionFindsTheScaleAndStoresItsPort)
     }
 }
 
+TEST_F(PortaSerialTest, DetectionTriesTheDeviceFoldersNamesOnly)
+{
+    // No stand-ins for the other names: COM1 to COM20 without a link are
+    // devices that are down, whatever built-in ports the machine has.
+    TestDatabase test(true);
+    PseudoTerminal com7;
+    com7.linkAs(dispositivos.path(), QStringLiteral("COM7"));
+    TParametrizacaoPeriferico p = balanca(QStringLiteral("COM3"));
+    p.detectar_porta_serial = 1;
+    p.id_parametro_balanca_item = 1.0;
+    SerialPort porta;
+    EXPECT_FALSE(AbrirPortaBalanca(&porta, p)) << "COM3 has no link";
+
+    ui.clear();
+    DetectarPortaSerialBalanca(p, &porta);
+    ASSERT_EQ(mensagens().size(), 1u) << "no scale answered";
+    EXPECT_FALSE(porta.isOpen());
+    EXPECT_TRUE(porta.portName().startsWith(dispositivos.path()))
+        << "the last name tried, COM20, is the folder's: " << porta.portName().toStdString();
+
+    ui.clear();
+    com7.send("?S  012345\r");
+    DetectarPortaSerialBalanca(p, &porta);
+    EXPECT_TRUE(mensagens().empty());
+    EXPECT_EQ(porta.deviceName(), QStringLiteral("COM7"));
+    EXPECT_TRUE(porta.isOpen());
+    platform::Query q;
+    q.setSql(QStringLiteral("SELECT porta FROM zarvo_pcp.parametro_balanca_item WHERE id_parametro_balanca_item = 1"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("PORTA")).asString(), QStringLiteral("COM7"));
+}
+
 } // namespace
