@@ -361,7 +361,7 @@ TEST_F(PortaSerialTest, DetectionFindsTheScaleAndStoresItsPort)
         {"scale on another port", 1, &com7, QStringLiteral("COM7"), QStringLiteral("COM7"), false},
         {"scale on its own port", 1, &com3, QStringLiteral("COM3"), QStringLiteral("COM3"), false},
         {"detection switched off", 0, &com7, QStringLiteral("COM3"), QStringLiteral("COM3"), false},
-        {"no scale", 1, nullptr, QString(), QStringLiteral("COM3"), true},
+        {"no scale", 1, nullptr, QStringLiteral("COM3"), QStringLiteral("COM3"), true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -422,8 +422,8 @@ TEST_F(PortaSerialTest, DetectionTriesTheDeviceFoldersNamesOnly)
     DetectarPortaSerialBalanca(p, &porta);
     ASSERT_EQ(mensagens().size(), 1u) << "no scale answered";
     EXPECT_FALSE(porta.isOpen());
-    EXPECT_TRUE(porta.portName().startsWith(dispositivos.path()))
-        << "the last name tried, COM20, is the folder's: " << porta.portName().toStdString();
+    EXPECT_EQ(porta.deviceName(), QStringLiteral("COM3")) << "back on its own link, which a watch waits for";
+    EXPECT_TRUE(porta.portName().startsWith(dispositivos.path())) << porta.portName().toStdString();
 
     ui.clear();
     com7.send("?S  012345\r");

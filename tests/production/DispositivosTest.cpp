@@ -222,6 +222,39 @@ TEST_F(Dispositivos, ASlowBarCodeWithoutEndStringIsOneReading)
     para();
 }
 
+TEST_F(Dispositivos, AReaderWithoutItsLinkAtTheStartIsTakenWhenTheLinkComes)
+{
+    // The reader's link (COM4) is not there yet when the line starts: the
+    // reader is down, and its own device once linked, with its own framing.
+    PseudoTerminal balanca;
+    balanca.linkAs(pasta.path(), QStringLiteral("COM3"));
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 300 where id_linha_producao = 20"));
+    ASSERT_TRUE(inicia(20));
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_EQ(ui.messages().front().text,
+              QStringLiteral("Leitor Serial parametrizado \"COM4\" não existe ou está indisponível."));
+    const std::shared_ptr<ContadoresLinha> contadores = janela.linha().contadores();
+    const auto leitorAtivo = [&] {
+        return contadores->dispositivos().value(QStringLiteral("leitor")).estado == ContadoresLinha::Estado::Ativo;
+    };
+    EXPECT_FALSE(leitorAtivo());
+    processaEventos(300); // a few attempts meet the missing link
+    EXPECT_FALSE(leitorAtivo()) << "no other device stands in for the reader";
+
+    PseudoTerminal leitor;
+    leitor.linkAs(pasta.path(), QStringLiteral("COM4"));
+    ASSERT_TRUE(waitUntil(&janela.linha(), &LinhaAutomatizada::dispositivoAlterado, leitorAtivo, 10000));
+    const QByteArray codigo = "0000010011000000005R10012";
+    leitor.send(codigo + "\r");
+    ASSERT_TRUE(pesando());
+    balanca.send("?S  012345\r");
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
+        [&] { return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    EXPECT_EQ(gravada.get().first, QString::fromLatin1(codigo) + QStringLiteral("12345g"));
+    para();
+}
+
 TEST_F(Dispositivos, AnEmptyScalePacketKeepsTheWeightOfTheWindow)
 {
     // A bare end string after the weight (the scale's CR of an empty line)
