@@ -101,6 +101,14 @@ protected:
                     .arg(janelaPesagem));
     }
 
+    // Waits until the first reading was recorded (gravada holds it).
+    bool gravou()
+    {
+        return waitUntil(
+            &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
+            [&] { return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000);
+    }
+
     // Waits until the weighing window of a bar code is open.
     bool pesando()
     {
@@ -139,9 +147,7 @@ TEST_F(Dispositivos, SerialReaderAndScaleMakeTheReadingString)
     ASSERT_TRUE(pesando());
     balanca.send("?S  012345\r");
     // Device events reach the mailboxes through this thread's event loop.
-    ASSERT_TRUE(waitUntil(
-        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
-        [&] { return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    ASSERT_TRUE(gravou());
     const auto [leitura, peso] = gravada.get();
     EXPECT_EQ(leitura, QString::fromLatin1(codigo) + QStringLiteral("12345g"));
     EXPECT_DOUBLE_EQ(peso, 12.345);
@@ -214,9 +220,7 @@ TEST_F(Dispositivos, ASlowBarCodeWithoutEndStringIsOneReading)
     leitor.send("0012");
     ASSERT_TRUE(pesando());
     balanca.send("?S  012345\r");
-    ASSERT_TRUE(waitUntil(
-        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
-        [&] { return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    ASSERT_TRUE(gravou());
     EXPECT_EQ(gravada.get().first, QStringLiteral("0000010011000000005R1001212345g"));
     EXPECT_EQ(contaLog(QStringLiteral("mensagem_erro like 'ERROR_0019%'")), 0);
     para();
@@ -248,9 +252,7 @@ TEST_F(Dispositivos, AReaderWithoutItsLinkAtTheStartIsTakenWhenTheLinkComes)
     leitor.send(codigo + "\r");
     ASSERT_TRUE(pesando());
     balanca.send("?S  012345\r");
-    ASSERT_TRUE(waitUntil(
-        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
-        [&] { return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    ASSERT_TRUE(gravou());
     EXPECT_EQ(gravada.get().first, QString::fromLatin1(codigo) + QStringLiteral("12345g"));
     para();
 }
@@ -295,9 +297,7 @@ TEST_F(Dispositivos, AnUnknownPreLabelIsLoggedUnderTheWindowsLine)
     leitor.send("0000010011000000001R10012\r");
     ASSERT_TRUE(pesando());
     balanca.send("?S  012345\r");
-    ASSERT_TRUE(waitUntil(
-        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
-        [&] { return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    ASSERT_TRUE(gravou());
 
     // The next pre-label does not exist: it has no line of its own.
     leitor.send("0000010011999999999R10012\r");
@@ -317,9 +317,7 @@ TEST_F(Dispositivos, AWindowOfGarbageNeverGivesThePreviousBoxsWeight)
     leitor.send("0000010011000000005R10012\r");
     ASSERT_TRUE(pesando());
     balanca.send("?S  011111\r");
-    ASSERT_TRUE(waitUntil(
-        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
-        [&] { return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    ASSERT_TRUE(gravou());
     EXPECT_DOUBLE_EQ(gravada.get().second, 11.111);
 
     // The next box's window brings only noise.
