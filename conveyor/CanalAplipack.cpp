@@ -93,26 +93,27 @@ LeituraEsteira CanalAplipack::obtem(DadosLeitura &dados, const std::atomic_bool 
     }
     monitora(QStringLiteral("Retorno PLC: ") + bruto);
     vControleValor = bruto;
-    // Nothing is ever answered: the reading carries no connection.
+    // Nothing is ever answered: the reading carries no connection. A
+    // rejected text gives no reading string: its row has no string_plc.
     if (bruto.contains(QLatin1String("NO LEIDO"))) {
         dados.vERRO = ERROR_0023;
-        return {.texto = bruto};
+        return {};
     }
     const Registro registro = LeRegistro(bruto);
     dados.vERRO = registro.erro;
     if (!dados.vERRO.isEmpty())
-        return {.texto = bruto};
+        return {};
 
     ConsultaPreEtiqueta &consulta = preEtiqueta();
     const auto pre = consulta.porIdAlfanumerico(registro.idAlfa);
     if (!pre) {
         dados.vERRO = ERROR_0004;
-        return {.texto = bruto};
+        return {};
     }
     dados.vLinhaProducao = pre->idLinhaProducao;
     if (!consulta.linha(dados)) {
         dados.vERRO = ERROR_0014;
-        return {.texto = bruto};
+        return {};
     }
     // The class is always "R" and the line type "1"; columns 17-19 of the
     // record are the unused character and the piece count.

@@ -306,10 +306,11 @@ LeituraEsteira CanalSerial::obtem(DadosLeitura &dados, const std::atomic_bool &p
         ConsultaPreEtiqueta &consulta = preEtiqueta();
         if (dados.vERRO.isEmpty()) {
             const auto pre = consulta.porNumero(platform::strToFloatDef(lida.preEtiqueta(), 0));
+            // An unknown pre-label has no line: its row goes under the
+            // window's line, not the previous reading's.
+            dados.vLinhaProducao = pre ? pre->idLinhaProducao : 0;
             if (!pre)
                 dados.vERRO = ERROR_0004;
-            else
-                dados.vLinhaProducao = pre->idLinhaProducao;
         }
         if (dados.vERRO.isEmpty() && !consulta.linha(dados))
             dados.vERRO = ERROR_0014;
@@ -329,7 +330,8 @@ LeituraEsteira CanalSerial::obtem(DadosLeitura &dados, const std::atomic_bool &p
 QString CanalSerial::pesa(DadosLeitura &dados, const std::atomic_bool &parada, const QString &codigo)
 {
     // The weighing window: every scale message that arrives in it is
-    // decoded and the last one counts, also a text that turned empty. The
+    // decoded and the last one counts. An empty packet (a bare end string
+    // after a message) is no message: it keeps the weight read so far. The
     // wait wakes on a message, the window's end or a stop, never by polling.
     pesagemAtiva = true;
     Sincronizar();
@@ -353,7 +355,8 @@ QString CanalSerial::pesa(DadosLeitura &dados, const std::atomic_bool &parada, c
                 peso = LeituraGenerica(dados, parada, quadro);
         } else {
             const QString texto = mensagem->trimmed();
-            peso = texto.isEmpty() ? QString() : LeituraGenerica(dados, parada, texto);
+            if (!texto.isEmpty())
+                peso = LeituraGenerica(dados, parada, texto);
         }
     }
     QString leitura = codigo;

@@ -40,10 +40,10 @@ QString PortaImpressora::caminho(const QString &porta)
     if (com.match(nome).hasMatch())
         return platform::DeviceMap::resolve(nome.toUpper());
     if (const auto m = lpt.match(nome); m.hasMatch()) {
-        const QString entrada = QDir(platform::DeviceMap::folder()).filePath(nome.toUpper());
-        const QFileInfo info(entrada);
+        const QString pasta = platform::DeviceMap::folder();
+        const QFileInfo info(pasta.isEmpty() ? QString() : QDir(pasta).filePath(nome.toUpper()));
         if (info.exists() || info.isSymLink())
-            return info.isSymLink() ? info.symLinkTarget() : entrada;
+            return info.isSymLink() ? info.symLinkTarget() : info.filePath();
         return QStringLiteral("/dev/usb/lp%1").arg(m.captured(1).toInt() - 1);
     }
     if (QDir::isAbsolutePath(nome))

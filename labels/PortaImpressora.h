@@ -15,7 +15,8 @@ class QIODevice;
 //                     labels/connect_timeout_ms (5000) and
 //                     labels/write_timeout_ms (10000);
 //   COMn, LPTn        the entry of that name in the device folder (DeviceMap);
-//                     without one COMn is /dev/ttyS(n-1), LPTn /dev/usb/lp(n-1);
+//                     without one LPTn is /dev/usb/lp(n-1), and COMn is
+//                     /dev/ttyS(n-1) only when there is no device folder;
 //   anything else     a device or file path; a relative one is taken in the
 //                     data folder ($XDG_DATA_HOME/quorvant, usually
 //                     ~/.local/share/quorvant).

@@ -76,7 +76,9 @@ QString CaminhoConfiguracaoPorta();
 bool AbrirPortaBalanca(QObject *porta, TParametrizacaoPeriferico parametros);
 
 // Opens the reader's serial port with its packet splitter bound to it and
-// framed by StringInicioLeitor / StringFimLeitor; true when open.
+// framed by StringInicioLeitor / StringFimLeitor; true when open. A missing or
+// busy reader is told to the operator and left closed, but configured and
+// bound all the same, so that it can be opened later as it is.
 bool AbrirPortaLeitor(QObject *porta, platform::PacketSplitter *pacote, TParametrizacaoPeriferico parametros);
 
 // Closes any channel. An open serial port first saves PORT.INI; sockets and
@@ -95,7 +97,8 @@ bool VerificarConexaoSocket(platform::ClientSocket *socket);
 // port the scale talks on: its own name first, then COM1 to COM20. The port
 // stays open under the name that answered, which is stored for the item when
 // it differs from PortaComunicacao. Nothing answering is told to the
-// operator. Database errors propagate.
+// operator, and the port is left under its own name (open when its device
+// can be opened). Database errors propagate.
 void DetectarPortaSerialBalanca(TParametrizacaoPeriferico parametros, platform::SerialPort *porta);
 
 // Reopens the port under nome and returns what it sends within about 124 ms

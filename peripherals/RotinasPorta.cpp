@@ -190,11 +190,14 @@ bool AbrirPortaLeitor(QObject *porta, platform::PacketSplitter *pacote, TParamet
         parametros.PortaComunicacaoLeitor = serial->deviceName();
     }
     // The reader is tested before its settings are applied (the scale after).
-    if (!PortaSerialExiste(parametros.PortaComunicacaoLeitor)) {
+    const bool existe = PortaSerialExiste(parametros.PortaComunicacaoLeitor);
+    if (!existe) {
         advertir(QStringLiteral("Leitor Serial parametrizado ") + entreAspas(parametros.PortaComunicacaoLeitor) +
                  QStringLiteral(" não existe ou está indisponível."));
-        return false;
     }
+    // A missing or busy reader still takes its name, settings and framing,
+    // unopened: whoever watches the port opens it once the device is there,
+    // instead of a port of another name.
     if (parametros.Parametrizado) {
         aplicar(*serial, {parametros.PortaComunicacaoLeitor, parametros.BitsSegundosLeitor, taxasLeitor,
                           parametros.BitsDadosLeitor, parametros.BitsParadaLeitor, parametros.ParidadeLeitor,
@@ -206,6 +209,8 @@ bool AbrirPortaLeitor(QObject *porta, platform::PacketSplitter *pacote, TParamet
             pacote->setStartString(platform::AnsiCodePage::fromUnicode(parametros.StringInicioLeitor));
             pacote->setStopString(platform::AnsiCodePage::fromUnicode(parametros.StringFimLeitor));
         }
+        if (!existe)
+            return false;
         if (abrirLimpando(*serial))
             return true;
         qCWarning(lcPeripheralPorts).noquote() << "reader port not opened:" << serial->errorText();
@@ -291,7 +296,8 @@ void DetectarPortaSerialBalanca(TParametrizacaoPeriferico parametros, SerialPort
 {
     if (parametros.detectar_porta_serial != 1)
         return;
-    if (!LerPortaSerial(porta, porta->deviceName()).isEmpty())
+    const QString propria = porta->deviceName();
+    if (!LerPortaSerial(porta, propria).isEmpty())
         return;
     for (int n = 1; n <= 20; ++n) {
         const QString nome = QStringLiteral("COM") + QString::number(n);
@@ -302,6 +308,11 @@ void DetectarPortaSerialBalanca(TParametrizacaoPeriferico parametros, SerialPort
             GravarPortaSerialBalanca(parametros, nome);
         return;
     }
+    // No scale anywhere: the port goes back to its own device, the one a
+    // watch of the port waits for, not the last name tried.
+    porta->close();
+    porta->setDeviceName(propria);
+    abrirLimpando(*porta);
     OperatorUi::instance().ask(OperatorUi::Icon::Warning, QStringLiteral("Aviso"),
                                QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está "
                                               "ligada e conectada na Estação de Trabalho!!"),

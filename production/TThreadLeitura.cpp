@@ -51,6 +51,8 @@ void TThreadLeitura::MensagensDescartadas(qsizetype quantidade)
     const QString texto =
         QStringLiteral("Fila de leituras cheia: %1 mensagens do equipamento descartadas").arg(quantidade);
     qCWarning(lcLeitura).noquote() << texto;
+    if (m_contadores)
+        m_contadores->registraDescartadas(quantidade);
     if (m_log)
         m_log->GravaFalhaInicio(texto, m_contexto.linhaSelecionada);
 }

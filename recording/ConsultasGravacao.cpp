@@ -96,7 +96,6 @@ QString ordemProducaoDefault()
                           "  join zarvo_ven.produto p on p.sequencial_produto = i.sequencial_produto\n"
                           "  join zarvo_pcp.parametros pa on pa.codigo_empresa = t.codigo_empresa\n"
                           " where t.data_programacao = :data\n"
-                          "   and t.codigo_empresa = :codigo_empresa\n"
                           "   and t.situacao = 'A'\n"
                           "   and i.situacao = 'A'\n"
                           "   and i.situacao not in ('C','P')\n"

@@ -13,7 +13,11 @@ QString DeviceMap::folder()
     const QString fromEnvironment = qEnvironmentVariable("QUORVANT_DEVICE_DIR");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return Settings::value(QStringLiteral("devices/folder"), QStringLiteral("/etc/quorvant/devices")).toString();
+    const QVariant setting = Settings::value(QStringLiteral("devices/folder"));
+    if (setting.isValid())
+        return setting.toString();
+    const QString standard = QStringLiteral("/etc/quorvant/devices");
+    return QFileInfo(standard).isDir() ? standard : QString();
 }
 
 QString DeviceMap::resolve(const QString &name)
@@ -27,14 +31,20 @@ QString DeviceMap::resolve(const QString &name)
     const QRegularExpressionMatch com = comPattern.match(trimmed);
     const QString entryName = com.hasMatch() ? trimmed.toUpper() : trimmed;
 
-    if (!entryName.contains(QLatin1Char('/'))) {
-        const QFileInfo entry(QDir(folder()).filePath(entryName));
+    const QString devices = folder();
+    if (!devices.isEmpty() && !entryName.contains(QLatin1Char('/'))) {
+        const QFileInfo entry(QDir(devices).filePath(entryName));
         if (entry.isSymLink() || entry.exists()) {
             const QString target = entry.canonicalFilePath();
             // canonicalFilePath() is empty for a dangling link: open the
             // link itself, which fails as "no such file".
             return target.isEmpty() ? entry.absoluteFilePath() : target;
         }
+        // A COM name without its link is that link, missing: a reader
+        // unplugged for a moment must come back on its own device, not on
+        // the machine's built-in port.
+        if (com.hasMatch())
+            return entry.absoluteFilePath();
     }
     if (com.hasMatch())
         return QStringLiteral("/dev/ttyS") + QString::number(com.captured(1).toInt() - 1);

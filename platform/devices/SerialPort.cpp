@@ -2,6 +2,7 @@
 
 #include "platform/devices/DeviceMap.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcPlatformSerial, "quorvant.platform.serial", QtInfoMsg)
@@ -19,7 +20,13 @@ SerialPort::SerialPort(QObject *parent) : QSerialPort(parent)
 
 bool SerialPort::open(OpenMode mode)
 {
-    const QString location = DeviceMap::resolve(m_deviceName);
+    QString location = DeviceMap::resolve(m_deviceName);
+    // A link resolves to its target; a link itself comes back only while
+    // missing or dangling. Made since (the device plugged in just now), it is
+    // resolved again, so the port holds the device under its own name.
+    if (QFileInfo(location).isSymLink())
+        location = DeviceMap::resolve(m_deviceName);
+    m_location = location;
     setPortName(location);
     const bool opened = !location.isEmpty() && QSerialPort::open(mode);
     if (opened)

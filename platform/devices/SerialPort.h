@@ -26,6 +26,8 @@ public:
 
     // Opens the device that deviceName() resolves to.
     bool open(OpenMode mode) override;
+    // The path the last open() tried (DeviceMap's resolution then); "" before.
+    QString location() const { return m_location; }
 
     // The last error as text for the operator and the log, naming the device.
     QString errorText() const;
@@ -35,6 +37,7 @@ public:
 
 private:
     QString m_deviceName = QStringLiteral("COM1");
+    QString m_location;
 };
 
 } // namespace platform

@@ -29,7 +29,7 @@ void SerialRecovery::watch()
     connect(m_port, &QIODevice::readyRead, this, [this] { m_readFailed = false; });
     watchFolder();
     if (m_port->isOpen()) {
-        m_openedAs = DeviceMap::resolve(m_port->deviceName());
+        m_openedAs = m_port->location();
         return;
     }
     m_lost = true;
@@ -130,7 +130,8 @@ void SerialRecovery::attempt()
     if (!location.isEmpty() && QFileInfo::exists(location) && m_port->open(QIODevice::ReadWrite)) {
         m_port->clear();
         m_port->clearError();
-        m_openedAs = location;
+        // What the port opened, which a link made just now may have changed.
+        m_openedAs = m_port->location();
         m_lost = false;
         m_delay.reset();
         qCInfo(lcSerialRecovery).noquote() << "restored" << m_port->deviceName() << "as" << m_openedAs;

@@ -47,7 +47,13 @@ struct Fornecedor
     const QString *erroRelato;
     QString respostaBoa; // empty: not answered
     bool respondeRejeicao;
+    const char *stringPlcRelato; // the report's reading string; nullptr: none
 };
+
+void PrintTo(const Fornecedor &f, std::ostream *os)
+{
+    *os << f.nome;
+}
 
 class LinhaEsteira : public ::testing::TestWithParam<Fornecedor>
 {
@@ -145,6 +151,13 @@ TEST_P(LinhaEsteira, AGoodBoxARepeatAndAnErrorReport)
     envia(f.relato);
     ASSERT_TRUE(espera([&] { return linhasCom(*f.erroRelato) == 1; }));
     EXPECT_EQ(linhasLog(), antes + 1) << "the repeat left no row";
+    const QString stringPlc = f.stringPlcRelato ? QStringLiteral("string_plc = '%1'").arg(f.stringPlcRelato)
+                                                : QStringLiteral("string_plc is null");
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from zarvo_pcp.producao_automatica where mensagem_erro = '%1' "
+                                   "and %2")
+                        .arg(*f.erroRelato, stringPlc)),
+              1)
+        << stringPlc.toStdString();
     EXPECT_EQ(caixasDe(1000000002), 1);
     const QString esperado = f.respostaBoa + (f.respondeRejeicao ? QStringLiteral("400: ") + *f.erroRelato : QString());
     if (f.respondeRejeicao) {
@@ -182,14 +195,68 @@ TEST_P(LinhaEsteira, HostileBytesAreLoggedAndTheLineGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(Fornecedores, LinhaEsteira,
                          ::testing::Values(Fornecedor{"Torfresma", "0001001011000000002R1012%20760g", "ERRO3",
-                                                      &ERROR_0026, QStringLiteral("200: Transação OK"), true},
+                                                      &ERROR_0026, QStringLiteral("200: Transação OK"), true, "ERRO3"},
                                            Fornecedor{"WR Automação", "0001001011000000002R1012%20760g", "NO READ",
-                                                      &ERROR_0028, QString(), false},
+                                                      &ERROR_0028, QString(), false, "NO READ"},
                                            Fornecedor{"Aplipack", "01A000002 100101012 20.76", "NO LEIDO", &ERROR_0023,
-                                                      QString(), false}),
+                                                      QString(), false, nullptr}),
                          [](const ::testing::TestParamInfo<Fornecedor> &caso) {
                              return std::string(caso.param.nome).substr(0, 2) == "WR" ? std::string("WRAutomacao")
                                                                                       : std::string(caso.param.nome);
                          });
+
+// The Aplipack server's other answers: each is a rejected reading that
+// yields no reading string (its row has no string_plc) and never shows the
+// reading state.
+class LinhaAplipack : public LinhaEsteira
+{
+};
+
+TEST_P(LinhaAplipack, RejectedRecordsGiveNoReadingString)
+{
+    executa(QStringLiteral("insert into zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, "
+                           "sequencial_produto, amostra, amostra_automatica, ultima_etiqueta_lote) "
+                           "values (1000000090, 'B000090', 30, 1001, 'N', 0, 0)"));
+    QStringList estados;
+    QObject::connect(&janela, &TF_ProducaoAutomatizada::statusAlterado, &janela,
+                     [&](const QString &texto) { estados << texto; });
+    inicia();
+    ASSERT_TRUE(peer);
+    const struct
+    {
+        QByteArray registro;
+        const QString *erro;
+    } casos[] = {
+        {"NO LEIDO", &ERROR_0023},
+        {"01ZZZZZZZ 100101012 20.76", &ERROR_0004}, // an id no pre-label has
+        {"01000000  100101012 20.76", &ERROR_0001},
+        {"01A000002 100101012 00000", &ERROR_0002},
+        {"01B000090 100101012 20.76", &ERROR_0014}, // the pre-label of an inactive line
+    };
+    for (const auto &c : casos)
+        envia(c.registro);
+    ASSERT_TRUE(espera([&] { return linhasLog() == int(std::size(casos)); })) << linhasLog();
+    for (const auto &c : casos) {
+        EXPECT_EQ(conta(QStringLiteral("select count(*) from zarvo_pcp.producao_automatica where mensagem_erro = '%1' "
+                                       "and string_plc is null and id_pre_etiqueta is null")
+                            .arg(*c.erro)),
+                  1)
+            << c.registro.toStdString();
+    }
+    EXPECT_FALSE(estados.contains(QStringLiteral("Executando Processo..."))) << estados.join(u'|').toStdString();
+
+    // A good record is the reading state and its built reading string.
+    envia("01A000002 100101012 20.76");
+    ASSERT_TRUE(espera([&] { return caixasDe(1000000002) == 1; }));
+    EXPECT_TRUE(estados.contains(QStringLiteral("Executando Processo...")));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from zarvo_pcp.producao_automatica where "
+                                   "string_plc = '0001001011000000002R1012%20760g'")),
+              1);
+    para();
+}
+
+INSTANTIATE_TEST_SUITE_P(Aplipack, LinhaAplipack,
+                         ::testing::Values(Fornecedor{"Aplipack", "01A000002 100101012 20.76", "NO LEIDO", &ERROR_0023,
+                                                      QString(), false, nullptr}));
 
 } // namespace

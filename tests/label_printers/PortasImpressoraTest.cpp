@@ -60,7 +60,7 @@ TEST_F(Portas, PortNamesResolveThroughTheDeviceFolderOrTheDataFolder)
         {"lpt1", QStringLiteral("/dev/null")},
         {"LPT2", QStringLiteral("/dev/usb/lp1")},
         {"COM3", QStringLiteral("/dev/zero")},
-        {"COM2", QStringLiteral("/dev/ttyS1")},
+        {"COM2", pasta.filePath(QStringLiteral("dev/COM2"))}, // no link: down, not a built-in port
         {"/var/spool/etiqueta.txt", QStringLiteral("/var/spool/etiqueta.txt")},
         {"etiquetas.txt", pasta.filePath(QStringLiteral("dados/quorvant/etiquetas.txt"))},
         {"tsprn", pasta.filePath(QStringLiteral("dados/quorvant/tsprn"))},

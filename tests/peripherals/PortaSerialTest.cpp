@@ -361,7 +361,7 @@ TEST_F(PortaSerialTest, DetectionFindsTheScaleAndStoresItsPort)
         {"scale on another port", 1, &com7, QStringLiteral("COM7"), QStringLiteral("COM7"), false},
         {"scale on its own port", 1, &com3, QStringLiteral("COM3"), QStringLiteral("COM3"), false},
         {"detection switched off", 0, &com7, QStringLiteral("COM3"), QStringLiteral("COM3"), false},
-        {"no scale", 1, nullptr, QString(), QStringLiteral("COM3"), true},
+        {"no scale", 1, nullptr, QStringLiteral("COM3"), QStringLiteral("COM3"), true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -403,6 +403,38 @@ TEST_F(PortaSerialTest, DetectionFindsTheScaleAndStoresItsPort)
                 esvazia.clear();
         }
     }
+}
+
+TEST_F(PortaSerialTest, DetectionTriesTheDeviceFoldersNamesOnly)
+{
+    // No stand-ins for the other names: COM1 to COM20 without a link are
+    // devices that are down, whatever built-in ports the machine has.
+    TestDatabase test(true);
+    PseudoTerminal com7;
+    com7.linkAs(dispositivos.path(), QStringLiteral("COM7"));
+    TParametrizacaoPeriferico p = balanca(QStringLiteral("COM3"));
+    p.detectar_porta_serial = 1;
+    p.id_parametro_balanca_item = 1.0;
+    SerialPort porta;
+    EXPECT_FALSE(AbrirPortaBalanca(&porta, p)) << "COM3 has no link";
+
+    ui.clear();
+    DetectarPortaSerialBalanca(p, &porta);
+    ASSERT_EQ(mensagens().size(), 1u) << "no scale answered";
+    EXPECT_FALSE(porta.isOpen());
+    EXPECT_EQ(porta.deviceName(), QStringLiteral("COM3")) << "back on its own link, which a watch waits for";
+    EXPECT_TRUE(porta.portName().startsWith(dispositivos.path())) << porta.portName().toStdString();
+
+    ui.clear();
+    com7.send("?S  012345\r");
+    DetectarPortaSerialBalanca(p, &porta);
+    EXPECT_TRUE(mensagens().empty());
+    EXPECT_EQ(porta.deviceName(), QStringLiteral("COM7"));
+    EXPECT_TRUE(porta.isOpen());
+    platform::Query q;
+    q.setSql(QStringLiteral("SELECT porta FROM zarvo_pcp.parametro_balanca_item WHERE id_parametro_balanca_item = 1"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("PORTA")).asString(), QStringLiteral("COM7"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -84,6 +85,41 @@ TEST_F(Recuperacao, AHungUpDeviceIsLostOnceAndTakenAgainWhenItComesBack)
     balanca->send("?S  011111\r");
     EXPECT_TRUE(ate([&] { return recebido.endsWith("?S  011111\r"); })) << recebido.toStdString();
     EXPECT_EQ(perdas.size(), 1);
+}
+
+TEST(RecuperacaoSemLink, AMissingLinkIsADeviceDownUntilTheLinkIsThere)
+{
+    // The reader's COM1 has no link yet (at start, or unplugged): the port
+    // stays on the folder's entry, never on a built-in port, and opens the
+    // link's device once it is made.
+    QTemporaryDir pasta;
+    ScopedEnvironment dispositivos{"QUORVANT_DEVICE_DIR", pasta.path().toUtf8()};
+    platform::SerialPort porta;
+    porta.setDeviceName(QStringLiteral("COM1"));
+    const auto naPasta = [&] { return porta.portName().startsWith(pasta.path()); };
+    EXPECT_FALSE(porta.open(QIODevice::ReadWrite)) << porta.portName().toStdString();
+    EXPECT_TRUE(naPasta()) << porta.portName().toStdString();
+    EXPECT_EQ(porta.error(), QSerialPort::DeviceNotFoundError);
+
+    platform::SerialRecovery recupera{&porta};
+    int restauracoes = 0;
+    QObject::connect(&recupera, &platform::SerialRecovery::restored, [&] { ++restauracoes; });
+    recupera.watch();
+    EXPECT_TRUE(recupera.isLost());
+    ate([] { return false; }, 500); // a few attempts meet the missing link
+    EXPECT_FALSE(porta.isOpen());
+    EXPECT_TRUE(naPasta()) << porta.portName().toStdString();
+
+    PseudoTerminal leitor;
+    leitor.linkAs(pasta.path(), QStringLiteral("COM1"));
+    ASSERT_TRUE(ate([&] { return !recupera.isLost(); }));
+    EXPECT_EQ(restauracoes, 1);
+    EXPECT_EQ(QFileInfo(QStringLiteral("/dev/") + porta.portName()).canonicalFilePath(),
+              QFileInfo(leitor.slavePath()).canonicalFilePath());
+    QByteArray recebido;
+    QObject::connect(&porta, &QIODevice::readyRead, [&] { recebido += porta.readAll(); });
+    leitor.send("0000010011000000005R10012\r");
+    EXPECT_TRUE(ate([&] { return recebido.endsWith("\r"); })) << recebido.toStdString();
 }
 
 } // namespace

@@ -101,6 +101,14 @@ protected:
                     .arg(janelaPesagem));
     }
 
+    // Waits until the first reading was recorded (gravada holds it).
+    bool gravou()
+    {
+        return waitUntil(
+            &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
+            [&] { return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000);
+    }
+
     // Waits until the weighing window of a bar code is open.
     bool pesando()
     {
@@ -139,9 +147,7 @@ TEST_F(Dispositivos, SerialReaderAndScaleMakeTheReadingString)
     ASSERT_TRUE(pesando());
     balanca.send("?S  012345\r");
     // Device events reach the mailboxes through this thread's event loop.
-    ASSERT_TRUE(waitUntil(
-        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
-        [&] { return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    ASSERT_TRUE(gravou());
     const auto [leitura, peso] = gravada.get();
     EXPECT_EQ(leitura, QString::fromLatin1(codigo) + QStringLiteral("12345g"));
     EXPECT_DOUBLE_EQ(peso, 12.345);
@@ -214,11 +220,91 @@ TEST_F(Dispositivos, ASlowBarCodeWithoutEndStringIsOneReading)
     leitor.send("0012");
     ASSERT_TRUE(pesando());
     balanca.send("?S  012345\r");
-    ASSERT_TRUE(waitUntil(
-        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
-        [&] { return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    ASSERT_TRUE(gravou());
     EXPECT_EQ(gravada.get().first, QStringLiteral("0000010011000000005R1001212345g"));
     EXPECT_EQ(contaLog(QStringLiteral("mensagem_erro like 'ERROR_0019%'")), 0);
+    para();
+}
+
+TEST_F(Dispositivos, AReaderWithoutItsLinkAtTheStartIsTakenWhenTheLinkComes)
+{
+    // The reader's link (COM4) is not there yet when the line starts: the
+    // reader is down, and its own device once linked, with its own framing.
+    PseudoTerminal balanca;
+    balanca.linkAs(pasta.path(), QStringLiteral("COM3"));
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 300 where id_linha_producao = 20"));
+    ASSERT_TRUE(inicia(20));
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_EQ(ui.messages().front().text,
+              QStringLiteral("Leitor Serial parametrizado \"COM4\" não existe ou está indisponível."));
+    const std::shared_ptr<ContadoresLinha> contadores = janela.linha().contadores();
+    const auto leitorAtivo = [&] {
+        return contadores->dispositivos().value(QStringLiteral("leitor")).estado == ContadoresLinha::Estado::Ativo;
+    };
+    EXPECT_FALSE(leitorAtivo());
+    processaEventos(300); // a few attempts meet the missing link
+    EXPECT_FALSE(leitorAtivo()) << "no other device stands in for the reader";
+
+    PseudoTerminal leitor;
+    leitor.linkAs(pasta.path(), QStringLiteral("COM4"));
+    ASSERT_TRUE(waitUntil(&janela.linha(), &LinhaAutomatizada::dispositivoAlterado, leitorAtivo, 10000));
+    const QByteArray codigo = "0000010011000000005R10012";
+    leitor.send(codigo + "\r");
+    ASSERT_TRUE(pesando());
+    balanca.send("?S  012345\r");
+    ASSERT_TRUE(gravou());
+    EXPECT_EQ(gravada.get().first, QString::fromLatin1(codigo) + QStringLiteral("12345g"));
+    para();
+}
+
+TEST_F(Dispositivos, AnEmptyScalePacketKeepsTheWeightOfTheWindow)
+{
+    // A bare end string after the weight (the scale's CR of an empty line)
+    // is no message: the weight read in the window stays.
+    PseudoTerminal balanca;
+    PseudoTerminal leitor;
+    ligaSerial(balanca, leitor, 400);
+    ASSERT_TRUE(inicia(20));
+    const QByteArray codigo = "0000010011000000005R10012";
+    leitor.send(codigo + "\r");
+    ASSERT_TRUE(pesando());
+    balanca.send("?S  020000\r");
+    processaEventos(50);
+    balanca.send("\r");
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
+        [&] {
+            return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready ||
+                   contaLog(QStringLiteral("mensagem_erro like 'ERROR_0002%'")) > 0;
+        },
+        10000));
+    EXPECT_EQ(contaLog(QStringLiteral("mensagem_erro like 'ERROR_0002%'")), 0);
+    ASSERT_EQ(gravada.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    const auto [leitura, peso] = gravada.get();
+    EXPECT_EQ(leitura, QString::fromLatin1(codigo) + QStringLiteral("20000g"));
+    EXPECT_DOUBLE_EQ(peso, 20);
+    para();
+}
+
+TEST_F(Dispositivos, AnUnknownPreLabelIsLoggedUnderTheWindowsLine)
+{
+    PseudoTerminal balanca;
+    PseudoTerminal leitor;
+    ligaSerial(balanca, leitor, 300);
+    executa(QStringLiteral("update zarvo_pcp.linha_producao set timeout_pesagem = 300 where id_linha_producao = 10"));
+    ASSERT_TRUE(inicia(20));
+    // A pre-label of line 10 read on this line: the reading is line 10's.
+    leitor.send("0000010011000000001R10012\r");
+    ASSERT_TRUE(pesando());
+    balanca.send("?S  012345\r");
+    ASSERT_TRUE(gravou());
+
+    // The next pre-label does not exist: it has no line of its own.
+    leitor.send("0000010011999999999R10012\r");
+    const QString condicao = QStringLiteral("mensagem_erro = '") + ERROR_0004 + QStringLiteral("'");
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::gradeAtualizada, [&] { return contaLog(condicao) == 1; }, 10000));
+    EXPECT_EQ(contaLog(condicao + QStringLiteral(" and id_linha_producao = 20 and id_pre_etiqueta is null")), 1);
     para();
 }
 
@@ -231,9 +317,7 @@ TEST_F(Dispositivos, AWindowOfGarbageNeverGivesThePreviousBoxsWeight)
     leitor.send("0000010011000000005R10012\r");
     ASSERT_TRUE(pesando());
     balanca.send("?S  011111\r");
-    ASSERT_TRUE(waitUntil(
-        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
-        [&] { return gravada.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    ASSERT_TRUE(gravou());
     EXPECT_DOUBLE_EQ(gravada.get().second, 11.111);
 
     // The next box's window brings only noise.

@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 #include "UnexpectedMessages.h"
 
+#include "conveyor/CanalEsteira.h"
 #include "conveyor/CanalServidorEsteira.h"
 #include "errors/CatalogoErros.h"
 #include "platform/db/DatabaseError.h"
@@ -531,6 +532,48 @@ TEST_F(Janela, ClosingWhileTheLineStopsLeavesNoEndHandlerBehind)
     QCoreApplication::processEvents();
     processaEventos(50);
     EXPECT_EQ(janela.threadAtual(), nullptr);
+}
+
+// Equipment that floods the line: before its first reading is taken, three
+// messages more than the reading queue holds have come; nothing follows.
+class CanalTransbordado : public CanalEsteira
+{
+public:
+    CanalTransbordado() : CanalEsteira(QStringLiteral("Torfresma"), 0, 2) {}
+    void abre(const ContextoLinha &) override {}
+    void fecha() override {}
+
+protected:
+    LeituraEsteira obtem(DadosLeitura &, const std::atomic_bool &parada) override
+    {
+        if (std::exchange(m_cheio, true)) {
+            proximaMensagem(parada, 1); // nothing ever comes: until the stop
+            return {};
+        }
+        for (qsizetype i = 0; i < platform::Mailbox::defaultCapacity + 3; ++i)
+            entrega(QStringLiteral("GRAVA-%1").arg(i));
+        const auto mensagem = proximaMensagem(parada);
+        return {.texto = mensagem ? mensagem->text : QString()};
+    }
+
+private:
+    bool m_cheio = false; // reading thread
+};
+
+TEST_F(Janela, DroppedReadingsAreCountedWhenTheyAreDropped)
+{
+    janela.linha().setFabricaCanal(
+        [](const ContextoLinha &) -> std::unique_ptr<CanalEsteira> { return std::make_unique<CanalTransbordado>(); });
+    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Fila de leituras cheia: 3 ")));
+    janela.escolheLinha(rowOfLine(janela, 10));
+    ASSERT_TRUE(janela.btnInicioClick());
+    const std::shared_ptr<ContadoresLinha> contadores = janela.linha().contadores();
+    ASSERT_TRUE(waitUntil(
+        &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
+        [&] { return countLog(QStringLiteral("mensagem_erro like 'Fila de leituras cheia: 3 %'")) == 1; }, 10000));
+    EXPECT_EQ(contadores->foto().leiturasDescartadas, 3) << "counted while the line runs, not at its next start";
+    janela.btnInicioClick();
+    ASSERT_TRUE(terminou());
 }
 
 } // namespace

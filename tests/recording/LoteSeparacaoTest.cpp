@@ -199,4 +199,43 @@ TEST_F(LoteSeparacaoTest, AnotherOrderOfTheDestinationThatLacksWeightComesFirst)
     EXPECT_TRUE(nulo(preEtiquetaGravada(1), "ID_LOTE_SEPARACAO"));
 }
 
+TEST_F(LoteSeparacaoTest, ALotWithNothingToDrawRecordsItsBoxesWithoutRandomSamples)
+{
+    // No random count or no product weight leaves nothing to spread a draw
+    // over: each box that opens a lot, and the next one in it, is recorded
+    // as no sample, and the reading goes on (no exception).
+    exec("update zarvo_pec.destino_abate set coleta_primeira_caixa_lote = 0, coleta_ultima_caixa_lote = 0, "
+         "coleta_aleatoria_caixa_lote = 1, qtde_maxima_kg_lote = 100 where id_destino_abate = 2");
+    const struct
+    {
+        const char *caso;
+        int quantas;
+        const char *liquido;
+    } casos[] = {{"no random count", 0, "10"}, {"no product weight", 2, "0"}, {"neither", 0, "0"}};
+    int i = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec("update zarvo_pcp.lote_separacao set situacao = 'F', peso_limite_lote = 0");
+        exec(QStringLiteral("update zarvo_pec.destino_abate set qtde_caixa_coleta_lote = %1 where id_destino_abate = 2")
+                 .arg(c.quantas));
+        exec(QStringLiteral("update zarvo_ven.produto set peso_liquido = %1 where sequencial_produto = 1003")
+                 .arg(QLatin1String(c.liquido)));
+        const double lotes = conta("zarvo_pcp.lote_separacao");
+        for (int emLote = 1; emLote <= 2; ++emLote) {
+            ++i;
+            const PipelineGravacao::Resultado r = caixa(i);
+            ASSERT_TRUE(r.gravada) << dados.vERRO.toStdString();
+            EXPECT_TRUE(pipeline.posicoesAmostra().empty());
+            const QVariantMap pe = preEtiquetaGravada(i);
+            EXPECT_EQ(texto(pe, "AMOSTRA"), QStringLiteral("N"));
+            EXPECT_EQ(numero(pe, "SEQUENCIA_ETIQUETA"), emLote);
+            EXPECT_EQ(conta(QStringLiteral("zarvo_pcp.producao_automatica where mensagem_erro = '%1' and "
+                                           "id_pre_etiqueta = %2")
+                                .arg(MENSAGEM_LOTE_GERADO, preEtiqueta(i))),
+                      1);
+        }
+        EXPECT_EQ(conta("zarvo_pcp.lote_separacao"), lotes + 1) << "one new lot for both boxes";
+    }
+}
+
 } // namespace

@@ -236,6 +236,37 @@ INSTANTIATE_TEST_SUITE_P(
         return nome.toStdString();
     });
 
+TEST_F(PipelineGravacaoTest, UnderAllLinesAPlantOfAnotherCompanyKeepsItsProgrammedOrders)
+{
+    // The plant is company 7; the window's "TODAS" row says company 1.
+    for (const char *tabela :
+         {"zarvo.empresas_permitidas", "zarvo_fis.empresa", "zarvo_mat.almoxarifado", "zarvo_mat.parametro_materiais",
+          "zarvo_pcp.linha_producao", "zarvo_pcp.parametro_balanca", "zarvo_pcp.parametro_lote",
+          "zarvo_pcp.parametro_numero_etiqueta", "zarvo_pcp.parametros", "zarvo_pcp.tabela_pcp",
+          "zarvo_pec.registro_abate", "zarvo_ven.ordem_venda"})
+        exec(QStringLiteral("update %1 set codigo_empresa = 7 where codigo_empresa = 1").arg(QLatin1String(tabela)));
+    ContextoLinha todas = contexto(10);
+    platform::Query linhas;
+    linhas.setSql(ConsultasJanela::empresa());
+    linhas.open();
+    todas.linha = linhaAtual(linhas);
+    ASSERT_EQ(texto(todas.linha, "DESCRICAO"), QStringLiteral("TODAS"));
+    ASSERT_EQ(numero(todas.linha, "CODIGO_EMPRESA"), 1);
+    todas.processo = {};
+    todas.linhaSelecionada = QStringLiteral("0");
+    todas.todas = true;
+    PipelineGravacao pipeline{todas, {}, etiqueta};
+
+    // Alcatra on line 10: order 503 is programmed for today, order 500 only
+    // comes first by priority.
+    ASSERT_TRUE(processa(pipeline, dados, comPeso("20050", "1000000003", "100102", "01")).gravada)
+        << dados.vERRO.toStdString();
+    const QVariantMap caixa = linha(
+        QStringLiteral("select * from zarvo_pcp.lote_entrada where id_lote_entrada = %1").arg(dados.vIdLoteEntrada));
+    EXPECT_EQ(numero(caixa, "ID_TABELA_PCP"), 503);
+    EXPECT_EQ(numero(caixa, "ID_ITEM_TABELA_PCP"), 5302);
+}
+
 TEST_F(PipelineGravacaoTest, ADefaultOrderIsIgnoredOnALineOfProcessI)
 {
     exec("update zarvo_pcp.linha_producao set tipo_processo = 'I' where id_linha_producao = 10");
