@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -118,6 +119,56 @@ TEST(LineService, AConfigFileItCannotUseIsAUsageError)
         const QString erro = QString::fromUtf8(line.readAllStandardError());
         EXPECT_TRUE(erro.contains(c.dito)) << c.caso << ": " << erro.toStdString();
     }
+}
+
+// A database the line may only read is refused before the line starts, once,
+// naming the user, with its own exit status (a service does not restart on
+// it): a SQLite file of another owner in the service user's folder, a
+// PostgreSQL session that may only read.
+TEST(LineService, ADatabaseItCannotWriteIsRefusedAtStart)
+{
+    QTemporaryDir pasta;
+    QString uri;
+    QProcess line;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    std::unique_ptr<TestDatabase> servidor;
+    if (TestDatabase::backend() == platform::Dialect::Backend::Sqlite) {
+        // Made by this user; the line runs as another one (root may write
+        // anything), else the file loses its write permission.
+        const QString arquivo = pasta.filePath(QStringLiteral("demo.sqlite"));
+        uri = QStringLiteral("sqlite:") + arquivo;
+        QProcess init;
+        init.start(tool("quorvant-db"),
+                   {QStringLiteral("init"), QStringLiteral("--database"), uri, QStringLiteral("--demo")});
+        ASSERT_TRUE(init.waitForFinished(60000));
+        ASSERT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(QFile::encodeName(pasta.path()).constData(), 65534, 65534), 0);
+            line.setChildProcessModifier([] {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(99);
+            });
+            env.insert(QStringLiteral("HOME"), pasta.path());
+        } else {
+            QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+    } else {
+        servidor = std::make_unique<TestDatabase>(true);
+        portaPropria();
+        uri = servidor->uri().toString();
+        env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c default_transaction_read_only=on"));
+    }
+    line.setProcessEnvironment(env);
+    line.start(tool("quorvant-line"),
+               {QStringLiteral("--database"), uri, QStringLiteral("--line"), QStringLiteral("10"),
+                QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA")});
+    ASSERT_TRUE(line.waitForFinished(30000));
+    const QString erro = QString::fromUtf8(line.readAllStandardError());
+    const QString saida = QString::fromUtf8(line.readAllStandardOutput());
+    EXPECT_EQ(line.exitCode(), 4) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("cannot be written by user"))) << erro.toStdString();
+    EXPECT_EQ(erro.count(QStringLiteral("cannot be written")), 1) << erro.toStdString();
+    EXPECT_FALSE(saida.contains(QStringLiteral("status: Aguardando a pesagem"))) << "the line never started";
 }
 
 } // namespace

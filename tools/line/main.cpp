@@ -9,13 +9,16 @@
 // reading thread has ended. A reading thread that ends on an error (the
 // database went away) is started again after --restart-after seconds.
 // Exit 1: the start was abandoned (reason on stderr); 2: usage; 3: the
-// reading thread ended on an error with --restart-after 0.
+// reading thread ended on an error with --restart-after 0; 4: the database
+// cannot be written by this user (checked before the line starts).
 #include "LineConfig.h"
 #include "LineRunner.h"
 #include "ServiceNotifier.h"
 #include "ServidorMetricas.h"
 
+#include "platform/db/ConnectionUri.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/process/ExceptionHandler.h"
 #include "platform/process/LongRunningProcess.h"
 #include "platform/process/SignalWatcher.h"
@@ -30,6 +33,8 @@
 #include <QTime>
 #include <memory>
 #include <optional>
+#include <pwd.h>
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
@@ -43,7 +48,8 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(
         QStringLiteral("Runs one automated packing line without a window.\n\n"
                        "Exit status: 0 stopped on SIGINT or SIGTERM, 1 the start was abandoned (reason on stderr),\n"
-                       "2 usage error, 3 the reading thread ended on an error and --restart-after is 0."));
+                       "2 usage error, 3 the reading thread ended on an error and --restart-after is 0,\n"
+                       "4 the database cannot be written by this user (e.g. a SQLite file of another owner)."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("sqlite:PATH or postgresql://..."),
                                       QStringLiteral("URI"));
@@ -129,6 +135,22 @@ int main(int argc, char **argv)
         dataModule.Database1.setParams(dataModule.Database1.params()
                                        << QStringLiteral("SERVER NAME=") + parser.value(database));
         dataModule.Database1.open();
+        // A database the line may only read would refuse every box one by
+        // one (and a service would restart forever): refused here, once.
+        try {
+            platform::requireWritable(
+                dataModule.Database1.alias(),
+                {{QStringLiteral("zarvo_pcp.lote_entrada"), QStringLiteral("id_lote_entrada")},
+                 {QStringLiteral("zarvo_pcp.producao_automatica"), QStringLiteral("id_producao_automatica")}});
+        } catch (const platform::DatabaseError &e) {
+            const passwd *conta = ::getpwuid(::geteuid());
+            const QString usuario = conta ? QString::fromLocal8Bit(conta->pw_name) : QString::number(::geteuid());
+            err << "quorvant-line: the database " << platform::ConnectionUri::parse(parser.value(database)).toString()
+                << " cannot be written by user " << usuario << ": " << e.message()
+                << "\nquorvant-line: no box could be recorded; give " << usuario
+                << " write access (for a SQLite file: the file and its folder) and start the line again" << Qt::endl;
+            return 4;
+        }
 
         TF_ProducaoAutomatizada janela;
         LineRunner runner(janela, out, err);
