@@ -219,6 +219,13 @@
     </message>
 </context>
 <context>
+    <name>TF_MensagemPadrao</name>
+    <message>
+        <source>Repetida %1 vezes</source>
+        <translation>Repetido %1 veces</translation>
+    </message>
+</context>
+<context>
     <name>TF_ProducaoAutomatizada</name>
     <message>
         <source>Produção Automática - Asuan</source>
