@@ -292,7 +292,7 @@ class SerialLine:
         log = t.ws.path("line20.log")
         self.start = os.path.getsize(log) if os.path.exists(log) else 0
         self.line = trial.Process([trial.BIN + "/quorvant-line", "--database", t.db.uri, "--line", "20", "--station",
-                                   "DEMO-STATION", "--restart-after", "1"], t.ws, "line20",
+                                   "DEMO-STATION", "--restart-after", "1", "--monitor"], t.ws, "line20",
                                   {"ClientName": "DEMO-STATION"})
         # The line reports both devices up once it opened their ports; what
         # reaches a port before it opened is dropped with its buffers.
