@@ -22,6 +22,8 @@ install(FILES ${QUORVANT_PACKAGING_DIR}/demo.conf DESTINATION ${CMAKE_INSTALL_FU
 install(DIRECTORY DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/quorvant/devices)
 install(FILES ${QUORVANT_PACKAGING_DIR}/quorvant-line@.service DESTINATION ${QUORVANT_UNITDIR})
 install(FILES ${QUORVANT_PACKAGING_DIR}/copyright DESTINATION ${QUORVANT_DOCDIR})
+install(FILES ${QUORVANT_PACKAGING_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME quorvant)
 
 find_program(GZIP_PROGRAM gzip)
 if(GZIP_PROGRAM)
@@ -77,7 +79,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quorvant.invalid/")
 # are loaded at run time and adduser runs in postinst.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, libqt6sql6-sqlite, libqt6sql6-psql")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, init-system-helpers (>= 1.50), libqt6sql6-sqlite, libqt6sql6-psql")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "postgresql-15")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
