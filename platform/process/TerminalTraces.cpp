@@ -16,8 +16,8 @@ int repeats = 0;
 
 void collapsingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    const QString key = QString::number(int(type)) + QLatin1Char('|') + QLatin1String(context.category) +
-                        QLatin1Char('|') + message;
+    const QString key =
+        QString::number(int(type)) + QLatin1Char('|') + QLatin1String(context.category) + QLatin1Char('|') + message;
     std::unique_lock lock(traceMutex);
     if (key == lastKey && type != QtFatalMsg) {
         ++repeats;
