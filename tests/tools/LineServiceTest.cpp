@@ -2,7 +2,10 @@
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/db/WriteCheck.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -121,10 +124,26 @@ TEST(LineService, AConfigFileItCannotUseIsAUsageError)
     }
 }
 
+// The start's write check, on both backends: a connection that may write
+// passes and changes nothing; one that may only read is refused.
+TEST(LineService, TheWriteCheckRefusesAConnectionThatMayOnlyRead)
+{
+    TestDatabase test(true);
+    const QList<QPair<QString, QString>> tabelas{
+        {QStringLiteral("zarvo_pcp.lote_entrada"), QStringLiteral("id_lote_entrada")},
+        {QStringLiteral("zarvo_pcp.producao_automatica"), QStringLiteral("id_producao_automatica")}};
+    EXPECT_NO_THROW(platform::requireWritable(QStringLiteral("Data_Base"), tabelas));
+    platform::Database leitura(QStringLiteral("Leitura"));
+    leitura.setParams({test.serverParam(), QStringLiteral("READ ONLY=TRUE")});
+    EXPECT_THROW(platform::requireWritable(QStringLiteral("Leitura"), tabelas), platform::DatabaseError);
+    EXPECT_FALSE(leitura.inTransaction()) << "the probe's transaction is over";
+}
+
 // A database the line may only read is refused before the line starts, once,
 // naming the user, with its own exit status (a service does not restart on
-// it): a SQLite file of another owner in the service user's folder, a
-// PostgreSQL session that may only read.
+// it): a SQLite file of another owner in the service user's folder. On
+// PostgreSQL a session that may only read cannot even unlock the role: the
+// start is abandoned before anything else.
 TEST(LineService, ADatabaseItCannotWriteIsRefusedAtStart)
 {
     QTemporaryDir pasta;
@@ -132,7 +151,8 @@ TEST(LineService, ADatabaseItCannotWriteIsRefusedAtStart)
     QProcess line;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     std::unique_ptr<TestDatabase> servidor;
-    if (TestDatabase::backend() == platform::Dialect::Backend::Sqlite) {
+    const bool sqlite = TestDatabase::backend() == platform::Dialect::Backend::Sqlite;
+    if (sqlite) {
         // Made by this user; the line runs as another one (root may write
         // anything), else the file loses its write permission.
         const QString arquivo = pasta.filePath(QStringLiteral("demo.sqlite"));
@@ -165,9 +185,14 @@ TEST(LineService, ADatabaseItCannotWriteIsRefusedAtStart)
     ASSERT_TRUE(line.waitForFinished(30000));
     const QString erro = QString::fromUtf8(line.readAllStandardError());
     const QString saida = QString::fromUtf8(line.readAllStandardOutput());
-    EXPECT_EQ(line.exitCode(), 4) << erro.toStdString();
-    EXPECT_TRUE(erro.contains(QStringLiteral("cannot be written by user"))) << erro.toStdString();
-    EXPECT_EQ(erro.count(QStringLiteral("cannot be written")), 1) << erro.toStdString();
+    if (sqlite) {
+        EXPECT_EQ(line.exitCode(), 4) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QStringLiteral("cannot be written by user"))) << erro.toStdString();
+        EXPECT_EQ(erro.count(QStringLiteral("cannot be written")), 1) << erro.toStdString();
+    } else {
+        EXPECT_EQ(line.exitCode(), 1) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QStringLiteral("read-only transaction"))) << erro.toStdString();
+    }
     EXPECT_FALSE(saida.contains(QStringLiteral("status: Aguardando a pesagem"))) << "the line never started";
 }
 
