@@ -53,6 +53,18 @@ QString readUntil(QProcess &p, QString &output, const QRegularExpression &re, in
     }
 }
 
+// Starts the demo's line 10 with its metrics on a free loopback port;
+// returns that port (0 when it never said).
+quint16 iniciaComMetricas(QProcess &line, const TestDatabase &test, QString &output)
+{
+    line.start(tool("quorvant-line"),
+               {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--line"), QStringLiteral("10"),
+                QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA"), QStringLiteral("--metrics"),
+                QStringLiteral("0")});
+    return readUntil(line, output, QRegularExpression(QStringLiteral("metrics: http://127\\.0\\.0\\.1:(\\d+)/metrics")))
+        .toUShort();
+}
+
 // One plain HTTP/1.0 GET on the loopback: status code and body.
 std::pair<int, QByteArray> get(quint16 porta, const QByteArray &caminho, const QByteArray &extra = {})
 {
@@ -234,14 +246,8 @@ TEST(LineMetrics, ALineUnderAHostileScraperRecordsAndItsCountersMatchTheLog)
     TestDatabase test(true);
     portaPropria();
     QProcess line;
-    line.start(tool("quorvant-line"),
-               {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--line"), QStringLiteral("10"),
-                QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA"), QStringLiteral("--metrics"),
-                QStringLiteral("0")});
     QString output;
-    const quint16 porta =
-        readUntil(line, output, QRegularExpression(QStringLiteral("metrics: http://127\\.0\\.0\\.1:(\\d+)/metrics")))
-            .toUShort();
+    const quint16 porta = iniciaComMetricas(line, test, output);
     ASSERT_NE(porta, 0) << output.toStdString();
     ASSERT_FALSE(readUntil(line, output, QRegularExpression(QStringLiteral("status: ERP Disponível"))).isEmpty())
         << output.toStdString();
@@ -298,14 +304,8 @@ TEST(LineMetrics, ALinePortTakenIsToldOnceAndTakenWhenFree)
                  .arg(portaLinha));
     q.execSql();
     QProcess line;
-    line.start(tool("quorvant-line"),
-               {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--line"), QStringLiteral("10"),
-                QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA"), QStringLiteral("--metrics"),
-                QStringLiteral("0")});
     QString output;
-    const quint16 porta =
-        readUntil(line, output, QRegularExpression(QStringLiteral("metrics: http://127\\.0\\.0\\.1:(\\d+)/metrics")))
-            .toUShort();
+    const quint16 porta = iniciaComMetricas(line, test, output);
     ASSERT_NE(porta, 0) << output.toStdString();
     const QString nome = QStringLiteral("0.0.0.0:%1").arg(portaLinha);
     ASSERT_FALSE(readUntil(line, output, QRegularExpression(QStringLiteral("status: ERP Disponível"))).isEmpty())
