@@ -83,13 +83,15 @@ void CanalServidorEsteira::escuta()
             return;
         }
         m_avisado = true;
-        // Last: a message box runs its own event loop, in which the next
-        // attempt may already come.
-        platform::OperatorUi::instance().tell(
-            platform::OperatorUi::Icon::Warning, QStringLiteral(".:: Advertência ::."),
-            tr("Não foi possível abrir a porta de comunicação \"%1\"\r%2.\rNova tentativa automática até que a "
-               "porta fique livre.")
-                .arg(nomePorta(), motivo.left(1).toUpper() + motivo.mid(1)));
+        // Not waited for: the line starts and takes the port as soon as it
+        // is free, whether or not the operator has read this yet.
+        platform::OperatorUi::Request aviso;
+        aviso.icon = platform::OperatorUi::Icon::Warning;
+        aviso.caption = QStringLiteral(".:: Advertência ::.");
+        aviso.text = tr("Não foi possível abrir a porta de comunicação \"%1\"\r%2.\rNova tentativa automática até "
+                        "que a porta fique livre.")
+                         .arg(nomePorta(), motivo.left(1).toUpper() + motivo.mid(1));
+        platform::OperatorUi::instance().notify(aviso);
         return;
     }
     m_servidor = std::move(servidor);

@@ -95,8 +95,9 @@ void WidgetOperatorUi::presentNotice(const Request &request)
 {
     if (request.style != Style::Standard || !m_standardWindow) {
         // Nothing to keep it in: a box of its own, not waited for.
-        auto *box = new QMessageBox(boxIcon(request.icon), request.caption, request.text, QMessageBox::Ok,
-                                    QApplication::activeWindow());
+        auto *box = new QMessageBox(boxIcon(request.icon), request.caption,
+                                    QString(request.text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                                    QMessageBox::Ok, QApplication::activeWindow());
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
         box->setAttribute(Qt::WA_ShowWithoutActivating);
