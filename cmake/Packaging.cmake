@@ -22,9 +22,10 @@ install(FILES ${QUORVANT_PACKAGING_DIR}/demo.conf DESTINATION ${CMAKE_INSTALL_FU
 install(DIRECTORY DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/quorvant/devices)
 install(FILES ${QUORVANT_PACKAGING_DIR}/quorvant-line@.service DESTINATION ${QUORVANT_UNITDIR})
 install(FILES ${QUORVANT_PACKAGING_DIR}/copyright DESTINATION ${QUORVANT_DOCDIR})
+install(FILES ${QUORVANT_PACKAGING_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME quorvant)
 
 find_program(GZIP_PROGRAM gzip)
-find_program(HELP2MAN_PROGRAM help2man)
 if(GZIP_PROGRAM)
   # gzip -n: no name or time in the header, so the same changelog packs the same.
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz
@@ -34,22 +35,23 @@ if(GZIP_PROGRAM)
   set(package_docs ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz)
   install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz DESTINATION ${QUORVANT_DOCDIR})
 
-  # One man page per tool, made from its --help.
+  # One man page per tool, written in packaging/man/; the version and the
+  # date of the newest changelog entry go in, so that a build is repeatable.
+  file(STRINGS ${QUORVANT_PACKAGING_DIR}/changelog changelog_trailers REGEX "^ -- ")
+  list(GET changelog_trailers 0 newest)
+  string(REGEX REPLACE "^.*  [A-Za-z]+, ([0-9]+) ([A-Za-z]+) ([0-9]+) .*$" "\\1 \\2 \\3" QUORVANT_MAN_DATE "${newest}")
   set(man_pages)
-  if(HELP2MAN_PROGRAM)
-    foreach(tool quorvant-db quorvant-host quorvant-line quorvant-linesim quorvant-report quorvant-label quorvant-board)
-      set(page ${CMAKE_BINARY_DIR}/packaging/man/${tool}.1)
-      add_custom_command(OUTPUT ${page}.gz
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/man
-        COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen QUORVANT_SETTINGS=/dev/null
-          ${HELP2MAN_PROGRAM} --no-info --no-discard-stderr --version-string=${PROJECT_VERSION}
-          --name=${tool} --section=1 --output=${page} $<TARGET_FILE:${tool}>
-        COMMAND ${GZIP_PROGRAM} -9nf ${page}
-        DEPENDS ${tool} VERBATIM)
-      list(APPEND man_pages ${page}.gz)
-    endforeach()
-    install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  endif()
+  file(GLOB man_sources CONFIGURE_DEPENDS ${QUORVANT_PACKAGING_DIR}/man/*.1.in)
+  foreach(source ${man_sources})
+    get_filename_component(page_name ${source} NAME_WLE)
+    set(page ${CMAKE_BINARY_DIR}/packaging/man/${page_name})
+    configure_file(${source} ${page} @ONLY)
+    add_custom_command(OUTPUT ${page}.gz
+      COMMAND ${GZIP_PROGRAM} -9nc ${page} > ${page}.gz
+      DEPENDS ${page} VERBATIM)
+    list(APPEND man_pages ${page}.gz)
+  endforeach()
+  install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   add_custom_target(quorvant_package_docs ALL DEPENDS ${package_docs} ${man_pages})
 endif()
 
@@ -77,7 +79,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quorvant.invalid/")
 # are loaded at run time and adduser runs in postinst.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, libqt6sql6-sqlite, libqt6sql6-psql")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, init-system-helpers (>= 1.50), libqt6sql6-sqlite, libqt6sql6-psql")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "postgresql-15")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA

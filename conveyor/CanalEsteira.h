@@ -97,6 +97,10 @@ Q_SIGNALS:
     // A device of the channel ("esteira", "leitor", "balanca", "plc") is up
     // or down; detalhe says why it went down (main thread).
     void dispositivoAlterado(const QString &dispositivo, bool ativo, const QString &detalhe);
+    // The channel cannot do its work although the line runs (its port cannot
+    // be used), motivo saying why in the operator's words; an empty motivo
+    // when that is over (main thread).
+    void impedimentoAlterado(const QString &motivo);
 
 protected:
     CanalEsteira(QString fornecedor, int slots = 0, int filas = 1);

@@ -26,7 +26,11 @@ struct CanalServidorEsteira::Conexao
     std::unique_ptr<platform::MessageFramer> framer;
 };
 
-CanalServidorEsteira::CanalServidorEsteira(QString fornecedor) : CanalEsteira(std::move(fornecedor)) {}
+CanalServidorEsteira::CanalServidorEsteira(QString fornecedor) : CanalEsteira(std::move(fornecedor))
+{
+    m_tentativa.setSingleShot(true);
+    connect(&m_tentativa, &QTimer::timeout, this, &CanalServidorEsteira::escuta);
+}
 
 CanalServidorEsteira::~CanalServidorEsteira()
 {
@@ -36,17 +40,65 @@ CanalServidorEsteira::~CanalServidorEsteira()
 void CanalServidorEsteira::abre(const ContextoLinha &contexto)
 {
     fecha();
-    m_servidor = std::make_unique<QTcpServer>();
-    connect(m_servidor.get(), &QTcpServer::newConnection, this, &CanalServidorEsteira::aceita);
-    const quint16 porta = enderecoAutomatizacao(contexto).porta;
+    m_porta = enderecoAutomatizacao(contexto).porta;
     const QHostAddress endereco(
         platform::Settings::value(QStringLiteral("conveyor/listen_address"), QStringLiteral("0.0.0.0")).toString());
-    if (!m_servidor->listen(endereco.isNull() ? QHostAddress(QHostAddress::Any) : endereco, porta)) {
-        platform::OperatorUi::instance().tell(
-            platform::OperatorUi::Icon::Warning, QStringLiteral(".:: Advertência ::."),
-            QStringLiteral("Não foi possível abrir a porta de comunicação \"") + m_servidor->errorString());
+    m_endereco = endereco.isNull() ? QHostAddress(QHostAddress::Any) : endereco;
+    m_espera.reset();
+    m_avisado = false;
+    escuta();
+}
+
+QString CanalServidorEsteira::nomePorta() const
+{
+    const QString host = m_endereco.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + m_endereco.toString() + QLatin1Char(']')
+                             : m_endereco.toString();
+    return host + QLatin1Char(':') + QString::number(m_porta);
+}
+
+void CanalServidorEsteira::escuta()
+{
+    auto servidor = std::make_unique<QTcpServer>();
+    if (!servidor->listen(m_endereco, m_porta)) {
+        QString motivo;
+        switch (servidor->serverError()) {
+        case QAbstractSocket::AddressInUseError:
+            motivo = tr("a porta %1 está em uso por outro programa").arg(nomePorta());
+            break;
+        case QAbstractSocket::SocketAccessError:
+            motivo = tr("a porta %1 não é permitida para este usuário").arg(nomePorta());
+            break;
+        default:
+            motivo = tr("a porta %1 não pode ser usada (%2)").arg(nomePorta(), servidor->errorString());
+            break;
+        }
+        Q_EMIT dispositivoAlterado(QStringLiteral("esteira"), false, motivo);
+        Q_EMIT impedimentoAlterado(motivo);
+        const auto espera = m_espera.next();
+        m_tentativa.start(espera);
+        if (m_avisado) {
+            qCDebug(lcServidorEsteira) << "port" << nomePorta() << "still unavailable; next attempt in"
+                                       << espera.count() << "ms";
+            return;
+        }
+        m_avisado = true;
+        // Not waited for: the line starts and takes the port as soon as it
+        // is free, whether or not the operator has read this yet.
+        platform::OperatorUi::Request aviso;
+        aviso.icon = platform::OperatorUi::Icon::Warning;
+        aviso.caption = QStringLiteral(".:: Advertência ::.");
+        aviso.text = tr("Não foi possível abrir a porta de comunicação \"%1\"\r%2.\rNova tentativa automática até "
+                        "que a porta fique livre.")
+                         .arg(nomePorta(), motivo.left(1).toUpper() + motivo.mid(1));
+        platform::OperatorUi::instance().notify(aviso);
         return;
     }
+    m_servidor = std::move(servidor);
+    connect(m_servidor.get(), &QTcpServer::newConnection, this, &CanalServidorEsteira::aceita);
+    m_espera.reset();
+    if (m_avisado)
+        Q_EMIT impedimentoAlterado(QString());
     qCInfo(lcServidorEsteira) << "listening for the conveyor on port" << m_servidor->serverPort();
     // The link is up while at least one peer is connected.
     Q_EMIT dispositivoAlterado(QStringLiteral("esteira"), false, semEsteira());
@@ -98,6 +150,7 @@ void CanalServidorEsteira::aceita()
 
 void CanalServidorEsteira::fecha()
 {
+    m_tentativa.stop();
     const auto conexoes = std::exchange(m_conexoes, {});
     for (const auto &c : conexoes) {
         if (c->socket) {

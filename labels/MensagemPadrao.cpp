@@ -2,7 +2,7 @@
 
 #include "platform/ui/OperatorUi.h"
 
-void MostrarMensagemPadrao(const QString &Texto, int TamanhoFonte, bool DisparaSom, std::stop_token parada)
+void MostrarMensagemPadrao(const QString &Texto, int TamanhoFonte, bool DisparaSom)
 {
     qsizetype inicio = 0, fim = Texto.size();
     while (inicio < fim && Texto.at(inicio).unicode() <= 0x20)
@@ -16,5 +16,5 @@ void MostrarMensagemPadrao(const QString &Texto, int TamanhoFonte, bool DisparaS
     pedido.buttons = platform::OperatorUi::Ok;
     pedido.fontPoints = TamanhoFonte;
     pedido.errorSound = DisparaSom;
-    platform::OperatorUi::instance().show(pedido, std::move(parada));
+    platform::OperatorUi::instance().notify(pedido);
 }

@@ -364,7 +364,7 @@ void TGeraEtiquetaTesteira::MostrarMensagensAdiadas()
 {
     const auto mensagens = std::exchange(m_mensagensAdiadas, {});
     for (const auto &[texto, tamanho] : mensagens)
-        MostrarMensagemPadrao(texto, tamanho, true, m_parada);
+        MostrarMensagemPadrao(texto, tamanho, true);
 }
 
 void TGeraEtiquetaTesteira::GerarLoteEntrada()
@@ -498,7 +498,7 @@ void TGeraEtiquetaTesteira::MostrarMensagem(const QString &texto, int tamanho)
         m_mensagensAdiadas.append({texto, tamanho});
         return;
     }
-    MostrarMensagemPadrao(texto, tamanho, true, m_parada);
+    MostrarMensagemPadrao(texto, tamanho, true);
 }
 
 bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool Secundaria)

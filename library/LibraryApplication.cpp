@@ -59,6 +59,10 @@ LibraryApplication::LibraryApplication()
             return std::make_unique<TF_MensagemPadrao>(pedido.text, pedido.fontPoints, pedido.errorSound,
                                                        QApplication::activeWindow());
         });
+        m_operatorUi->setNoticeUpdate([](QDialog &janela, const platform::OperatorUi::Request &pedido, int vezes) {
+            if (auto *mensagem = qobject_cast<TF_MensagemPadrao *>(&janela))
+                mensagem->MostraAviso(pedido.text, pedido.fontPoints, pedido.errorSound, vezes);
+        });
         platform::OperatorUi::install(m_operatorUi.get());
     }
     create(m_pesquisaGlobal, F_PesquisaGlobal);

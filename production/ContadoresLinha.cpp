@@ -187,6 +187,12 @@ void ContadoresLinha::setRodando(bool rodando)
     m_rodando = rodando;
 }
 
+void ContadoresLinha::setImpedimento(const QString &motivo)
+{
+    std::lock_guard lock(m_mutex);
+    m_impedimento = motivo;
+}
+
 const QStringList &ContadoresLinha::nomesDispositivos()
 {
     static const QStringList nomes{QStringLiteral("esteira"), QStringLiteral("leitor"), QStringLiteral("balanca"),
@@ -239,8 +245,10 @@ bool ContadoresLinha::setEstadoDispositivo(const QString &dispositivo, Estado es
     {
         std::lock_guard lock(m_mutex);
         Dispositivo &atual = m_dispositivos[dispositivo];
-        if (atual.estado == estado && !atual.desde.isNull() == (estado != Estado::NaoUsado))
+        if (atual.estado == estado && !atual.desde.isNull() == (estado != Estado::NaoUsado)) {
+            atual.detalhe = detalhe;
             return false;
+        }
         atual = {estado, estado == Estado::NaoUsado ? QDateTime() : quando, detalhe};
         novo = atual;
         observador = m_observador;
@@ -289,6 +297,7 @@ ContadoresLinha::Foto ContadoresLinha::foto(const QDateTime &agora) const
     f.respostas = m_respostas;
     f.somaSegundos = m_somaSegundos;
     f.rodando = m_rodando;
+    f.impedimento = m_impedimento;
     for (auto it = m_dispositivos.cbegin(); it != m_dispositivos.cend(); ++it) {
         if (it->estado != Estado::NaoUsado)
             f.dispositivos.insert(it.key(), it->estado == Estado::Ativo);

@@ -61,6 +61,9 @@ public:
         std::array<qint64, limitesSegundos.size() + 1> respostas{};
         double somaSegundos = 0;
         bool rodando = false;
+        // Why the running line cannot do its work (its equipment port cannot
+        // be used); empty when nothing stands in its way.
+        QString impedimento;
         QMap<QString, bool> dispositivos; // device in use -> up
 
         // The codes with the most rejections, most first (ties by code).
@@ -86,9 +89,12 @@ public:
     // it. Counted by this process only: the job writes no log row of it.
     void registraFalhaImpressao();
     void setRodando(bool rodando);
+    // What stops the running line from working (see Foto::impedimento);
+    // empty clears it. Any thread.
+    void setImpedimento(const QString &motivo);
     // The line's device states: one call per report, any thread; a report
-    // that repeats the state changes nothing (its time stays). Returns
-    // whether the state changed.
+    // that repeats the state changes nothing (its time stays; a new detail
+    // replaces the old one, untold). Returns whether the state changed.
     bool setEstadoDispositivo(const QString &dispositivo, bool ativo, const QString &detalhe = {});
     bool setEstadoDispositivo(const QString &dispositivo, Estado estado, const QString &detalhe = {},
                               const QDateTime &quando = QDateTime::currentDateTime());
@@ -121,6 +127,7 @@ private:
     std::array<qint64, limitesSegundos.size() + 1> m_respostas{};
     double m_somaSegundos = 0;
     bool m_rodando = false;
+    QString m_impedimento;
     QMap<QString, Dispositivo> m_dispositivos;
     ObservadorDispositivo m_observador;
     std::array<quint32, segundosJanela> m_porSegundo{};

@@ -113,6 +113,9 @@ void LinhaAutomatizada::cria(const ContextoLinha &contexto)
             [this](const QString &dispositivo, bool ativo, const QString &detalhe) {
                 m_contadores->setEstadoDispositivo(dispositivo, ativo, detalhe);
             });
+    m_contadores->setImpedimento(QString());
+    connect(canal.get(), &CanalEsteira::impedimentoAlterado, this,
+            [this](const QString &motivo) { m_contadores->setImpedimento(motivo); });
     canal->abre(contexto);
     try {
         m_contadores->reconstroi(contexto.linhaSelecionada, QDate::currentDate());
@@ -174,6 +177,8 @@ void LinhaAutomatizada::para()
     m_contadores->setRodando(false);
     // Told before the stop's status; the thread's end repeats nothing.
     disconnect(execucao->canal.get(), &CanalEsteira::dispositivoAlterado, this, nullptr);
+    disconnect(execucao->canal.get(), &CanalEsteira::impedimentoAlterado, this, nullptr);
+    m_contadores->setImpedimento(QString());
     desligaDispositivos();
     if (!execucao->thread->Terminated()) {
         execucao->canal->DesconectarThread();

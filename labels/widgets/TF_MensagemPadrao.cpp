@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QAudioDevice>
+#include <QEvent>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -49,20 +50,21 @@ TF_MensagemPadrao::TF_MensagemPadrao(const QString &texto, int tamanhoFonte, boo
     pnlMsg->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnlMsg->setLineWidth(3);
 
-    lblMsg = new QLabel(texto, pnlMsg);
+    lblMsg = new QLabel(pnlMsg);
     lblMsg->setGeometry(12, 12, 682, 242);
     lblMsg->setAlignment(Qt::AlignCenter);
     lblMsg->setWordWrap(true);
-    QFont fonte(QStringLiteral("Verdana"));
-    fonte.setBold(true);
-    if (tamanhoFonte > 0)
-        fonte.setPointSize(tamanhoFonte);
-    else
-        fonte.setPixelSize(19);
-    lblMsg->setFont(fonte);
     lblMsg->setStyleSheet(QStringLiteral("color: red; background: transparent;"));
-    // Carriage returns break the text as they did on the original screens.
-    lblMsg->setText(QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    aplicaTexto(texto, tamanhoFonte);
+
+    lblVezes = new QLabel(pnlMsg);
+    lblVezes->setGeometry(12, 232, 682, 22);
+    lblVezes->setAlignment(Qt::AlignCenter);
+    QFont fonteVezes(QStringLiteral("Verdana"));
+    fonteVezes.setPixelSize(16);
+    fonteVezes.setBold(true);
+    lblVezes->setFont(fonteVezes);
+    lblVezes->hide();
 
     btnOk = botao(QStringLiteral("Ok"), pnlMsg, 287);
     btnOk->setDefault(true);
@@ -79,6 +81,47 @@ TF_MensagemPadrao::TF_MensagemPadrao(const QString &texto, int tamanhoFonte, boo
 }
 
 TF_MensagemPadrao::~TF_MensagemPadrao() = default;
+
+void TF_MensagemPadrao::aplicaTexto(const QString &texto, int tamanhoFonte)
+{
+    QFont fonte(QStringLiteral("Verdana"));
+    fonte.setBold(true);
+    if (tamanhoFonte > 0)
+        fonte.setPointSize(tamanhoFonte);
+    else
+        fonte.setPixelSize(19);
+    lblMsg->setFont(fonte);
+    // Carriage returns break the text as they did on the original screens.
+    lblMsg->setText(QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
+
+void TF_MensagemPadrao::MostraAviso(const QString &texto, int tamanhoFonte, bool disparaSom, int vezes)
+{
+    m_vezes = vezes;
+    DisparaSomErro = disparaSom;
+    if (vezes <= 1) {
+        aplicaTexto(texto, tamanhoFonte);
+        if (isVisible() && disparaSom)
+            TocarSomErro();
+    }
+    // The count takes the text's last lines.
+    lblMsg->setGeometry(12, 12, 682, vezes > 1 ? 218 : 242);
+    lblVezes->setVisible(vezes > 1);
+    retraduz();
+}
+
+void TF_MensagemPadrao::retraduz()
+{
+    // Shown only from the second time: always plural.
+    lblVezes->setText(tr("Repetida %1 vezes").arg(m_vezes));
+}
+
+void TF_MensagemPadrao::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retraduz();
+    QDialog::changeEvent(event);
+}
 
 QString TF_MensagemPadrao::arquivoSom()
 {

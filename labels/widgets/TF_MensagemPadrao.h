@@ -20,7 +20,14 @@ public:
     // The sound file: the setting labels/sound, else the one built in.
     static QString arquivoSom();
 
+    // As a notice that stays on screen while the line goes on: shows texto
+    // (given trimmed) in tamanhoFonte points; vezes > 1 says how many times
+    // in a row it came. A new text (vezes 1) on a window already on screen
+    // sounds the error when disparaSom.
+    void MostraAviso(const QString &texto, int tamanhoFonte, bool disparaSom, int vezes);
+
     QLabel *lblMsg = nullptr;
+    QLabel *lblVezes = nullptr; // "Repetida N vezes", hidden for a first time
     QPushButton *btnOk = nullptr;
     QPushButton *btnSim = nullptr;
     QPushButton *btnNao = nullptr;
@@ -29,9 +36,15 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void FormShow();
+    void aplicaTexto(const QString &texto, int tamanhoFonte);
+    void retraduz();
     void TocarSomErro();
 
     QSoundEffect *PlayerErro = nullptr;
+    int m_vezes = 1;
 };

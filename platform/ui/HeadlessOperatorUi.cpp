@@ -24,10 +24,22 @@ void HeadlessOperatorUi::setObserver(Observer observer)
 
 int HeadlessOperatorUi::show(const Request &request, std::stop_token stop)
 {
+    return record(request, stop, false);
+}
+
+void HeadlessOperatorUi::notify(const Request &request)
+{
+    record(request, {}, true);
+}
+
+int HeadlessOperatorUi::record(const Request &request, const std::stop_token &stop, bool notice)
+{
     std::unique_lock lock(m_mutex);
     const int buttons = request.buttons;
     int answer = 0;
-    if (!m_answers.empty()) {
+    if (notice) {
+        answer = Ok; // nobody is asked; the scripted answers are for questions
+    } else if (!m_answers.empty()) {
         answer = m_answers.front();
         m_answers.erase(m_answers.begin());
     } else {

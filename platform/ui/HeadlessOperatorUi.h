@@ -13,6 +13,8 @@ public:
 
     int ask(Icon icon, const QString &caption, const QString &text, int buttons) override;
     int show(const Request &request, std::stop_token stop = {}) override;
+    // Recorded (answered Ok) as show() records, never through it.
+    void notify(const Request &request) override;
 
     // Called with every message once answered, in the asking thread (a
     // headless runner prints them). Set before messages arrive.
@@ -23,6 +25,8 @@ public:
     void clear();
 
 private:
+    int record(const Request &request, const std::stop_token &stop, bool notice);
+
     mutable std::mutex m_mutex;
     std::vector<Message> m_messages;
     std::vector<int> m_answers;

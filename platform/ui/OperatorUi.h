@@ -14,9 +14,9 @@ namespace platform {
 // message boxes; headless runs and tests use the default one, which records
 // every message, logs it, and answers with a scripted or default button.
 //
-// Thread: ask() and show() may be called from any thread; the widget
-// implementation runs the window in the main thread and blocks the caller
-// until it closes.
+// Thread: ask(), show() and notify() may be called from any thread; the
+// widget implementation runs the window in the main thread and, for ask()
+// and show(), blocks the caller until it closes.
 class OperatorUi
 {
 public:
@@ -59,6 +59,15 @@ public:
     // thread that waits for the asking thread (a line's stop) never waits on
     // an operator who is not there. The default shows a box through ask().
     virtual int show(const Request &request, std::stop_token stop = {});
+
+    // Shows request without waiting for anyone: the caller goes on at once
+    // and the message stays on screen until the operator closes it. For
+    // messages that must never hold up the line (a label that could not be
+    // printed). A Standard notice has one window: a new text replaces the
+    // one shown, the same text again is counted on it, never stacked. The
+    // default shows it through show(), for implementations that answer at
+    // once.
+    virtual void notify(const Request &request) { show(request); }
 
     // Convenience: a box with one OK button.
     void tell(Icon icon, const QString &caption, const QString &text) { ask(icon, caption, text, Ok); }

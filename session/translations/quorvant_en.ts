@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
+    <name>CanalServidorEsteira</name>
+    <message>
+        <source>a porta %1 está em uso por outro programa</source>
+        <translation>port %1 is in use by another program</translation>
+    </message>
+    <message>
+        <source>a porta %1 não é permitida para este usuário</source>
+        <translation>port %1 is not allowed for this user</translation>
+    </message>
+    <message>
+        <source>a porta %1 não pode ser usada (%2)</source>
+        <translation>port %1 cannot be used (%2)</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir a porta de comunicação &quot;%1&quot;&#xd;%2.&#xd;Nova tentativa automática até que a porta fique livre.</source>
+        <translation>Could not open the communication port &quot;%1&quot;&#xd;%2.&#xd;It is tried again automatically until the port is free.</translation>
+    </message>
+</context>
+<context>
     <name>DialogoEtiqueta</name>
     <message>
         <source>Visualizar etiqueta - caixa %1</source>
@@ -197,6 +216,13 @@
     <message>
         <source>Inconsistências Contábeis</source>
         <translation>Accounting Inconsistencies</translation>
+    </message>
+</context>
+<context>
+    <name>TF_MensagemPadrao</name>
+    <message>
+        <source>Repetida %1 vezes</source>
+        <translation>Repeated %1 times</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
+    <name>CanalServidorEsteira</name>
+    <message>
+        <source>a porta %1 está em uso por outro programa</source>
+        <translation>el puerto %1 está en uso por otro programa</translation>
+    </message>
+    <message>
+        <source>a porta %1 não é permitida para este usuário</source>
+        <translation>el puerto %1 no está permitido para este usuario</translation>
+    </message>
+    <message>
+        <source>a porta %1 não pode ser usada (%2)</source>
+        <translation>el puerto %1 no se puede usar (%2)</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir a porta de comunicação &quot;%1&quot;&#xd;%2.&#xd;Nova tentativa automática até que a porta fique livre.</source>
+        <translation>No fue posible abrir el puerto de comunicación &quot;%1&quot;&#xd;%2.&#xd;Se intentará de nuevo automáticamente hasta que el puerto quede libre.</translation>
+    </message>
+</context>
+<context>
     <name>DialogoEtiqueta</name>
     <message>
         <source>Visualizar etiqueta - caixa %1</source>
@@ -197,6 +216,13 @@
     <message>
         <source>Inconsistências Contábeis</source>
         <translation>Inconsistencias Contables</translation>
+    </message>
+</context>
+<context>
+    <name>TF_MensagemPadrao</name>
+    <message>
+        <source>Repetida %1 vezes</source>
+        <translation>Repetido %1 veces</translation>
     </message>
 </context>
 <context>

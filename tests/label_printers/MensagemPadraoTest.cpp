@@ -1,8 +1,10 @@
 #include "labels/MensagemPadrao.h"
+#include "UnexpectedMessages.h"
 #include "labels/widgets/TF_MensagemPadrao.h"
 #include "platform/ui/HeadlessOperatorUi.h"
 #include "platform/ui/widgets/WidgetOperatorUi.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -14,7 +16,7 @@ using platform::OperatorUi;
 
 namespace {
 
-TEST(MensagemPadrao, GoesThroughTheOperatorServiceTrimmedWithItsSizeAndSound)
+TEST(MensagemPadrao, GoesToTheOperatorServiceAsANoticeTrimmedWithItsSizeAndSound)
 {
     platform::HeadlessOperatorUi ui;
     OperatorUi::install(&ui);
@@ -44,6 +46,68 @@ TEST(MensagemPadrao, TheWindowShowsRedTextOfTheSizeWithOkAsDefault)
     EXPECT_TRUE(janela.btnSim->isHidden());
     EXPECT_TRUE(janela.btnNao->isHidden());
     EXPECT_TRUE(janela.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// The operator's notice window as the plug-in sets it up.
+void comJanelaDeAviso(platform::WidgetOperatorUi &ui)
+{
+    ui.setStandardWindow([](const OperatorUi::Request &r) -> std::unique_ptr<QDialog> {
+        return std::make_unique<TF_MensagemPadrao>(r.text, r.fontPoints, false);
+    });
+    ui.setNoticeUpdate([](QDialog &janela, const OperatorUi::Request &r, int vezes) {
+        static_cast<TF_MensagemPadrao &>(janela).MostraAviso(r.text, r.fontPoints, false, vezes);
+    });
+}
+
+int janelasVisiveis()
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        n += qobject_cast<TF_MensagemPadrao *>(w) && w->isVisible();
+    return n;
+}
+
+// Label problems from the label jobs' threads while nobody presses OK: no
+// caller waits, one window stays on screen, the same text again is counted
+// on it, a new text replaces it; OK closes it and the next problem opens it
+// again.
+TEST(MensagemPadrao, NoticesNeverWaitAndShareOneWindowThatCountsRepeats)
+{
+    // The offscreen platform cannot raise a window; a repeat raises it.
+    for (int i = 0; i < 3; ++i)
+        UnexpectedMessages::ignoreMessage(QtWarningMsg, QStringLiteral("This plugin does not support raise()"));
+    platform::WidgetOperatorUi ui;
+    comJanelaDeAviso(ui);
+    OperatorUi::install(&ui);
+    const QString recusa =
+        QStringLiteral("Problemas ao abrir conexão com a porta tcp://127.0.0.1:9100 da impressora !");
+    auto job = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 3; ++i)
+            MostrarMensagemPadrao(recusa, 20, true);
+    });
+    ASSERT_EQ(job.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "nobody waits for OK";
+    QCoreApplication::processEvents();
+    auto *janela = qobject_cast<TF_MensagemPadrao *>(ui.noticeWindow());
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janelasVisiveis(), 1);
+    EXPECT_EQ(janela->lblMsg->text(), recusa);
+    EXPECT_FALSE(janela->lblVezes->isHidden());
+    EXPECT_EQ(janela->lblVezes->text(), QStringLiteral("Repetida 3 vezes"));
+    EXPECT_FALSE(janela->isModal());
+
+    MostrarMensagemPadrao(QStringLiteral("Verifique a existência do Layout Informado(7)!"), 20, true);
+    EXPECT_EQ(janelasVisiveis(), 1);
+    EXPECT_EQ(ui.noticeWindow(), janela) << "one window";
+    EXPECT_EQ(janela->lblMsg->text(), QStringLiteral("Verifique a existência do Layout Informado(7)!"));
+    EXPECT_TRUE(janela->lblVezes->isHidden());
+
+    janela->btnOk->click();
+    EXPECT_EQ(janelasVisiveis(), 0);
+    MostrarMensagemPadrao(recusa, 20, true);
+    EXPECT_EQ(janelasVisiveis(), 1);
+    EXPECT_EQ(janela->lblMsg->text(), recusa);
+    EXPECT_TRUE(janela->lblVezes->isHidden()) << "a closed window starts counting again";
+    OperatorUi::install(nullptr);
 }
 
 // A worker asks while the main thread is blocked waiting for that worker (a

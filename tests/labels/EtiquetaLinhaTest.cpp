@@ -266,15 +266,17 @@ TEST_F(Job, ASpoolerJobPrintsWhileAPortJobWaitsForTheLabelLock)
     EXPECT_EQ(impressora.espera(1).size(), 1);
 }
 
-TEST_F(Job, AStopEndsAJobWaitingOnTheOperator)
+// A label problem's message is left on the operator's screen: an operator
+// who never answers holds up no job.
+TEST_F(Job, AJobNeverWaitsOnTheOperator)
 {
     OperadorAusente ausente;
     OperatorUi::install(&ausente);
-    std::stop_source parada;
-    const auto job = TGeraEtiquetaTesteira::CriarEtq(caixa(99, impressora.url()), false, parada.get_token());
-    EXPECT_EQ(job.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
-    parada.request_stop();
-    EXPECT_TRUE(termina(job));
+    const auto job = TGeraEtiquetaTesteira::CriarEtq(caixa(99, impressora.url()), false);
+    ASSERT_TRUE(termina(job));
+    const auto m = ausente.messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].style, OperatorUi::Style::Standard);
 }
 
 // The demo's conveyor line, recording with the real pipeline and labels.
@@ -374,6 +376,36 @@ TEST_F(EsteiraSemImpressora, AnAbsentPrinterIsToldAndTheBoxStaysRecordedAndAnswe
                                        QStringLiteral(" da impressora !")});
     EXPECT_EQ(contaLog(QStringLiteral("id_lote_entrada = 2 and mensagem_erro = 'Gerado Lote Entrada'")), 1);
     EXPECT_EQ(contaLog(QStringLiteral("mensagem_erro like 'ERROR_9992%'")), 0) << "a failed print is not a failed job";
+}
+
+// Nobody at the screen while the printer refuses every label: each box is
+// still answered at once, its message left on screen for the operator.
+TEST_F(EsteiraSemImpressora, AnOperatorAwayHoldsUpNoAnswer)
+{
+    for (int i = 0; i < 3; ++i)
+        UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^printer port .* refused")));
+    OperadorAusente operador;
+    OperatorUi::install(&operador);
+    const auto gravadas = contaLog(QStringLiteral("mensagem_erro = 'Gerado Lote Entrada'"));
+    inicia();
+    const struct
+    {
+        const char *produto, *pre, *gramas;
+    } caixas[] = {
+        {"100101", "1000000002", "20760"}, {"100102", "1000000003", "20810"}, {"100102", "1000000004", "20810"}};
+    for (const auto &c : caixas) {
+        peer.recebido.clear();
+        peer.envia(leitura(c.produto, c.pre, "12", c.gramas).toLatin1() + "\r");
+        ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK"))) << c.pre << ": " << peer.recebido.toStdString();
+    }
+    const auto m = operador.messages();
+    ASSERT_EQ(m.size(), 3u);
+    for (const auto &mensagem : m) {
+        EXPECT_EQ(mensagem.style, OperatorUi::Style::Standard);
+        EXPECT_EQ(mensagem.text, QStringLiteral("Problemas ao abrir conexão com a porta ") + ausente +
+                                     QStringLiteral(" da impressora !"));
+    }
+    EXPECT_EQ(contaLog(QStringLiteral("mensagem_erro = 'Gerado Lote Entrada'")), gravadas + 3);
 }
 
 // The printer indicator follows each box label's print: down with the

@@ -5,7 +5,8 @@
 #include <condition_variable>
 #include <mutex>
 
-// An operator who never answers: only a stop ends a message.
+// An operator who never answers: only a stop ends a question; notices are
+// recorded and never wait.
 class OperadorAusente : public platform::HeadlessOperatorUi
 {
 public:

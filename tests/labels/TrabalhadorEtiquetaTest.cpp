@@ -97,22 +97,21 @@ TEST_F(TrabalhadorEtiquetas, QueuedJobsRunInOrderOnOneConnectionClosedWhenTheWor
     }
 }
 
-TEST_F(TrabalhadorEtiquetas, AStopEndsTheJobAndTheWorkerRunsTheNext)
+// A job whose label cannot be printed tells the operator and ends: the
+// worker's next job does not wait for an answer that never comes.
+TEST_F(TrabalhadorEtiquetas, AnOperatorWhoNeverAnswersHoldsUpNoJob)
 {
     OperadorAusente ausente;
     OperatorUi::install(&ausente);
     TrabalhadorEtiqueta trabalhador;
-    std::stop_source parada;
     TEtiqueta semLayout = caixa("00000000101");
     semLayout.idLayoutImpressao = 99;
-    const auto preso = TGeraEtiquetaTesteira::CriarEtq(semLayout, false, parada.get_token(), trabalhador);
+    const auto falha = TGeraEtiquetaTesteira::CriarEtq(semLayout, false, {}, trabalhador);
     const auto seguinte = TGeraEtiquetaTesteira::CriarEtq(caixa("00000000102"), false, {}, trabalhador);
-    EXPECT_EQ(preso.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
-    EXPECT_EQ(seguinte.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "queued behind";
-    parada.request_stop();
-    ASSERT_EQ(preso.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ASSERT_EQ(falha.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     ASSERT_EQ(seguinte.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_EQ(impressora.espera(1), QList<QByteArray>{QByteArray("00000000102\r\n")});
+    EXPECT_EQ(ausente.messages().size(), 1u);
 }
 
 } // namespace

@@ -30,6 +30,59 @@ TEST(LineRunner, WaitsForReadingsAndStopsCleanlyOnSigterm)
     EXPECT_TRUE(output.trimmed().endsWith(QStringLiteral("status: Parado"))) << output.toStdString();
 }
 
+// By default a busy line prints one line per box and per change of state:
+// the statuses of every box once a run, the same operator message once, no
+// internal trace; --monitor prints them all.
+TEST(LineRunner, TheTerminalGetsOneLinePerBoxUnlessMonitored)
+{
+    TestDatabase test(true);
+    portaPropria();
+    // Every label refused: the same message for every box.
+    platform::Query q;
+    q.setSql(QStringLiteral("update zarvo_pcp.parametro_balanca set porta_impressora_1 = 'tcp://127.0.0.1:1' "
+                            "where estacao = 'DEMO-ESTEIRA'"));
+    q.execSql();
+    const int caixas = 12;
+    for (const bool monitor : {false, true}) {
+        QProcess line;
+        QStringList args{QStringLiteral("--database"), test.uri().toString(),       QStringLiteral("--line"),
+                         QStringLiteral("10"),         QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA")};
+        if (monitor)
+            args << QStringLiteral("--monitor");
+        line.start(tool("quorvant-line"), args);
+        QString output;
+        ASSERT_TRUE(readUntil(line, output, QStringLiteral("status: ERP Disponível - Aguardando...")))
+            << output.toStdString();
+        QProcess sim;
+        sim.start(tool("quorvant-linesim"),
+                  {QStringLiteral("torfresma"), QStringLiteral("--database"), test.uri().toString(),
+                   QStringLiteral("--line"), QStringLiteral("10"), QStringLiteral("--count"), QString::number(caixas),
+                   QStringLiteral("--rate"), QStringLiteral("20"), QStringLiteral("--make-pre-labels")});
+        ASSERT_TRUE(sim.waitForFinished(60000));
+        ASSERT_EQ(sim.exitCode(), 0) << sim.readAll().toStdString();
+        ::kill(pid_t(line.processId()), SIGTERM);
+        ASSERT_TRUE(line.waitForFinished(15000));
+        output += QString::fromUtf8(line.readAllStandardOutput());
+        const QString erro = QString::fromUtf8(line.readAllStandardError());
+        EXPECT_EQ(output.count(QStringLiteral(" log: ")), caixas) << output.toStdString();
+        if (!monitor) {
+            EXPECT_EQ(output.count(QStringLiteral("status: Lendo Peso...")), 1) << output.toStdString();
+            EXPECT_EQ(output.count(QStringLiteral("status: ERP Disponível - Aguardando...")), 1);
+            EXPECT_EQ(output.count(QStringLiteral("message: Mensagem | Problemas ao abrir conexão")), 1);
+            EXPECT_EQ(output.count(QStringLiteral("dispositivo: Impressora inativa")), 1);
+            EXPECT_FALSE(output.contains(QStringLiteral("monitor: ")));
+            EXPECT_FALSE(erro.contains(QStringLiteral("quorvant.conveyor.server: listening"))) << erro.toStdString();
+            EXPECT_LE(erro.count(QStringLiteral("printer port")), 1) << erro.toStdString();
+            EXPECT_LT(output.count(QLatin1Char('\n')), caixas + 20) << output.toStdString();
+        } else {
+            EXPECT_EQ(output.count(QStringLiteral("status: Lendo Peso...")), caixas);
+            EXPECT_EQ(output.count(QStringLiteral("message: Mensagem | Problemas ao abrir conexão")), caixas);
+            EXPECT_TRUE(output.contains(QStringLiteral("monitor: ")));
+            EXPECT_TRUE(erro.contains(QStringLiteral("quorvant.conveyor.server: listening"))) << erro.toStdString();
+        }
+    }
+}
+
 TEST(LineRunner, AnAbandonedStartExitsWithTheReason)
 {
     TestDatabase test(true);
@@ -64,6 +117,8 @@ TEST(HostTool, OpensTheWindowAndLeavesNoSessionParameters)
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The host's info traces are off on its terminal unless the rules ask.
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvant.host.info=true"));
     host.setProcessEnvironment(env);
     host.setProcessChannelMode(QProcess::MergedChannels);
     host.start(tool("quorvant-host"), {QStringLiteral("--database"), test.uri().toString()});

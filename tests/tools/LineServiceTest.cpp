@@ -2,7 +2,10 @@
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/db/WriteCheck.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +16,7 @@
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -118,6 +122,78 @@ TEST(LineService, AConfigFileItCannotUseIsAUsageError)
         const QString erro = QString::fromUtf8(line.readAllStandardError());
         EXPECT_TRUE(erro.contains(c.dito)) << c.caso << ": " << erro.toStdString();
     }
+}
+
+// The start's write check, on both backends: a connection that may write
+// passes and changes nothing; one that may only read is refused.
+TEST(LineService, TheWriteCheckRefusesAConnectionThatMayOnlyRead)
+{
+    TestDatabase test(true);
+    const QList<QPair<QString, QString>> tabelas{
+        {QStringLiteral("zarvo_pcp.lote_entrada"), QStringLiteral("id_lote_entrada")},
+        {QStringLiteral("zarvo_pcp.producao_automatica"), QStringLiteral("id_producao_automatica")}};
+    EXPECT_NO_THROW(platform::requireWritable(QStringLiteral("Data_Base"), tabelas));
+    platform::Database leitura(QStringLiteral("Leitura"));
+    leitura.setParams({test.serverParam(), QStringLiteral("READ ONLY=TRUE")});
+    EXPECT_THROW(platform::requireWritable(QStringLiteral("Leitura"), tabelas), platform::DatabaseError);
+    EXPECT_FALSE(leitura.inTransaction()) << "the probe's transaction is over";
+}
+
+// A database the line may only read is refused before the line starts, once,
+// naming the user, with its own exit status (a service does not restart on
+// it): a SQLite file of another owner in the service user's folder. On
+// PostgreSQL a session that may only read cannot even unlock the role: the
+// start is abandoned before anything else.
+TEST(LineService, ADatabaseItCannotWriteIsRefusedAtStart)
+{
+    QTemporaryDir pasta;
+    QString uri;
+    QProcess line;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    std::unique_ptr<TestDatabase> servidor;
+    const bool sqlite = TestDatabase::backend() == platform::Dialect::Backend::Sqlite;
+    if (sqlite) {
+        // Made by this user; the line runs as another one (root may write
+        // anything), else the file loses its write permission.
+        const QString arquivo = pasta.filePath(QStringLiteral("demo.sqlite"));
+        uri = QStringLiteral("sqlite:") + arquivo;
+        QProcess init;
+        init.start(tool("quorvant-db"),
+                   {QStringLiteral("init"), QStringLiteral("--database"), uri, QStringLiteral("--demo")});
+        ASSERT_TRUE(init.waitForFinished(60000));
+        ASSERT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(QFile::encodeName(pasta.path()).constData(), 65534, 65534), 0);
+            line.setChildProcessModifier([] {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(99);
+            });
+            env.insert(QStringLiteral("HOME"), pasta.path());
+        } else {
+            QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+    } else {
+        servidor = std::make_unique<TestDatabase>(true);
+        portaPropria();
+        uri = servidor->uri().toString();
+        env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c default_transaction_read_only=on"));
+    }
+    line.setProcessEnvironment(env);
+    line.start(tool("quorvant-line"),
+               {QStringLiteral("--database"), uri, QStringLiteral("--line"), QStringLiteral("10"),
+                QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA")});
+    ASSERT_TRUE(line.waitForFinished(30000));
+    const QString erro = QString::fromUtf8(line.readAllStandardError());
+    const QString saida = QString::fromUtf8(line.readAllStandardOutput());
+    if (sqlite) {
+        EXPECT_EQ(line.exitCode(), 4) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QStringLiteral("cannot be written by user"))) << erro.toStdString();
+        EXPECT_EQ(erro.count(QStringLiteral("cannot be written")), 1) << erro.toStdString();
+    } else {
+        EXPECT_EQ(line.exitCode(), 1) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QStringLiteral("read-only transaction"))) << erro.toStdString();
+    }
+    EXPECT_FALSE(saida.contains(QStringLiteral("status: Aguardando a pesagem"))) << "the line never started";
 }
 
 } // namespace

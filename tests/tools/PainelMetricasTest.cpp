@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
@@ -50,6 +51,18 @@ QString readUntil(QProcess &p, QString &output, const QRegularExpression &re, in
         p.waitForReadyRead(100);
         output += QString::fromUtf8(p.readAllStandardOutput());
     }
+}
+
+// Starts the demo's line 10 with its metrics on a free loopback port;
+// returns that port (0 when it never said).
+quint16 iniciaComMetricas(QProcess &line, const TestDatabase &test, QString &output)
+{
+    line.start(tool("quorvant-line"),
+               {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--line"), QStringLiteral("10"),
+                QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA"), QStringLiteral("--metrics"),
+                QStringLiteral("0")});
+    return readUntil(line, output, QRegularExpression(QStringLiteral("metrics: http://127\\.0\\.0\\.1:(\\d+)/metrics")))
+        .toUShort();
 }
 
 // One plain HTTP/1.0 GET on the loopback: status code and body.
@@ -233,14 +246,8 @@ TEST(LineMetrics, ALineUnderAHostileScraperRecordsAndItsCountersMatchTheLog)
     TestDatabase test(true);
     portaPropria();
     QProcess line;
-    line.start(tool("quorvant-line"),
-               {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--line"), QStringLiteral("10"),
-                QStringLiteral("--station"), QStringLiteral("DEMO-ESTEIRA"), QStringLiteral("--metrics"),
-                QStringLiteral("0")});
     QString output;
-    const quint16 porta =
-        readUntil(line, output, QRegularExpression(QStringLiteral("metrics: http://127\\.0\\.0\\.1:(\\d+)/metrics")))
-            .toUShort();
+    const quint16 porta = iniciaComMetricas(line, test, output);
     ASSERT_NE(porta, 0) << output.toStdString();
     ASSERT_FALSE(readUntil(line, output, QRegularExpression(QStringLiteral("status: ERP Disponível"))).isEmpty())
         << output.toStdString();
@@ -278,6 +285,68 @@ TEST(LineMetrics, ALineUnderAHostileScraperRecordsAndItsCountersMatchTheLog)
     EXPECT_EQ(metrica(corpo, QStringLiteral("quorvant_box_seconds_count{line=\"10\"}")), 20);
     EXPECT_EQ(metrica(corpo, QStringLiteral("quorvant_line_running{line=\"10\"}")), 1);
 
+    ::kill(pid_t(line.processId()), SIGTERM);
+    ASSERT_TRUE(line.waitForFinished(15000));
+    EXPECT_EQ(line.exitCode(), 0);
+}
+
+// From outside: a line whose equipment port another program holds says so
+// once, naming the port, shows the link down, is unhealthy, keeps trying and
+// takes the port once it is free.
+TEST(LineMetrics, ALinePortTakenIsToldOnceAndTakenWhenFree)
+{
+    TestDatabase test(true);
+    QTcpServer outro;
+    ASSERT_TRUE(outro.listen(QHostAddress::Any, 0));
+    const quint16 portaLinha = outro.serverPort();
+    platform::Query q;
+    q.setSql(QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10")
+                 .arg(portaLinha));
+    q.execSql();
+    QProcess line;
+    QString output;
+    const quint16 porta = iniciaComMetricas(line, test, output);
+    ASSERT_NE(porta, 0) << output.toStdString();
+    const QString nome = QStringLiteral("0.0.0.0:%1").arg(portaLinha);
+    ASSERT_FALSE(readUntil(line, output, QRegularExpression(QStringLiteral("status: ERP Disponível"))).isEmpty())
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("Não foi possível abrir a porta de comunicação \"") + nome +
+                                QStringLiteral("\" A porta ") + nome +
+                                QStringLiteral(" está em uso por outro programa")))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("dispositivo: Esteira inativa desde ")));
+    const auto [status, corpo] = get(porta, "/healthz");
+    EXPECT_EQ(status, 503);
+    EXPECT_TRUE(corpo.startsWith("blocked: a porta " + nome.toUtf8())) << corpo.toStdString();
+    EXPECT_EQ(
+        metrica(get(porta, "/metrics").second, QStringLiteral("quorvant_device_up{line=\"10\",device=\"esteira\"}")),
+        0);
+    // Some attempts go by (0.2, 0.4, 0.8 s...): still told only once.
+    QElapsedTimer espera;
+    espera.start();
+    while (espera.elapsed() < 2000) {
+        line.waitForReadyRead(100);
+        output += QString::fromUtf8(line.readAllStandardOutput());
+    }
+    EXPECT_EQ(output.count(QStringLiteral("Não foi possível abrir")), 1) << output.toStdString();
+
+    outro.close();
+    QElapsedTimer livre;
+    livre.start();
+    while (get(porta, "/healthz").first != 200 && livre.elapsed() < 15000)
+        QThread::msleep(100);
+    EXPECT_EQ(get(porta, "/healthz").first, 200) << "the freed port is taken within the longest wait";
+    QTcpSocket esteira;
+    esteira.connectToHost(QHostAddress::LocalHost, portaLinha);
+    ASSERT_TRUE(esteira.waitForConnected(5000));
+    esteira.write("ERRO3");
+    esteira.flush();
+    QByteArray resposta;
+    for (int i = 0; i < 100 && resposta.isEmpty(); ++i) {
+        esteira.waitForReadyRead(100);
+        resposta += esteira.readAll();
+    }
+    EXPECT_TRUE(resposta.startsWith("400: ")) << resposta.toStdString();
     ::kill(pid_t(line.processId()), SIGTERM);
     ASSERT_TRUE(line.waitForFinished(15000));
     EXPECT_EQ(line.exitCode(), 0);

@@ -292,7 +292,7 @@ class SerialLine:
         log = t.ws.path("line20.log")
         self.start = os.path.getsize(log) if os.path.exists(log) else 0
         self.line = trial.Process([trial.BIN + "/quorvant-line", "--database", t.db.uri, "--line", "20", "--station",
-                                   "DEMO-STATION", "--restart-after", "1"], t.ws, "line20",
+                                   "DEMO-STATION", "--restart-after", "1", "--monitor"], t.ws, "line20",
                                   {"ClientName": "DEMO-STATION"})
         # The line reports both devices up once it opened their ports; what
         # reaches a port before it opened is dropped with its buffers.
@@ -872,8 +872,8 @@ class Trial:
         """Line 10's network printer down (its port closed) for 6 x N
         seconds while boxes come, then back on the same port: each box
         meanwhile is recorded and answered as a refused print is today (the
-        operator told, no failure row), the printer shown down with that
-        reason once; the first box after it is back is recorded and its label
+        operator told once, the repeats counted; no failure row), the printer
+        shown down with that reason once; the first box after it is back is recorded and its label
         printed, and the printer shown up, without a restart."""
         seconds = 6 * self.args.repeat
         port = "tcp://127.0.0.1:%d" % self.printer_port
@@ -897,9 +897,11 @@ class Trial:
                 pre = self.pre_label
                 broken += self.good_box("printer-down")
                 boxes += 1
-                if not broken and since().count("message: Mensagem | " + told) != boxes:
-                    broken.append("printer-down: box %d: the operator was told %d times of %d refused labels"
-                                  % (pre, since().count("message: Mensagem | " + told), boxes))
+                # The same message again is counted, not printed: told once
+                # for the whole outage.
+                if not broken and since().count("message: Mensagem | " + told) != 1:
+                    broken.append("printer-down: box %d: the operator was told %d times (not once) of %d refused"
+                                  " labels" % (pre, since().count("message: Mensagem | " + told), boxes))
                 time.sleep(0.3)
             downs = since().count("dispositivo: Impressora inativa")
             if not broken and (downs != 1 or "dispositivo: Impressora inativa desde" not in since() or

@@ -13,6 +13,7 @@
 #include "platform/process/InstallPaths.h"
 #include "platform/process/LongRunningProcess.h"
 #include "platform/process/SignalWatcher.h"
+#include "platform/process/TerminalTraces.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -131,6 +132,9 @@ private:
 int main(int argc, char **argv)
 {
     platform::prepareForLongRun();
+    // The window is where the operator looks: the terminal gets warnings
+    // only (QT_LOGGING_RULES opens the rest).
+    platform::setUpTerminalTraces(false);
     QTextStream err(stderr);
     const Options options;
     if (asksForHelp(argc, argv)) {

@@ -24,8 +24,7 @@ QString peso(const platform::Field &f)
 LineRunner::LineRunner(TF_ProducaoAutomatizada &janela, QTextStream &out, QTextStream &err)
     : m_janela(janela), m_out(out), m_err(err)
 {
-    connect(&m_janela, &TF_ProducaoAutomatizada::statusAlterado, this,
-            [this](const QString &texto) { m_out << agora() << " status: " << texto << Qt::endl; });
+    connect(&m_janela, &TF_ProducaoAutomatizada::statusAlterado, this, &LineRunner::imprimeStatus);
     connect(&m_janela, &TF_ProducaoAutomatizada::gradeAtualizada, this, &LineRunner::imprimeNovasLinhas);
     connect(
         &m_janela.linha(), &LinhaAutomatizada::dispositivoAlterado, this,
@@ -64,6 +63,19 @@ bool LineRunner::inicia(int idLinha, const QDate &data)
         return false;
     }
     return true;
+}
+
+void LineRunner::imprimeStatus(const QString &texto)
+{
+    if (!m_todosStatus) {
+        if (m_statusVistos.contains(texto))
+            return;
+        // A handful of texts a run; bounded all the same.
+        if (m_statusVistos.size() >= 64)
+            m_statusVistos.clear();
+        m_statusVistos.insert(texto);
+    }
+    m_out << agora() << " status: " << texto << Qt::endl;
 }
 
 void LineRunner::para()
@@ -117,6 +129,8 @@ void LineRunner::imprimeNovasLinhas()
 
 void LineRunner::aoTerminarThread()
 {
+    // The next run tells its statuses again.
+    m_statusVistos.clear();
     if (m_janela.threadAtual())
         return; // a restart put a new thread in place
     if (m_parando) {

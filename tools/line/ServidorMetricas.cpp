@@ -72,12 +72,16 @@ quint16 ServidorMetricas::escuta(const EnderecoEscuta &endereco)
                                           texto(*contadores, om));
                                   });
                 m_servidor->route(QStringLiteral("/healthz"), QHttpServerRequest::Method::Get, [contadores] {
-                    const bool rodando = contadores->foto().rodando;
-                    return QHttpServerResponse(QByteArrayLiteral("text/plain; charset=utf-8"),
-                                               rodando ? QByteArrayLiteral("running\n")
-                                                       : QByteArrayLiteral("stopped\n"),
-                                               rodando ? QHttpServerResponse::StatusCode::Ok
-                                                       : QHttpServerResponse::StatusCode::ServiceUnavailable);
+                    const ContadoresLinha::Foto f = contadores->foto();
+                    // A running line that cannot work (its port is taken) is
+                    // not healthy either.
+                    const bool saudavel = f.rodando && f.impedimento.isEmpty();
+                    const QByteArray corpo = !f.rodando                ? QByteArrayLiteral("stopped\n")
+                                             : f.impedimento.isEmpty() ? QByteArrayLiteral("running\n")
+                                                                       : "blocked: " + f.impedimento.toUtf8() + '\n';
+                    return QHttpServerResponse(QByteArrayLiteral("text/plain; charset=utf-8"), corpo,
+                                               saudavel ? QHttpServerResponse::StatusCode::Ok
+                                                        : QHttpServerResponse::StatusCode::ServiceUnavailable);
                 });
             }
             auto *tcp = new ServidorTcpLimitado;

@@ -4,21 +4,28 @@
 //                 [--metrics ADDRESS:PORT]
 //   quorvant-line --config FILE [options that win over the file's]
 //
-// Prints one line per status change and per new log row. SIGINT or SIGTERM
+// Prints one line per new log row, per change of the line's or a device's
+// state and per operator message (the same message again is counted, not
+// printed); --monitor adds every status, the monitoring log and the
+// internal traces (see platform::setUpTerminalTraces). SIGINT or SIGTERM
 // stops the line as the window's stop does; the program exits 0 once the
 // reading thread has ended. A reading thread that ends on an error (the
 // database went away) is started again after --restart-after seconds.
 // Exit 1: the start was abandoned (reason on stderr); 2: usage; 3: the
-// reading thread ended on an error with --restart-after 0.
+// reading thread ended on an error with --restart-after 0; 4: the database
+// cannot be written by this user (checked before the line starts).
 #include "LineConfig.h"
 #include "LineRunner.h"
 #include "ServiceNotifier.h"
 #include "ServidorMetricas.h"
 
+#include "platform/db/ConnectionUri.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/process/ExceptionHandler.h"
 #include "platform/process/LongRunningProcess.h"
 #include "platform/process/SignalWatcher.h"
+#include "platform/process/TerminalTraces.h"
 #include "platform/ui/HeadlessOperatorUi.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "session/TDataModule_Library.h"
@@ -30,6 +37,8 @@
 #include <QTime>
 #include <memory>
 #include <optional>
+#include <pwd.h>
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
@@ -43,7 +52,8 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(
         QStringLiteral("Runs one automated packing line without a window.\n\n"
                        "Exit status: 0 stopped on SIGINT or SIGTERM, 1 the start was abandoned (reason on stderr),\n"
-                       "2 usage error, 3 the reading thread ended on an error and --restart-after is 0."));
+                       "2 usage error, 3 the reading thread ended on an error and --restart-after is 0,\n"
+                       "4 the database cannot be written by this user (e.g. a SQLite file of another owner)."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("sqlite:PATH or postgresql://..."),
                                       QStringLiteral("URI"));
@@ -53,8 +63,10 @@ int main(int argc, char **argv)
                                      QStringLiteral("NAME"));
     const QCommandLineOption date(QStringLiteral("date"), QStringLiteral("Production date (default: the server's)."),
                                   QStringLiteral("YYYY-MM-DD"));
-    const QCommandLineOption monitor(QStringLiteral("monitor"),
-                                     QStringLiteral("Also print the window's monitoring log (readings, replies)."));
+    const QCommandLineOption monitor(
+        QStringLiteral("monitor"),
+        QStringLiteral("Also print every status text (those of each box too), the window's monitoring log (readings, "
+                       "replies), each operator message and the internal traces."));
     const QCommandLineOption restart(QStringLiteral("restart-after"),
                                      QStringLiteral("Start the line again this many seconds after its reading thread "
                                                     "ended on an error (default 5; 0 exits with status 3)."),
@@ -96,6 +108,8 @@ int main(int argc, char **argv)
             << parser.helpText();
         return 2;
     }
+    const bool monitorar = parser.isSet(monitor);
+    platform::setUpTerminalTraces(monitorar);
     // The workstation name comes from the terminal client's name, as in a
     // remote-desktop session.
     if (parser.isSet(station))
@@ -104,12 +118,26 @@ int main(int argc, char **argv)
     // Nobody is there to answer: each operator message is printed and
     // answered with its default button.
     platform::HeadlessOperatorUi operador;
-    operador.setObserver([&out](const platform::OperatorUi::Message &m) {
+    // The same message as the one before (a printer refusing every box's
+    // label) is counted; the count shows before the next different one.
+    QString ultimaMensagem;
+    int repetidas = 0;
+    operador.setObserver([&out, &ultimaMensagem, &repetidas, monitorar](const platform::OperatorUi::Message &m) {
         QString texto = m.text;
         texto.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [&out, caption = m.caption, texto] {
-            out << QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) << " message: " << caption << " | "
-                << texto << Qt::endl;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&, monitorar, caption = m.caption, texto] {
+            const QString linha = caption + QStringLiteral(" | ") + texto;
+            const QString hora = QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+            if (!monitorar && linha == ultimaMensagem) {
+                ++repetidas;
+                return;
+            }
+            if (repetidas > 0)
+                out << hora << " message: the previous message came " << repetidas << " more time"
+                    << (repetidas == 1 ? "" : "s") << Qt::endl;
+            repetidas = 0;
+            ultimaMensagem = linha;
+            out << hora << " message: " << linha << Qt::endl;
         });
     });
     platform::OperatorUi::install(&operador);
@@ -129,14 +157,31 @@ int main(int argc, char **argv)
         dataModule.Database1.setParams(dataModule.Database1.params()
                                        << QStringLiteral("SERVER NAME=") + parser.value(database));
         dataModule.Database1.open();
+        // A database the line may only read would refuse every box one by
+        // one (and a service would restart forever): refused here, once.
+        try {
+            platform::requireWritable(
+                dataModule.Database1.alias(),
+                {{QStringLiteral("zarvo_pcp.lote_entrada"), QStringLiteral("id_lote_entrada")},
+                 {QStringLiteral("zarvo_pcp.producao_automatica"), QStringLiteral("id_producao_automatica")}});
+        } catch (const platform::DatabaseError &e) {
+            const passwd *conta = ::getpwuid(::geteuid());
+            const QString usuario = conta ? QString::fromLocal8Bit(conta->pw_name) : QString::number(::geteuid());
+            err << "quorvant-line: the database " << platform::ConnectionUri::parse(parser.value(database)).toString()
+                << " cannot be written by user " << usuario << ": " << e.message()
+                << "\nquorvant-line: no box could be recorded; give " << usuario
+                << " write access (for a SQLite file: the file and its folder) and start the line again" << Qt::endl;
+            return 4;
+        }
 
         TF_ProducaoAutomatizada janela;
         LineRunner runner(janela, out, err);
         runner.setReinicio(reinicio);
+        runner.setTodosStatus(monitorar);
         corredor = &runner;
         const std::unique_ptr<LineRunner *, void (*)(LineRunner **)> esquece(&corredor,
                                                                              [](LineRunner **c) { *c = nullptr; });
-        if (parser.isSet(monitor)) {
+        if (monitorar) {
             janela.cbMonitorarClick(true);
             QObject::connect(&janela, &TF_ProducaoAutomatizada::linhaMonitor, &runner,
                              [&out](const QString &linha) { out << "monitor: " << linha << Qt::endl; });

@@ -79,6 +79,55 @@ int WidgetOperatorUi::show(const Request &request, std::stop_token stop)
     return *pending->answer;
 }
 
+WidgetOperatorUi::~WidgetOperatorUi() = default;
+
+void WidgetOperatorUi::notify(const Request &request)
+{
+    if (QThread::currentThread() == thread()) {
+        presentNotice(request);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, request] { presentNotice(request); }, Qt::QueuedConnection);
+}
+
+void WidgetOperatorUi::presentNotice(const Request &request)
+{
+    if (request.style != Style::Standard || !m_standardWindow) {
+        // Nothing to keep it in: a box of its own, not waited for.
+        auto *box = new QMessageBox(boxIcon(request.icon), request.caption,
+                                    QString(request.text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                                    QMessageBox::Ok, QApplication::activeWindow());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+        box->show();
+        return;
+    }
+    const bool shown = m_notice && m_notice->isVisible();
+    if (shown && request.text == m_noticeText) {
+        ++m_noticeTimes;
+    } else {
+        m_noticeTimes = 1;
+        m_noticeText = request.text;
+    }
+    if (!m_notice) {
+        m_notice = m_standardWindow(request);
+        // Owned here alone: it outlives whichever window was active.
+        m_notice->setParent(nullptr, m_notice->windowFlags());
+        m_notice->setModal(false);
+        // The line's own window keeps its keys (F10 stops the line).
+        m_notice->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    if (m_noticeUpdate)
+        m_noticeUpdate(*m_notice, request, m_noticeTimes);
+    // Above the windows that came since, without taking the keyboard.
+    if (shown)
+        m_notice->raise();
+    else
+        m_notice->show();
+}
+
 int WidgetOperatorUi::present(const Request &request, std::stop_token stop)
 {
     std::unique_ptr<QDialog> window;
