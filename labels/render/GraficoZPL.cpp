@@ -92,9 +92,10 @@ QByteArray base64(const QByteArray &dados, int totalBytes, QString &erro)
         bool ok = false;
         const uint crc = corpo.mid(fim + 1, 4).toUInt(&ok, 16);
         if (!ok || crc != GraficoZPL::crc16(texto)) {
-            erro = QStringLiteral("CRC %1 não confere com os dados (calculado %2)")
-                       .arg(QString::fromLatin1(corpo.mid(fim + 1, 4)),
-                            QString::number(GraficoZPL::crc16(texto), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+            erro =
+                QStringLiteral("CRC %1 não confere com os dados (calculado %2)")
+                    .arg(QString::fromLatin1(corpo.mid(fim + 1, 4)),
+                         QString::number(GraficoZPL::crc16(texto), 16).toUpper().rightJustified(4, QLatin1Char('0')));
             return {};
         }
     }

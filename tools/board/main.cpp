@@ -11,6 +11,7 @@
 #include "ServidorTcpLimitado.h"
 
 #include "platform/db/Database.h"
+#include "platform/process/LongRunningProcess.h"
 #include "platform/process/SignalWatcher.h"
 
 #include <QCommandLineParser>
@@ -40,6 +41,8 @@ void cabecalhosSeguros(QHttpServerResponse &r)
 
 int main(int argc, char **argv)
 {
+    // A server for the day: the time zone read once, not at every row's time.
+    platform::prepareForLongRun();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvant-board"));
     QTextStream out(stdout);
