@@ -190,8 +190,7 @@ QJsonObject LinhaQuadro::json(const QDateTime &agora, const QString &fornecedor,
     }
     int limite = segundosParadaMinimo;
     if (m_ultimasCaixas.size() >= 2) {
-        const qint64 vao = m_ultimasCaixas.front().msecsTo(m_ultimasCaixas.back()) /
-                           qint64(m_ultimasCaixas.size() - 1);
+        const qint64 vao = m_ultimasCaixas.front().msecsTo(m_ultimasCaixas.back()) / qint64(m_ultimasCaixas.size() - 1);
         limite = int(std::clamp<qint64>(3 * vao / 1000, segundosParadaMinimo, segundosParadaMaximo));
     }
     const bool rodando = m_ultimaCaixa.isValid() && m_ultimaCaixa.secsTo(agora) <= limite;
@@ -315,12 +314,10 @@ QJsonObject LinhaQuadro::json(const QDateTime &agora, const QString &fornecedor,
         const auto info = produtos.constFind(it.key());
         if (info == produtos.cend() || !info->pesoPadrao)
             continue;
-        QJsonObject j{{QStringLiteral("produto"), info->codigo},
-                      {QStringLiteral("descricao"), info->descricao},
-                      {QStringLiteral("tipo"), info->tipo},
-                      {QStringLiteral("caixas"), double(it->caixas)},
-                      {QStringLiteral("padraoKg"), kg(it->gramas)},
-                      {QStringLiteral("caixasMedidas"), double(it->caixasMedidas)}};
+        QJsonObject j{
+            {QStringLiteral("produto"), info->codigo},    {QStringLiteral("descricao"), info->descricao},
+            {QStringLiteral("tipo"), info->tipo},         {QStringLiteral("caixas"), double(it->caixas)},
+            {QStringLiteral("padraoKg"), kg(it->gramas)}, {QStringLiteral("caixasMedidas"), double(it->caixasMedidas)}};
         if (it->caixasMedidas > 0) {
             const qint64 excesso = it->gramasMedidas - it->gramasPadraoMedidas;
             j.insert(QStringLiteral("padraoMedidasKg"), kg(it->gramasPadraoMedidas));

@@ -96,7 +96,7 @@ private:
     QDateTime m_primeiroEvento;
     QDateTime m_ultimoEvento;
     QDateTime m_ultimaCaixa;
-    std::vector<QDateTime> m_ultimasCaixas; // the latest caixasRitmo boxes' times, ascending
+    std::vector<QDateTime> m_ultimasCaixas;          // the latest caixasRitmo boxes' times, ascending
     std::array<qint32, 24 * 60> m_caixasPorMinuto{}; // minute of the day
     std::array<qint32, 24> m_rejeicoesPorHora{};
     QMap<qint64, qint64> m_caixasPorItem; // today's boxes of the line per order item
