@@ -348,26 +348,63 @@ QString nomeGrafico(const QByteArray &nome)
     return n;
 }
 
-// The black dots of a bitmap as runs of each row, scaled by mx and my.
+// The runs of dark modules of one row as rectangles: modules largura dots
+// wide, the row from y, altura high.
+template <typename Escuro>
+void corridas(int colunas, Escuro escuro, double largura, double y, double altura, QVector<QRectF> &saida)
+{
+    for (int c = 0; c < colunas;) {
+        if (!escuro(c)) {
+            ++c;
+            continue;
+        }
+        int fim = c;
+        while (fim < colunas && escuro(fim))
+            ++fim;
+        saida << QRectF(c * largura, y, (fim - c) * largura, altura);
+        c = fim;
+    }
+}
+
+// The black dots of a bitmap, scaled by mx and my.
 QVector<QRectF> corridas(const QImage &mono, int mx, int my)
 {
     QVector<QRectF> r;
     for (int y = 0; y < mono.height(); ++y) {
         const uchar *linha = mono.constScanLine(y);
-        const auto bit = [linha](int x) { return (linha[x >> 3] >> (7 - (x & 7))) & 1; };
-        for (int x = 0; x < mono.width();) {
-            if (!bit(x)) {
-                ++x;
-                continue;
-            }
-            int fim = x;
-            while (fim < mono.width() && bit(fim))
-                ++fim;
-            r << QRectF(x * mx, y * my, (fim - x) * mx, my);
-            x = fim;
-        }
+        corridas(
+            mono.width(), [linha](int x) { return (linha[x >> 3] >> (7 - (x & 7))) & 1; }, mx, y * my, my, r);
     }
     return r;
+}
+
+// Black rectangles filling local; a ^FT origin names its bottom left.
+Desenho retangulos(const QVector<QRectF> &r, const QRectF &local)
+{
+    Desenho d;
+    d.local = local;
+    d.ancoraFT = local.bottomLeft();
+    d.pinta = [r](QPainter &p) {
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.drawRects(r);
+        p.restore();
+    };
+    return d;
+}
+
+// What follows the n-th comma of a command's text (its data, which may
+// hold commas itself); empty when there are fewer commas.
+std::optional<QByteArray> depoisDaVirgula(const QByteArray &argumentos, int n)
+{
+    qsizetype inicio = 0;
+    for (int i = 0; i < n; ++i) {
+        inicio = argumentos.indexOf(',', inicio);
+        if (inicio < 0)
+            return std::nullopt;
+        ++inicio;
+    }
+    return argumentos.mid(inicio);
 }
 
 class Interpretador
@@ -763,27 +800,10 @@ Desenho Interpretador::desenhoMatriz(const SimboloZint::Modulos &m, int largura,
         altura = largura;
     QVector<QRectF> quadrados;
     for (int l = 0; l < m.linhas; ++l)
-        for (int c = 0; c < m.colunas;) {
-            if (!m.escuro.at(l).at(c)) {
-                ++c;
-                continue;
-            }
-            int fim = c;
-            while (fim < m.colunas && m.escuro.at(l).at(fim))
-                ++fim;
-            quadrados << QRectF(c * largura, l * altura, (fim - c) * largura, altura);
-            c = fim;
-        }
-    Desenho d;
-    d.local = QRectF(0, 0, m.colunas * largura, m.linhas * altura);
-    d.ancoraFT = QPointF(0, d.local.height());
-    d.pinta = [quadrados](QPainter &p) {
-        p.save();
-        p.setPen(Qt::NoPen);
-        p.drawRects(quadrados);
-        p.restore();
-    };
-    return d;
+        corridas(
+            m.colunas, [&linha = m.escuro.at(l)](int c) { return linha.at(c); }, largura, l * altura, altura,
+            quadrados);
+    return retangulos(quadrados, QRectF(0, 0, m.colunas * largura, m.linhas * altura));
 }
 
 // A symbol of rows of their own heights (GS1 DataBar, stacked or not),
@@ -798,29 +818,11 @@ Desenho Interpretador::desenhoEmpilhado(const SimboloZint::Modulos &m, int modul
         if (m.linhas == 1 && alturaLinha > 0)
             h = alturaLinha;
         const double altura = std::max(1.0, std::round(h * modulo));
-        for (int c = 0; c < m.colunas;) {
-            if (!m.escuro.at(l).at(c)) {
-                ++c;
-                continue;
-            }
-            int fim = c;
-            while (fim < m.colunas && m.escuro.at(l).at(fim))
-                ++fim;
-            barras << QRectF(c * modulo, y, (fim - c) * modulo, altura);
-            c = fim;
-        }
+        corridas(
+            m.colunas, [&linha = m.escuro.at(l)](int c) { return linha.at(c); }, modulo, y, altura, barras);
         y += altura;
     }
-    Desenho d;
-    d.local = QRectF(0, 0, m.colunas * modulo, y);
-    d.ancoraFT = QPointF(0, y);
-    d.pinta = [barras](QPainter &p) {
-        p.save();
-        p.setPen(Qt::NoPen);
-        p.drawRects(barras);
-        p.restore();
-    };
-    return d;
+    return retangulos(barras, QRectF(0, 0, m.colunas * modulo, y));
 }
 
 // Where a field is not drawn: a hatched box with the command and why, so
@@ -1107,13 +1109,10 @@ std::optional<Desenho> Interpretador::desenhoBitmap()
     int my = 1;
     if (m_campo.comando == "^GF") {
         // The data is everything after the fourth comma: it holds commas itself.
-        const QByteArray &a = m_campo.argumentos;
-        qsizetype inicio = 0;
-        for (int virgulas = 0; virgulas < 4 && inicio >= 0; ++virgulas)
-            inicio = a.indexOf(',', inicio) < 0 ? -1 : a.indexOf(',', inicio) + 1;
+        const auto dados = depoisDaVirgula(m_campo.argumentos, 4);
         const GraficoZPL::Resultado g =
-            inicio < 0 ? GraficoZPL::Resultado{{}, QStringLiteral("parâmetros incompletos")}
-                       : GraficoZPL::decodifica(letra(p, 0, 'A'), inteiro(p, 2, 0), inteiro(p, 3, 0), a.mid(inicio));
+            !dados ? GraficoZPL::Resultado{{}, QStringLiteral("parâmetros incompletos")}
+                   : GraficoZPL::decodifica(letra(p, 0, 'A'), inteiro(p, 2, 0), inteiro(p, 3, 0), *dados);
         if (!g.erro.isEmpty()) {
             naoRenderizado(QStringLiteral("^GF: %1").arg(g.erro));
             m_campo.falha = QStringLiteral("^GF: %1").arg(g.erro);
@@ -1131,29 +1130,16 @@ std::optional<Desenho> Interpretador::desenhoBitmap()
         mx = std::clamp(inteiro(p, 1, 1), 1, 10);
         my = std::clamp(inteiro(p, 2, 1), 1, 10);
     }
-    Desenho d;
-    const QVector<QRectF> pontos = corridas(imagem, mx, my);
-    d.local = QRectF(0, 0, imagem.width() * mx, imagem.height() * my);
-    d.ancoraFT = d.local.bottomLeft();
-    d.pinta = [pontos](QPainter &pintor) {
-        pintor.save();
-        pintor.setPen(Qt::NoPen);
-        pintor.drawRects(pontos);
-        pintor.restore();
-    };
-    return d;
+    return retangulos(corridas(imagem, mx, my), QRectF(0, 0, imagem.width() * mx, imagem.height() * my));
 }
 
 // ~DGname,t,w,data: a graphic of t bytes, w a row, kept for ^XG.
 void Interpretador::guardaGrafico(const QByteArray &argumentos)
 {
     const Parametros p = argumentos.split(',');
-    qsizetype inicio = 0;
-    for (int virgulas = 0; virgulas < 3 && inicio >= 0; ++virgulas)
-        inicio = argumentos.indexOf(',', inicio) < 0 ? -1 : argumentos.indexOf(',', inicio) + 1;
-    const GraficoZPL::Resultado g =
-        inicio < 0 ? GraficoZPL::Resultado{{}, QStringLiteral("parâmetros incompletos")}
-                   : GraficoZPL::decodifica('A', inteiro(p, 1, 0), inteiro(p, 2, 0), argumentos.mid(inicio));
+    const auto dados = depoisDaVirgula(argumentos, 3);
+    const GraficoZPL::Resultado g = !dados ? GraficoZPL::Resultado{{}, QStringLiteral("parâmetros incompletos")}
+                                           : GraficoZPL::decodifica('A', inteiro(p, 1, 0), inteiro(p, 2, 0), *dados);
     if (!g.erro.isEmpty()) {
         naoRenderizado(QStringLiteral("~DG %1: %2").arg(nomeGrafico(p.value(0)), g.erro));
         return;

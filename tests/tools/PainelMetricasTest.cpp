@@ -81,6 +81,54 @@ std::pair<int, QByteArray> get(quint16 porta, const QByteArray &caminho, const Q
     return {status, fim < 0 ? QByteArray() : resposta.mid(fim + 4)};
 }
 
+// The page at url in headless Chromium: its text after the scripts ran,
+// and a screenshot of the window's size in png. Bounded waits.
+struct Chromium
+{
+    QString programa = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+
+    QStringList comuns() const
+    {
+        return {QStringLiteral("--headless=new"),
+                QStringLiteral("--no-sandbox"),
+                QStringLiteral("--disable-gpu"),
+                QStringLiteral("--no-first-run"),
+                QStringLiteral("--user-data-dir=") + QDir::tempPath() +
+                    QStringLiteral("/quorvant-board-chromium-%1").arg(QCoreApplication::applicationPid()),
+                QStringLiteral("--virtual-time-budget=4000")};
+    }
+
+    QString dom(const QString &url) const
+    {
+        QProcess p;
+        p.start(programa, comuns() + QStringList{QStringLiteral("--dump-dom"), url});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    void foto(const QString &url, const QString &nome, const QString &tamanho) const
+    {
+        QDir().mkpath(QStringLiteral(QUORVANT_ARTIFACTS_DIR));
+        const QString png = QStringLiteral(QUORVANT_ARTIFACTS_DIR "/") + nome;
+        QFile::remove(png);
+        QProcess p;
+        p.start(programa, comuns() + QStringList{QStringLiteral("--window-size=") + tamanho,
+                                                 QStringLiteral("--screenshot=") + png, url});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(QFile::exists(png)) << p.readAllStandardError().toStdString();
+    }
+};
+
+// quorvant-board on the test's database, on a free loopback port: the port,
+// 0 when it did not say where it listens.
+quint16 iniciaQuadro(QProcess &board, const TestDatabase &test, QString &output)
+{
+    board.start(tool("quorvant-board"),
+                {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--listen"), QStringLiteral("0")});
+    return readUntil(board, output, QRegularExpression(QStringLiteral("board: http://127\\.0\\.0\\.1:(\\d+)/")))
+        .toUShort();
+}
+
 qint64 contaLinhas(const QString &condicao)
 {
     platform::Query q;
@@ -334,12 +382,8 @@ TEST(PlantBoard, ShowsEveryActiveLineAsTheLogHasIt)
     diaDeDuasLinhas(agora);
 
     QProcess board;
-    board.start(tool("quorvant-board"),
-                {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--listen"), QStringLiteral("0")});
     QString output;
-    const quint16 porta =
-        readUntil(board, output, QRegularExpression(QStringLiteral("board: http://127\\.0\\.0\\.1:(\\d+)/")))
-            .toUShort();
+    const quint16 porta = iniciaQuadro(board, test, output);
     ASSERT_NE(porta, 0) << output.toStdString() << board.readAllStandardError().toStdString();
 
     const auto [status, corpo] = get(porta, "/api/quadro");
@@ -373,24 +417,14 @@ TEST(PlantBoard, ShowsEveryActiveLineAsTheLogHasIt)
     EXPECT_FALSE(pagina.contains("<script src")) << "no external scripts";
     EXPECT_FALSE(pagina.contains(test.uri().toString().toUtf8()));
 
-    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-    if (chromium.isEmpty()) {
+    const Chromium chromium;
+    if (chromium.programa.isEmpty()) {
         board.kill();
         board.waitForFinished();
         GTEST_SKIP() << "chromium is not installed";
     }
     const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(porta);
-    const QStringList comuns{QStringLiteral("--headless=new"),
-                             QStringLiteral("--no-sandbox"),
-                             QStringLiteral("--disable-gpu"),
-                             QStringLiteral("--no-first-run"),
-                             QStringLiteral("--user-data-dir=") + QDir::tempPath() +
-                                 QStringLiteral("/quorvant-board-chromium-%1").arg(QCoreApplication::applicationPid()),
-                             QStringLiteral("--virtual-time-budget=4000")};
-    QProcess dom;
-    dom.start(chromium, comuns + QStringList{QStringLiteral("--dump-dom"), url});
-    ASSERT_TRUE(dom.waitForFinished(60000));
-    const QString texto = QString::fromUtf8(dom.readAllStandardOutput());
+    const QString texto = chromium.dom(url);
     EXPECT_TRUE(texto.contains(QStringLiteral("ESTEIRA 01 - RESFRIADOS (TORFRESMA)"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("LINHA 02 - CONGELADOS")));
     EXPECT_TRUE(texto.contains(QStringLiteral("ESTEIRA 01 - RESFRIADOS (TORFRESMA): 12 caixas hoje")));
@@ -398,14 +432,7 @@ TEST(PlantBoard, ShowsEveryActiveLineAsTheLogHasIt)
     EXPECT_TRUE(texto.contains(QStringLiteral("Sem caixas desde ")));
     EXPECT_TRUE(texto.contains(QStringLiteral("ERROR_0005 (5): Código com etiqueta de caixa gerada")));
 
-    QDir().mkpath(QStringLiteral(QUORVANT_ARTIFACTS_DIR));
-    const QString png = QStringLiteral(QUORVANT_ARTIFACTS_DIR "/quadro-%1.png").arg(backendName());
-    QFile::remove(png);
-    QProcess foto;
-    foto.start(chromium, comuns + QStringList{QStringLiteral("--window-size=1280,800"),
-                                              QStringLiteral("--screenshot=") + png, url});
-    ASSERT_TRUE(foto.waitForFinished(60000));
-    EXPECT_TRUE(QFile::exists(png)) << foto.readAllStandardError().toStdString();
+    chromium.foto(url, QStringLiteral("quadro-%1.png").arg(backendName()), QStringLiteral("1280,800"));
     board.kill();
     board.waitForFinished();
 }
@@ -696,29 +723,15 @@ TEST(PlantBoard, ShiftOrderItemsGiveAwayAndAnUnpluggedScale)
     EXPECT_TRUE(parada.value(QStringLiteral("semCaixa")).toBool());
 
     // The page in a headless browser, with a screenshot to look at.
-    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-    if (chromium.isEmpty())
+    const Chromium chromium;
+    if (chromium.programa.isEmpty())
         GTEST_SKIP() << "chromium is not installed";
     QProcess board;
-    board.start(tool("quorvant-board"),
-                {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--listen"), QStringLiteral("0")});
     QString output;
-    const quint16 porta =
-        readUntil(board, output, QRegularExpression(QStringLiteral("board: http://127\\.0\\.0\\.1:(\\d+)/")))
-            .toUShort();
+    const quint16 porta = iniciaQuadro(board, test, output);
     ASSERT_NE(porta, 0) << output.toStdString();
     const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(porta);
-    const QStringList comuns{QStringLiteral("--headless=new"),
-                             QStringLiteral("--no-sandbox"),
-                             QStringLiteral("--disable-gpu"),
-                             QStringLiteral("--no-first-run"),
-                             QStringLiteral("--user-data-dir=") + QDir::tempPath() +
-                                 QStringLiteral("/quorvant-board-chromium-%1").arg(QCoreApplication::applicationPid()),
-                             QStringLiteral("--virtual-time-budget=4000")};
-    QProcess dom;
-    dom.start(chromium, comuns + QStringList{QStringLiteral("--dump-dom"), url});
-    ASSERT_TRUE(dom.waitForFinished(60000));
-    const QString texto = QString::fromUtf8(dom.readAllStandardOutput());
+    const QString texto = chromium.dom(url);
     EXPECT_TRUE(texto.contains(QStringLiteral("Balança inativa desde "))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("/dev/quorvant/COM3 removido")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Turno de hoje")));
@@ -728,14 +741,7 @@ TEST(PlantBoard, ShiftOrderItemsGiveAwayAndAnUnpluggedScale)
     EXPECT_TRUE(texto.contains(QStringLiteral("54,600 kg")));
     EXPECT_TRUE(texto.contains(QStringLiteral("0,600 kg (1,11 %)")));
     EXPECT_TRUE(texto.contains(QStringLiteral("ERROR_0005 (")));
-    QDir().mkpath(QStringLiteral(QUORVANT_ARTIFACTS_DIR));
-    const QString png = QStringLiteral(QUORVANT_ARTIFACTS_DIR "/quadro-turno-%1.png").arg(backendName());
-    QFile::remove(png);
-    QProcess foto;
-    foto.start(chromium, comuns + QStringList{QStringLiteral("--window-size=1400,1100"),
-                                              QStringLiteral("--screenshot=") + png, url});
-    ASSERT_TRUE(foto.waitForFinished(60000));
-    EXPECT_TRUE(QFile::exists(png)) << foto.readAllStandardError().toStdString();
+    chromium.foto(url, QStringLiteral("quadro-turno-%1.png").arg(backendName()), QStringLiteral("1400,1100"));
     board.kill();
     board.waitForFinished();
 }
