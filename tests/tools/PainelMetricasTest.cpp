@@ -145,13 +145,14 @@ qint64 metrica(const QByteArray &texto, const QString &serie)
 }
 
 // Writes a log row as the line would, at the given time.
-void insereLog(qint64 id, int linha, const QString &mensagem, const QDateTime &quando, qint64 lote = 0)
+void insereLog(qint64 id, int linha, const QString &mensagem, const QDateTime &quando, qint64 lote = 0,
+               const QString &leitura = QStringLiteral("x"))
 {
     platform::Query q;
     q.setSql(QStringLiteral(
         "insert into zarvo_pcp.producao_automatica (id_producao_automatica, id_linha_producao, id_lote_entrada,\n"
         " data_criacao, usuario_criacao, string_plc, mensagem_erro, origem_automatica)\n"
-        " values (:id, :linha, :lote, :quando, 'QUORVANT', 'x', :mensagem, 1)"));
+        " values (:id, :linha, :lote, :quando, 'QUORVANT', :leitura, :mensagem, 1)"));
     q.paramByName(QStringLiteral("id")).setAsInteger(id);
     q.paramByName(QStringLiteral("linha")).setAsInteger(linha);
     if (lote > 0)
@@ -160,19 +161,20 @@ void insereLog(qint64 id, int linha, const QString &mensagem, const QDateTime &q
         q.paramByName(QStringLiteral("lote")).setValue(QVariant());
     q.paramByName(QStringLiteral("quando")).setAsDateTime(quando);
     q.paramByName(QStringLiteral("mensagem")).setAsString(mensagem);
+    q.paramByName(QStringLiteral("leitura")).setAsString(leitura);
     q.execSql();
 }
 
 // A recorded box of an order item as the line leaves it: the box (whose
-// triggers keep the item's totals) and its log row.
+// triggers keep the item's totals) and its log row with its reading.
 void insereCaixa(qint64 id, int linha, qint64 item, qint64 produto, double peso, const QDateTime &quando,
-                 double pesoReal = 0)
+                 double pesoReal = 0, double tara = 0, const QString &leitura = QStringLiteral("x"))
 {
     platform::Query q;
     q.setSql(QStringLiteral(
         "insert into zarvo_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,\n"
-        " producao, id_item_tabela_pcp, id_linha_producao, peso_padrao_real, data_producao)\n"
-        " values (:id, :numero, :produto, :peso, 1, 1, :item, :linha, :real, :quando)"));
+        " producao, id_item_tabela_pcp, id_linha_producao, peso_padrao_real, tara_total, data_producao)\n"
+        " values (:id, :numero, :produto, :peso, 1, 1, :item, :linha, :real, :tara, :quando)"));
     q.paramByName(QStringLiteral("id")).setAsInteger(id);
     q.paramByName(QStringLiteral("numero")).setAsString(QStringLiteral("B%1").arg(id));
     q.paramByName(QStringLiteral("produto")).setAsInteger(produto);
@@ -183,9 +185,10 @@ void insereCaixa(qint64 id, int linha, qint64 item, qint64 produto, double peso,
         q.paramByName(QStringLiteral("real")).setAsFloat(pesoReal);
     else
         q.paramByName(QStringLiteral("real")).setValue(QVariant());
+    q.paramByName(QStringLiteral("tara")).setAsFloat(tara);
     q.paramByName(QStringLiteral("quando")).setAsDateTime(quando);
     q.execSql();
-    insereLog(id, linha, QStringLiteral("Gerado Lote Entrada"), quando, id);
+    insereLog(id, linha, QStringLiteral("Gerado Lote Entrada"), quando, id, leitura);
 }
 
 // A day of two lines: 10 produces now with rejections, 20 stopped producing
@@ -648,6 +651,12 @@ TEST(PlantBoard, ShiftOrderItemsGiveAwayAndAnUnpluggedScale)
     const double medidos[] = {18.2, 18.3, 18.1};
     for (int i = 0; i < 3; ++i)
         insereCaixa(++id, 20, 5004, 1004, 18.0, agora.addSecs(-600 + i * 60), medidos[i]);
+    // Line 10 also packs two boxes of a type "A" product (recorded at its
+    // 10 kg, the gross in the reading): nets 10.150 and 9.980 kg.
+    insereCaixa(++id, 10, 5205, 1005, 10.0, agora.addSecs(-900), 0, 0.8,
+                QStringLiteral("0001005011000000099R1012%10950g"));
+    insereCaixa(++id, 10, 5205, 1005, 10.0, agora.addSecs(-880), 0, 0.8,
+                QStringLiteral("0001005011000000098R1012%10780g"));
     const QDateTime antes = agora.addSecs(-40);
     ConsultaQuadro consulta;
     consulta.quadro(antes);
@@ -683,7 +692,7 @@ TEST(PlantBoard, ShiftOrderItemsGiveAwayAndAnUnpluggedScale)
                                "where id_item_tabela_pcp = 5001 and producao = 1"));
     soma.open();
     const QJsonArray itens = dez.value(QStringLiteral("itens")).toArray();
-    ASSERT_EQ(itens.size(), 1);
+    ASSERT_EQ(itens.size(), 2);
     const QJsonObject item = itens.at(0).toObject();
     EXPECT_EQ(item.value(QStringLiteral("item")).toInteger(), 5001);
     EXPECT_EQ(item.value(QStringLiteral("ordem")).toInteger(), 500);
@@ -701,7 +710,12 @@ TEST(PlantBoard, ShiftOrderItemsGiveAwayAndAnUnpluggedScale)
     EXPECT_NEAR(p.value(QStringLiteral("padraoMedidasKg")).toDouble(), 54.0, 1e-9);
     EXPECT_NEAR(p.value(QStringLiteral("medidoKg")).toDouble(), 54.6, 1e-9);
     EXPECT_NEAR(p.value(QStringLiteral("excessoKg")).toDouble(), 0.6, 1e-9);
-    EXPECT_TRUE(dez.value(QStringLiteral("pesoPadrao")).toArray().isEmpty());
+    const QJsonArray pesosA = dez.value(QStringLiteral("pesoPadrao")).toArray();
+    ASSERT_EQ(pesosA.size(), 1);
+    EXPECT_EQ(pesosA.at(0).toObject().value(QStringLiteral("tipo")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(pesosA.at(0).toObject().value(QStringLiteral("caixasMedidas")).toInteger(), 2);
+    EXPECT_NEAR(pesosA.at(0).toObject().value(QStringLiteral("medidoKg")).toDouble(), 20.13, 1e-9);
+    EXPECT_NEAR(pesosA.at(0).toObject().value(QStringLiteral("excessoKg")).toDouble(), 0.13, 1e-9);
 
     // The unplugged scale flags its line at once.
     EXPECT_TRUE(vinte.value(QStringLiteral("alerta")).toBool());

@@ -4,6 +4,7 @@
 
 #include "errors/CatalogoErros.h"
 #include "platform/db/Query.h"
+#include "recording/StringLeitura.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -20,15 +21,17 @@ const QString sqlLinhas = QStringLiteral(
     " order by lp.descricao, lp.id_linha_producao");
 
 // The log rows of a span in time order, a box with its recorded item,
-// product and weights. The first refresh reads the day with it, later ones
-// the margin and what came since.
+// product and weights, its tare and its reading (which holds the gross
+// weight). The first refresh reads the day with it, later ones the margin
+// and what came since.
 const QString sqlRegistros = QStringLiteral(
     "select pa.id_producao_automatica, pa.id_linha_producao, pa.data_criacao,\n"
     "       case when pa.mensagem_erro = :mensagem then 1 else 0 end caixa,\n"
     "       case when pa.mensagem_erro = :mensagem_texto then null else substr(pa.mensagem_erro,1,200) end\n"
     "         mensagem,\n"
     "       pa.id_lote_entrada, le.id_item_tabela_pcp, le.sequencial_produto, le.peso,\n"
-    "       le.peso_padrao_real\n"
+    "       le.peso_padrao_real, le.tara_total,\n"
+    "       case when pa.mensagem_erro = :mensagem_leitura then substr(pa.string_plc,1,60) end leitura\n"
     "  from zarvo_pcp.producao_automatica pa\n"
     "  left join zarvo_pcp.lote_entrada le\n"
     "    on le.id_lote_entrada = pa.id_lote_entrada and pa.mensagem_erro = :mensagem_caixa\n"
@@ -90,6 +93,7 @@ struct ConsultaQuadro::Dia
         q.paramByName(QStringLiteral("mensagem")).setAsString(MENSAGEM_LOTE_GERADO);
         q.paramByName(QStringLiteral("mensagem_caixa")).setAsString(MENSAGEM_LOTE_GERADO);
         q.paramByName(QStringLiteral("mensagem_texto")).setAsString(MENSAGEM_LOTE_GERADO);
+        q.paramByName(QStringLiteral("mensagem_leitura")).setAsString(MENSAGEM_LOTE_GERADO);
         q.paramByName(QStringLiteral("inicio")).setAsDateTime(inicio);
         q.paramByName(QStringLiteral("fim")).setAsDateTime(fim);
         q.open();
@@ -108,9 +112,16 @@ struct ConsultaQuadro::Dia
             r.item = q.field(6).asInteger();
             r.produto = q.field(7).asInteger();
             r.gramas = gramas(q.field(8));
+            // The measured net: kept by a type "V" box, else its reading's
+            // gross weight less its tare.
             r.gramasReais.reset();
-            if (!q.field(9).isNull())
+            if (!q.field(9).isNull()) {
                 r.gramasReais = gramas(q.field(9));
+            } else if (r.caixa && !q.field(11).isNull()) {
+                if (const std::optional<double> bruto = StringLeitura(q.field(11).asString()).gramas();
+                    bruto && *bruto > 0)
+                    r.gramasReais = qint64(std::llround(*bruto)) - gramas(q.field(10));
+            }
             porLinha[q.field(1).asInteger()].registra(r);
         }
     }

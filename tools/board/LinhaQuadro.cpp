@@ -307,8 +307,8 @@ QJsonObject LinhaQuadro::json(const QDateTime &agora, const QString &fornecedor,
     o.insert(QStringLiteral("itens"), listaItens);
 
     // Standard-weight products: the weight recorded (the standard) against
-    // the measured net where the box keeps it; what goes out above the
-    // standard is given away.
+    // the measured net (kept by a type "V" box, the reading's gross less the
+    // tare for type "A"); what goes out above the standard is given away.
     QJsonArray pesoPadrao;
     for (auto it = m_pesos.cbegin(); it != m_pesos.cend(); ++it) {
         const auto info = produtos.constFind(it.key());

@@ -31,7 +31,9 @@ public:
         qint64 item = 0;
         qint64 produto = 0;
         qint64 gramas = 0;
-        std::optional<qint64> gramasReais; // peso_padrao_real, the measured net of a standard-weight box
+        // The measured net: peso_padrao_real, else the reading's gross less
+        // the box's tare; nothing when neither is known.
+        std::optional<qint64> gramasReais;
     };
 
     // An order item's programmed and kept produced totals.
@@ -53,7 +55,7 @@ public:
         QString codigo;
         QString descricao;
         bool pesoPadrao = false;
-        QString tipo; // "A" recorded at the standard, measured net not kept; "V" measured net kept
+        QString tipo; // "A" recorded at the standard, the net only in its reading; "V" the measured net kept
     };
 
     // A line without a box for this long is stopped: three times the average

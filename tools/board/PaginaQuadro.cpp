@@ -208,13 +208,13 @@ function celula(conteudo, classe) { return texto("td", conteudo, classe); }
 function itens(l) {
   const f = document.createDocumentFragment();
   if (!l.itens.length) return f;
-  f.appendChild(texto("h3", "Itens de ordem produzidos hoje"));
+  f.appendChild(texto("h3", "Itens de ordem desta linha hoje"));
   f.appendChild(tabela([["Ordem / item"], ["Produto"], ["Produzido", true], ["Programado", true]], l.itens.map(i => {
     const produzido = i.porUnidade ? i.caixas : i.kg;
     const unidade = i.porUnidade ? " cx" : " kg";
     const parte = i.programado > 0 ? produzido / i.programado : 0;
     const c = document.createElement("td");
-    c.className = "n";
+    c.className = "n quebra";
     c.textContent = numero(produzido, i.porUnidade ? 0 : 1) + unidade + (i.programado > 0 ? " (" + numero(100 * parte, 1) + " %)" : "");
     const barra = document.createElement("div");
     barra.className = "barra";
@@ -226,6 +226,7 @@ function itens(l) {
     return [celula(i.ordem + " / " + i.item), celula(i.produto + " " + i.descricao), c,
             celula(i.programado > 0 ? numero(i.programado, i.porUnidade ? 0 : 1) + unidade : "—", "n")];
   })));
+  f.appendChild(texto("div", "Produzido: o total do item, de todas as linhas e dias.", "rotulo"));
   return f;
 }
 function pesoPadrao(l) {
@@ -235,8 +236,9 @@ function pesoPadrao(l) {
   f.appendChild(tabela([["Produto"], ["Caixas", true], ["Padrão", true], ["Medido", true], ["Excesso", true]], l.pesoPadrao.map(p => {
     if (!p.caixasMedidas)
       return [celula(p.produto + " " + p.descricao), celula(numero(p.caixas), "n"), celula(numero(p.padraoKg, 3) + " kg", "n"),
-              celula("não registrado (tipo " + p.tipo + ")", "n"), celula("—", "n")];
-    return [celula(p.produto + " " + p.descricao), celula(numero(p.caixas), "n"), celula(numero(p.padraoMedidasKg, 3) + " kg", "n"),
+              celula("sem leitura", "n"), celula("—", "n")];
+    return [celula(p.produto + " " + p.descricao + (p.tipo === "A" ? " (tipo A: medido = bruto da leitura − tara)" : "")),
+            celula(numero(p.caixasMedidas), "n"), celula(numero(p.padraoMedidasKg, 3) + " kg", "n"),
             celula(numero(p.medidoKg, 3) + " kg", "n"),
             celula(numero(p.excessoKg, 3) + " kg (" + numero(p.excessoPercentual, 2) + " %)", p.excessoKg > 0 ? "n quebra excesso" : "n quebra")];
   })));
