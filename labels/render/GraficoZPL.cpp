@@ -48,7 +48,7 @@ QByteArray hexComprimido(const QByteArray &dados, int totalBytes, int bytesPorLi
         if (c == ' ' || c == '\t')
             continue;
         if (const int r = repeticao(c)) {
-            repete += r;
+            repete = std::min(repete + r, 1 << 24);
             continue;
         }
         if (c == ',') {
@@ -60,7 +60,9 @@ QByteArray hexComprimido(const QByteArray &dados, int totalBytes, int bytesPorLi
                 fechaLinha(0);
             digitos += anterior;
         } else if (const int v = valorHex(c); v >= 0) {
-            linha.append(std::max(1, repete), char(v));
+            // No run longer than what the bitmap still lacks.
+            const qsizetype falta = 2 * qsizetype(totalBytes) - digitos.size() - linha.size();
+            linha.append(std::clamp<qsizetype>(repete, 1, std::max<qsizetype>(1, falta)), char(v));
             while (linha.size() >= digitosPorLinha) {
                 const QByteArray resto = linha.mid(digitosPorLinha);
                 linha.truncate(digitosPorLinha);
@@ -131,8 +133,11 @@ quint16 GraficoZPL::crc16(const QByteArray &texto)
 GraficoZPL::Resultado GraficoZPL::decodifica(char formato, int totalBytes, int bytesPorLinha, const QByteArray &dados)
 {
     Resultado r;
-    // A bitmap beyond any label (32 MB) is a corrupt header, not a picture.
-    if (bytesPorLinha <= 0 || totalBytes <= 0 || totalBytes > (32 << 20)) {
+    // A bitmap beyond any label (32,000 dots a side) is a corrupt header,
+    // not a picture.
+    constexpr int maximoPontos = 32000;
+    if (bytesPorLinha <= 0 || totalBytes <= 0 || bytesPorLinha > totalBytes || bytesPorLinha > maximoPontos / 8 ||
+        totalBytes / bytesPorLinha > maximoPontos) {
         r.erro = QStringLiteral("tamanho inválido (%1 bytes, %2 por linha)").arg(totalBytes).arg(bytesPorLinha);
         return r;
     }

@@ -381,6 +381,7 @@ TEST(RenderizadorZPL, oQueNaoDesenhaFicaMarcadoNaEtiqueta)
         {"a bitmap whose CRC does not match", "^GFA,144,144,24,:Z64:eNr7/x87YMAB4kgEOIzBaQEAj8Irhw==:2AB3",
          QStringLiteral("^GF: CRC 2AB3")},
         {"a graphic never loaded", "^XGR:NENHUM.GRF,1,1^FS", QStringLiteral("^XG: R:NENHUM.GRF")},
+        {"a bitmap larger than any label", "^GFA,99999999,99999999,1,FF^FS", QStringLiteral("^GF: tamanho inválido")},
         {"a bar code libzint refuses", "^B3N,N,80,Y,N^FDminúsculas {}^FS", QStringLiteral("^B3: ")},
         {"a GS1 DataBar composite", "^BRN,11,2,1,40^FD0950110102091|CC^FS", QStringLiteral("^BR tipo 11")},
     };
