@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
@@ -758,4 +759,58 @@ TEST(PlantBoard, ShiftOrderItemsGiveAwayAndAnUnpluggedScale)
     chromium.foto(url, QStringLiteral("quadro-turno-%1.png").arg(backendName()), QStringLiteral("1400,1100"));
     board.kill();
     board.waitForFinished();
+}
+
+// From outside: line 20 running in quorvant-line on the simulator's serial
+// scale and reader; the scale's link is removed and the board shows the
+// scale down, since when and why, and flags the line on its next refresh.
+TEST(PlantBoard, AScaleUnpluggedFromARunningLineIsOnTheBoardAtOnce)
+{
+    TestDatabase test(true);
+    QTemporaryDir dispositivos;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVANT_DEVICE_DIR"), dispositivos.path());
+    env.insert(QStringLiteral("ClientName"), QStringLiteral("DEMO-STATION"));
+    QProcess sim;
+    sim.setProcessEnvironment(env);
+    sim.start(tool("quorvant-linesim"), {QStringLiteral("serial"), QStringLiteral("--database"), test.uri().toString(),
+                                         QStringLiteral("--line"), QStringLiteral("20"), QStringLiteral("--devices"),
+                                         dispositivos.path(), QStringLiteral("--rate"), QStringLiteral("2")});
+    QElapsedTimer espera;
+    espera.start();
+    while (!QFile::exists(dispositivos.filePath(QStringLiteral("COM3"))) && espera.elapsed() < 15000)
+        sim.waitForReadyRead(100);
+    ASSERT_TRUE(QFile::exists(dispositivos.filePath(QStringLiteral("COM3")))) << sim.readAll().toStdString();
+    QProcess line;
+    line.setProcessEnvironment(env);
+    line.start(tool("quorvant-line"),
+               {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--line"), QStringLiteral("20"),
+                QStringLiteral("--station"), QStringLiteral("DEMO-STATION")});
+    QString output;
+    ASSERT_TRUE(readUntil(line, output, QStringLiteral("Balança ativa"), 30000)) << output.toStdString();
+    ASSERT_TRUE(readUntil(line, output, QStringLiteral(" log: "), 30000)) << output.toStdString();
+
+    ConsultaQuadro consulta;
+    const auto vinte = [&consulta] {
+        for (const auto &l : consulta.quadro().value(QStringLiteral("linhas")).toArray())
+            if (l.toObject().value(QStringLiteral("id")).toInt() == 20)
+                return l.toObject();
+        return QJsonObject();
+    };
+    EXPECT_TRUE(dispositivo(vinte(), QStringLiteral("balanca")).value(QStringLiteral("ativo")).toBool());
+
+    const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+    ASSERT_TRUE(QFile::remove(dispositivos.filePath(QStringLiteral("COM3"))));
+    ASSERT_TRUE(readUntil(line, output, QStringLiteral("Balança desconectada"), 15000)) << output.toStdString();
+    const QJsonObject depois = vinte();
+    const QJsonObject balanca = dispositivo(depois, QStringLiteral("balanca"));
+    EXPECT_FALSE(balanca.value(QStringLiteral("ativo")).toBool()) << QJsonDocument(depois).toJson().toStdString();
+    EXPECT_GE(QDateTime::fromString(balanca.value(QStringLiteral("desde")).toString(), Qt::ISODate), antes);
+    EXPECT_TRUE(balanca.value(QStringLiteral("detalhe")).toString().contains(QStringLiteral("COM3")));
+    EXPECT_TRUE(depois.value(QStringLiteral("alerta")).toBool());
+
+    ::kill(pid_t(line.processId()), SIGTERM);
+    EXPECT_TRUE(line.waitForFinished(15000));
+    sim.kill();
+    sim.waitForFinished();
 }
