@@ -959,7 +959,8 @@ std::optional<Desenho> Interpretador::desenhoCodigo(const QString &texto, char &
         pedido.dados = texto.toLatin1().toUpper();
         razao = true;
     } else if (cmd == "^B7") {
-        // ^B7o,h,s,c,r,t: row height, security level, columns, rows, truncated.
+        // ^B7o,h,s,c,r,t: row height in modules, security level, columns,
+        // rows, truncated. Without h the rows share ^BY's height.
         pedido.tipo = letra(p, 5, 'N') == 'Y' ? SimboloZint::Tipo::Pdf417Compacto : SimboloZint::Tipo::Pdf417;
         pedido.seguranca = std::clamp(inteiro(p, 2, 0), 0, 8);
         pedido.colunas = std::clamp(inteiro(p, 3, 0), 0, 30);
@@ -970,7 +971,9 @@ std::optional<Desenho> Interpretador::desenhoCodigo(const QString &texto, char &
         const auto m = codifica(pedido, texto);
         if (!m)
             return std::nullopt;
-        return desenhoMatriz(*m, m_barras.larguraModulo, std::max(1, inteiro(p, 1, m_barras.altura)));
+        const int h = inteiro(p, 1, 0);
+        const int linha = h > 0 ? h * m_barras.larguraModulo : m_barras.altura / std::max(1, m->linhas);
+        return desenhoMatriz(*m, m_barras.larguraModulo, std::max(1, linha));
     } else if (cmd == "^BR") {
         // ^BRa,b,c,d,e,f: type, magnification, separator, height, segments.
         const int tipo = inteiro(p, 1, 1);

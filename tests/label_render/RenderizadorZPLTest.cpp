@@ -127,10 +127,10 @@ TEST_P(SimbolosLidos, cadaSimbologiaDecodificaParaOsDadosDoCampo)
         {"UPC-A", "^BUN,%2,Y,N,Y^FD03600029145^FS", "036000291452", Leitor::Zbar, "-Supca.enable"},
         {"UPC-E from the UPC-A's digits", "^B9N,%2,Y,N,Y^FD4210000526^FS", "04252614", Leitor::Zbar, "-Supce.enable"},
         {"UPC-E as six digits", "^B9N,%2,Y,N,Y^FD123453^FS", "01234531", Leitor::Zbar, "-Supce.enable"},
-        {"PDF417", "^B7N,%1,3,6^FDCaixa 00000001001 peso 12,345 kg lote 42^FS",
+        {"PDF417", "^B7N,3,3,6^FDCaixa 00000001001 peso 12,345 kg lote 42^FS",
          "Caixa 00000001001 peso 12,345 kg lote 42", Leitor::Zxing, "PDF417"},
-        {"PDF417 truncated, rows and columns", "^B7N,%1,2,4,20,Y^FDPEDIDO 900 ITEM 5001^FS", "PEDIDO 900 ITEM 5001",
-         Leitor::Zxing, "PDF417"},
+        {"PDF417 truncated, 20 rows sharing ^BY's height", "^BY%1,3,%2^B7N,,2,4,20,Y^FDPEDIDO 900 ITEM 5001^FS",
+         "PEDIDO 900 ITEM 5001", Leitor::Zxing, "PDF417"},
     };
     for (const CasoSimbolo &c : casos) {
         SCOPED_TRACE(c.nome);
