@@ -35,7 +35,7 @@ const char pagina[] = R"HTML(<!DOCTYPE html>
   .numeros div { display: flex; flex-direction: column; }
   .numeros .valor { font-size: 1.6em; font-weight: bold; }
   .rotulo { font-size: 0.8em; color: #444; }
-  svg.grafico { width: 100%; height: auto; display: block; background: #f7f9fc; }
+  svg.grafico { width: 100%; max-width: 34em; height: auto; display: block; background: #f7f9fc; }
   svg .caixas { fill: #1f6fb2; }
   svg .rejeicoes { fill: #d9534f; }
   svg .eixo { stroke: #555; stroke-width: 1; }
