@@ -90,10 +90,8 @@ struct ConsultaQuadro::Dia
     {
         platform::Query q;
         q.setSql(sqlRegistros);
-        q.paramByName(QStringLiteral("mensagem")).setAsString(MENSAGEM_LOTE_GERADO);
-        q.paramByName(QStringLiteral("mensagem_caixa")).setAsString(MENSAGEM_LOTE_GERADO);
-        q.paramByName(QStringLiteral("mensagem_texto")).setAsString(MENSAGEM_LOTE_GERADO);
-        q.paramByName(QStringLiteral("mensagem_leitura")).setAsString(MENSAGEM_LOTE_GERADO);
+        for (const char *nome : {"mensagem", "mensagem_caixa", "mensagem_texto", "mensagem_leitura"})
+            q.paramByName(QLatin1String(nome)).setAsString(MENSAGEM_LOTE_GERADO);
         q.paramByName(QStringLiteral("inicio")).setAsDateTime(inicio);
         q.paramByName(QStringLiteral("fim")).setAsDateTime(fim);
         q.open();
