@@ -1,9 +1,12 @@
 // The plant board's refresh against a full day: --lines automated lines (10)
 // and --rows log rows of today (100,000) in zarvo_pcp.producao_automatica,
-// nine boxes to a rejection, spread from midnight to now. Times
+// nine boxes to a rejection, spread from midnight to now; each box names
+// one of a few recorded boxes of the demo's order items (one of them of a
+// standard-weight product), so that the board joins them as it does a real
+// day's. Times
 // ConsultaQuadro::quadro() (its statements read to the end, the JSON built
 // from them) two ways: the first refresh of the day (--cold-runs fresh
-// boards, each aggregating the day) and the steady refresh (--runs refreshes
+// boards, each reading the day once) and the steady refresh (--runs refreshes
 // of one board, each after --new rows logged now, which are not timed).
 // Checks that the steady board ends equal to a fresh one; prints two
 // markdown rows as scripts/bench gathers them. Measured, never asserted.
@@ -20,6 +23,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/SchemaInstaller.h"
 #include "platform/db/Transaction.h"
+#include "platform/process/LongRunningProcess.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -61,6 +65,37 @@ QList<int> linhas(int n)
     return ids;
 }
 
+constexpr int caixasGravadas = 20;
+constexpr qint64 primeiraCaixa = 9000000;
+
+// The recorded boxes the log's boxes name: items 5001, 5002 and 5004 (the
+// standard-weight product 1004, its measured net kept).
+void caixas()
+{
+    Query q;
+    q.setSql(QStringLiteral(
+        "insert into zarvo_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade, "
+        "producao, id_item_tabela_pcp, peso_padrao_real) values (:id, :numero, :produto, :peso, 1, 1, :item, :real)"));
+    const struct
+    {
+        qint64 item;
+        qint64 produto;
+    } itens[] = {{5001, 1001}, {5002, 1002}, {5004, 1004}};
+    for (int i = 0; i < caixasGravadas; ++i) {
+        const auto &item = itens[i % 3];
+        q.paramByName(QStringLiteral("id")).setAsInteger(primeiraCaixa + i);
+        q.paramByName(QStringLiteral("numero")).setAsString(QStringLiteral("BENCH%1").arg(i));
+        q.paramByName(QStringLiteral("produto")).setAsInteger(item.produto);
+        q.paramByName(QStringLiteral("peso")).setAsFloat(item.produto == 1004 ? 18.0 : 20.0 + i * 0.01);
+        q.paramByName(QStringLiteral("item")).setAsInteger(item.item);
+        if (item.produto == 1004)
+            q.paramByName(QStringLiteral("real")).setAsFloat(18.0 + i * 0.01);
+        else
+            q.paramByName(QStringLiteral("real")).setValue(QVariant());
+        q.execSql();
+    }
+}
+
 // Rows primeiro..primeiro+n-1 of the log, spread from de to ate.
 void registros(const QList<int> &ids, int primeiro, int n, const QDateTime &de, const QDateTime &ate)
 {
@@ -72,15 +107,21 @@ void registros(const QList<int> &ids, int primeiro, int n, const QDateTime &de, 
     const qint64 periodo = de.msecsTo(ate);
     Transaction t(Database::byName(QStringLiteral("Data_Base")));
     Query q;
-    q.setSql(
-        QStringLiteral("insert into zarvo_pcp.producao_automatica (id_producao_automatica, id_linha_producao, "
-                       "data_criacao, mensagem_erro, origem_automatica) values (:id, :linha, :data, :mensagem, 1)"));
+    q.setSql(QStringLiteral(
+        "insert into zarvo_pcp.producao_automatica (id_producao_automatica, id_linha_producao, "
+        "data_criacao, mensagem_erro, id_lote_entrada, origem_automatica) values (:id, :linha, :data, :mensagem, "
+        ":lote, 1)"));
     for (int i = primeiro; i < primeiro + n; ++i) {
         q.paramByName(QStringLiteral("id")).setAsInteger(10000000 + i);
         q.paramByName(QStringLiteral("linha")).setAsInteger(ids[i % ids.size()]);
         q.paramByName(QStringLiteral("data")).setAsDateTime(de.addMSecs(periodo * (i - primeiro) / n));
+        const bool caixa = i % 10 != 9;
         q.paramByName(QStringLiteral("mensagem"))
-            .setAsString(i % 10 == 9 ? rejeicoes[(i / 10) % rejeicoes.size()] : QStringLiteral("Gerado Lote Entrada"));
+            .setAsString(caixa ? QStringLiteral("Gerado Lote Entrada") : rejeicoes[(i / 10) % rejeicoes.size()]);
+        if (caixa)
+            q.paramByName(QStringLiteral("lote")).setAsInteger(primeiraCaixa + i % caixasGravadas);
+        else
+            q.paramByName(QStringLiteral("lote")).setValue(QVariant());
         q.execSql();
     }
     t.commit();
@@ -98,6 +139,8 @@ qint64 caixasMostradas(const QJsonObject &quadro)
 
 int main(int argc, char **argv)
 {
+    // As quorvant-board runs.
+    platform::prepareForLongRun();
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -140,10 +183,11 @@ int main(int argc, char **argv)
         exec(QStringLiteral("delete from zarvo_pcp.producao_automatica"));
         QDateTime agora = QDateTime::currentDateTime();
         const QList<int> ids = linhas(nLinhas);
+        caixas();
         registros(ids, 0, nRegistros, agora.date().startOfDay(), agora);
         exec(QStringLiteral("analyze"));
 
-        // Warm-up, then fresh boards: each aggregates the day.
+        // Warm-up, then fresh boards: each reads the day once.
         ConsultaQuadro().quadro(agora);
         const Tempos frio = Tempos::mede(nFrios, [&](int) { ConsultaQuadro().quadro(agora); });
 
@@ -170,7 +214,7 @@ int main(int argc, char **argv)
         const double p50 = percentil(estavel, 0.5);
         const double p99 = percentil(estavel, 0.99);
         std::printf(
-            "| P8 board, first refresh | %s | p50 %.2f ms, p99 %.2f ms the day's aggregation (%d lines, %d rows "
+            "| P8 board, first refresh | %s | p50 %.2f ms, p99 %.2f ms the day's rows read once (%d lines, %d rows "
             "of the day) | none | |\n",
             qPrintable(nome), percentil(frio.ms, 0.5), percentil(frio.ms, 0.99), nLinhas, nRegistros);
         std::printf("| P8 board | %s | p50 %.2f ms, p99 %.2f ms a steady refresh after %d new rows (%d lines, %d rows "

@@ -1,7 +1,8 @@
 // Time to draw a 100-field ZPL label offline (goal: under 50 ms): 60 text
-// fields of the scalable and bitmap fonts, some in blocks and rotated, 20
-// boxes and lines, and 20 bar codes of every symbology the renderer draws,
-// at 203, 300 and 600 dpi. Measured, never asserted:
+// fields of the scalable and bitmap fonts, some in blocks and rotated, 19
+// boxes and lines, a ^GF logo half an inch wide, and 20 bar codes of every
+// symbology the renderer draws, at 203, 300 and 600 dpi. Measured, never
+// asserted:
 //
 //   build-release/bin/render_bench [--table] [N]     (default 200 labels a resolution)
 //
@@ -30,16 +31,36 @@ QByteArray etiqueta(int dpi)
             z += "^FB" + d(180) + ",2,0,C";
         z += "^FDCAMPO " + QByteArray::number(i) + " PESO 12,345 KG^FS";
     }
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 19; ++i)
         z += "^FO" + d(10 + i * 38) + "," + d(560) + "^GB" + d(30) + "," + d(30) + "," + d(2 + i % 4) + "^FS";
+    // A logo half an inch square: rings, in ASCII hex.
+    const int lado = dpi / 16 * 8;
+    QByteArray logo;
+    for (int y = 0; y < lado; ++y)
+        for (int x = 0; x < lado; x += 8) {
+            int byte = 0;
+            for (int b = 0; b < 8; ++b) {
+                const int dx = x + b - lado / 2;
+                const int dy = y - lado / 2;
+                byte = byte << 1 | int((dx * dx + dy * dy) * 64 / (lado * lado) % 2 == 0);
+            }
+            logo += QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
+        }
+    const QByteArray bytes = QByteArray::number(lado * lado / 8);
+    z += "^FO" + d(700) + "," + d(1100) + "^GFA," + bytes + "," + bytes + "," + QByteArray::number(lado / 8) + "," +
+         logo + "^FS";
     const QByteArray codigos[] = {
-        "^BCN," + d(60) + ",Y,N,N^FD00000002001^FS", "^BCN," + d(60) + ",Y,N,N^FD>;>80109501101020917>810AB1^FS",
-        "^BEN," + d(60) + ",Y,N^FD950110102091^FS",  "^B2N," + d(60) + ",Y,N,N^FD12345670^FS",
-        "^B3N,N," + d(60) + ",Y,N^FDCAIXA39^FS",     "^BXN," + d(4) + ",200^FDLOTE 42/2024^FS",
-        "^BQN,2," + d(3) + "^FDQA,CAIXA 0001^FS",
+        "^BCN," + d(60) + ",Y,N,N^FD00000002001^FS",   "^BCN," + d(60) + ",Y,N,N^FD>;>80109501101020917>810AB1^FS",
+        "^BEN," + d(60) + ",Y,N^FD950110102091^FS",    "^B2N," + d(60) + ",Y,N,N^FD12345670^FS",
+        "^B3N,N," + d(60) + ",Y,N^FDCAIXA39^FS",       "^BXN," + d(4) + ",200^FDLOTE 42/2024^FS",
+        "^BQN,2," + d(3) + "^FDQA,CAIXA 0001^FS",      "^B8N," + d(60) + ",Y,N^FD9638507^FS",
+        "^BUN," + d(60) + ",Y,N,Y^FD03600029145^FS",   "^B9N," + d(60) + ",Y,N,Y^FD4210000526^FS",
+        "^BAN," + d(60) + ",Y,N,N^FDCAIXA-93^FS",      "^B7N,3,3,2^FDCAIXA 00000002001 PESO 12,345^FS",
+        "^BRN,1,2,1," + d(40) + "^FD0950110102091^FS", "^BRN,6,2,1," + d(40) + "^FD(01)09501101020917(10)L42^FS",
     };
+    constexpr int simbologias = sizeof(codigos) / sizeof(codigos[0]);
     for (int i = 0; i < 20; ++i)
-        z += "^FO" + d(20 + (i % 4) * 190) + "," + d(620 + (i / 4) * 110) + codigos[i % 7];
+        z += "^FO" + d(20 + (i % 4) * 190) + "," + d(620 + (i / 4) * 110) + codigos[i % simbologias];
     return z + "^XZ";
 }
 
@@ -69,9 +90,10 @@ int main(int argc, char **argv)
             continue;
         }
         std::printf("render %3d dpi  100 fields  %5d labels   p50 %7.2f ms   p99 %7.2f ms   goal < 50 ms: %s"
-                    "   (not rendered %lld)\n",
+                    "   (not rendered %lld, outside the label %lld)\n",
                     dpi, n, percentil(t.ms, 0.50), p99, p99 < 50 ? "met" : "missed",
-                    static_cast<long long>(amostra.naoRenderizados.size()));
+                    static_cast<long long>(amostra.naoRenderizados.size()),
+                    static_cast<long long>(amostra.foraDaEtiqueta.size()));
         std::fflush(stdout);
     }
     return 0;

@@ -4,7 +4,8 @@
 
 // The conveyor suppliers a line can name in FORNECEDOR_ESTEIRA_AUTOMAT; any
 // other value means a serial bar-code reader and a scale. Only the channel
-// factory and the window's caption compare these names.
+// factory, the window's caption and the plant board (which devices a line
+// uses) compare these names.
 namespace FornecedorEsteira {
 
 inline const QString Asuan = QStringLiteral("Asuan");

@@ -51,6 +51,10 @@ const QString ERROR_9998 =
 const QString ERROR_9999 = QStringLiteral("ERROR_9999: Erro geral");
 
 const QString MENSAGEM_LOTE_GERADO = QStringLiteral("Gerado Lote Entrada");
+const QString MENSAGEM_LEITOR_DESCONECTADO = QStringLiteral("Leitor serial desconectado");
+const QString MENSAGEM_LEITOR_RECONECTADO = QStringLiteral("Leitor serial reconectado");
+const QString MENSAGEM_BALANCA_DESCONECTADA = QStringLiteral("Balança desconectada");
+const QString MENSAGEM_BALANCA_RECONECTADA = QStringLiteral("Balança reconectada");
 
 int CodigoDoErro(const QString &mensagem)
 {

@@ -52,6 +52,14 @@ extern const QString ERROR_9999;
 // The text logged for a recorded box; it carries no code.
 extern const QString MENSAGEM_LOTE_GERADO;
 
+// The texts logged when a serial device of the line goes down (followed by
+// ": " and the reason) and when it is back; they carry no code. The plant
+// board reads the devices' states from them.
+extern const QString MENSAGEM_LEITOR_DESCONECTADO;
+extern const QString MENSAGEM_LEITOR_RECONECTADO;
+extern const QString MENSAGEM_BALANCA_DESCONECTADA;
+extern const QString MENSAGEM_BALANCA_RECONECTADA;
+
 // The code of a logged message: characters 7 to 10 of the trimmed text as an
 // integer; 0 when the text does not contain "ERROR" or those characters are
 // not an integer.

@@ -2,6 +2,7 @@
 
 #include "conveyor/CanalEsteira.h"
 #include "conveyor/FabricaCanalEsteira.h"
+#include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
 #include "platform/db/Query.h"
 #include "platform/process/ExceptionHandler.h"
@@ -46,11 +47,10 @@ public:
         m_anteriores.insert(dispositivo, estado);
         QString mensagem;
         if (estado == ContadoresLinha::Estado::Inativo)
-            mensagem =
-                (leitor ? QStringLiteral("Leitor serial desconectado") : QStringLiteral("Balança desconectada")) +
-                (detalhe.isEmpty() ? QString() : QStringLiteral(": ") + detalhe);
+            mensagem = (leitor ? MENSAGEM_LEITOR_DESCONECTADO : MENSAGEM_BALANCA_DESCONECTADA) +
+                       (detalhe.isEmpty() ? QString() : QStringLiteral(": ") + detalhe);
         else if (estado == ContadoresLinha::Estado::Ativo && anterior == ContadoresLinha::Estado::Inativo)
-            mensagem = leitor ? QStringLiteral("Leitor serial reconectado") : QStringLiteral("Balança reconectada");
+            mensagem = leitor ? MENSAGEM_LEITOR_RECONECTADO : MENSAGEM_BALANCA_RECONECTADA;
         if (mensagem.isEmpty())
             return;
         try {

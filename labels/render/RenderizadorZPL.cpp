@@ -1,9 +1,11 @@
 #include "labels/render/RenderizadorZPL.h"
 
+#include "labels/render/GraficoZPL.h"
 #include "labels/render/SimboloZint.h"
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
@@ -309,6 +311,102 @@ QByteArray soDigitos(const QByteArray &dados)
     return d;
 }
 
+// UPC-E's six digits (a leading number system kept) from the printer's
+// field data: six or seven digits as they stand, or the UPC-A's number
+// system, manufacturer and product (10 or 11 digits) zero-suppressed by the
+// standard's four rules; empty when the UPC-A has no UPC-E form.
+QByteArray dadosUpcE(const QByteArray &digitos)
+{
+    if (digitos.size() <= 7)
+        return digitos;
+    const QByteArray a = digitos.size() >= 11 ? digitos.left(11) : '0' + digitos.left(10).rightJustified(10, '0');
+    const QByteArray sistema = a.left(1);
+    const QByteArray m = a.mid(1, 5);
+    const QByteArray p = a.mid(6, 5);
+    if (sistema != "0" && sistema != "1")
+        return {};
+    if (m.mid(3, 2) == "00" && m.at(2) <= '2' && p.left(2) == "00")
+        return sistema + m.left(2) + p.right(3) + m.at(2);
+    if (m.mid(3, 2) == "00" && p.left(3) == "000")
+        return sistema + m.left(3) + p.right(2) + '3';
+    if (m.at(4) == '0' && p.left(4) == "0000")
+        return sistema + m.left(4) + p.right(1) + '4';
+    if (m.at(4) != '0' && p.left(4) == "0000" && p.at(4) >= '5')
+        return sistema + m + p.right(1);
+    return {};
+}
+
+// A stored graphic's name as the printer files it: device R: unless named,
+// extension .GRF unless given, upper case.
+QString nomeGrafico(const QByteArray &nome)
+{
+    QString n = QString::fromLatin1(nome.trimmed()).toUpper();
+    if (n.size() < 2 || n.at(1) != QLatin1Char(':'))
+        n.prepend(QStringLiteral("R:"));
+    if (!n.mid(2).contains(QLatin1Char('.')))
+        n += QStringLiteral(".GRF");
+    return n;
+}
+
+// The runs of dark modules of one row as rectangles: modules largura dots
+// wide, the row from y, altura high.
+template <typename Escuro>
+void corridas(int colunas, Escuro escuro, double largura, double y, double altura, QVector<QRectF> &saida)
+{
+    for (int c = 0; c < colunas;) {
+        if (!escuro(c)) {
+            ++c;
+            continue;
+        }
+        int fim = c;
+        while (fim < colunas && escuro(fim))
+            ++fim;
+        saida << QRectF(c * largura, y, (fim - c) * largura, altura);
+        c = fim;
+    }
+}
+
+// The black dots of a bitmap, scaled by mx and my.
+QVector<QRectF> corridas(const QImage &mono, int mx, int my)
+{
+    QVector<QRectF> r;
+    for (int y = 0; y < mono.height(); ++y) {
+        const uchar *linha = mono.constScanLine(y);
+        corridas(
+            mono.width(), [linha](int x) { return (linha[x >> 3] >> (7 - (x & 7))) & 1; }, mx, y * my, my, r);
+    }
+    return r;
+}
+
+// Black rectangles filling local; a ^FT origin names its bottom left.
+Desenho retangulos(const QVector<QRectF> &r, const QRectF &local)
+{
+    Desenho d;
+    d.local = local;
+    d.ancoraFT = local.bottomLeft();
+    d.pinta = [r](QPainter &p) {
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.drawRects(r);
+        p.restore();
+    };
+    return d;
+}
+
+// What follows the n-th comma of a command's text (its data, which may
+// hold commas itself); empty when there are fewer commas.
+std::optional<QByteArray> depoisDaVirgula(const QByteArray &argumentos, int n)
+{
+    qsizetype inicio = 0;
+    for (int i = 0; i < n; ++i) {
+        inicio = argumentos.indexOf(',', inicio);
+        if (inicio < 0)
+            return std::nullopt;
+        ++inicio;
+    }
+    return argumentos.mid(inicio);
+}
+
 class Interpretador
 {
 public:
@@ -324,8 +422,13 @@ private:
     std::optional<Desenho> desenhoTexto(const QString &texto);
     std::optional<Desenho> desenhoCodigo(const QString &texto, char &orientacao);
     std::optional<Desenho> desenhoGrafico();
+    std::optional<Desenho> desenhoBitmap();
     Desenho desenhoLinear(const SimboloZint::Modulos &m, int altura, bool legivel, bool acima, bool razao);
-    Desenho desenhoMatriz(const SimboloZint::Modulos &m, int modulo);
+    Desenho desenhoMatriz(const SimboloZint::Modulos &m, int largura, int altura = 0);
+    Desenho desenhoEmpilhado(const SimboloZint::Modulos &m, int modulo, double alturaLinha = 0);
+    Desenho desenhoMarca(const QString &texto);
+    void guardaGrafico(const QByteArray &argumentos);
+    std::optional<SimboloZint::Modulos> codifica(const SimboloZint::Pedido &pedido, const QString &texto);
 
     RenderizadorZPL::Opcoes m_opcoes;
     RenderizadorZPL::Resultado m_resultado;
@@ -340,6 +443,7 @@ private:
     char m_orientacaoPadrao = 'N';
     Fonte m_fontePadrao;
     CodigoBarras m_barras;
+    QHash<QString, QImage> m_graficos; // ~DG's graphics by name
 
     // Field state, reset at ^FS.
     struct Campo
@@ -355,6 +459,9 @@ private:
         QByteArray dados;
         QByteArray comando; // a bar code or a graphic
         Parametros parametros;
+        QByteArray argumentos; // the command's own text (^GF's data holds commas)
+        // Why the field is not drawn: it is marked on the label instead.
+        QString falha;
     } m_campo;
 };
 
@@ -394,8 +501,23 @@ RenderizadorZPL::Resultado Interpretador::executa(const QByteArray &zpl)
         while (fim < n && zpl.at(fim) != '^' && (dadosCampo || zpl.at(fim) != '~'))
             ++fim;
         QByteArray argumentos = zpl.mid(inicio, fim - inicio);
-        argumentos.replace("\r", "").replace("\n", "");
+        if (nome == "^GF" && (argumentos.startsWith('B') || argumentos.startsWith('C'))) {
+            // Binary data may hold any byte, '^' too: its count says where it ends.
+            const Parametros cabecalho = argumentos.split(',');
+            if (cabecalho.size() >= 5) {
+                const qsizetype tamanho = cabecalho.at(0).size() + cabecalho.at(1).size() + cabecalho.at(2).size() +
+                                          cabecalho.at(3).size() + 4;
+                fim = std::min(n, inicio + tamanho + std::max(0, inteiro(cabecalho, 1, 0)));
+                argumentos = zpl.mid(inicio, fim - inicio);
+            }
+        } else {
+            argumentos.replace("\r", "").replace("\n", "");
+        }
         i = fim;
+        if (nome == "~DG") {
+            guardaGrafico(argumentos);
+            continue;
+        }
 
         if (nome == "^XA") {
             ++etiquetas;
@@ -417,6 +539,7 @@ RenderizadorZPL::Resultado Interpretador::executa(const QByteArray &zpl)
     }
     if (dentro)
         fechaCampo();
+    m_resultado.etiquetas = etiquetas;
 
     const double pontosPorMm = m_opcoes.dpi / 25.4;
     int largura = m_largura;
@@ -515,9 +638,18 @@ void Interpretador::comando(const QByteArray &nome, const QByteArray &argumentos
         m_barras.razao = std::clamp(real(p, 1, m_barras.razao), 2.0, 3.0);
         m_barras.altura = std::max(1, inteiro(p, 2, m_barras.altura));
     } else if (nome == "^BC" || nome == "^BE" || nome == "^B2" || nome == "^B3" || nome == "^BX" || nome == "^BQ" ||
-               nome == "^GB" || nome == "^GC" || nome == "^GD") {
+               nome == "^B7" || nome == "^BU" || nome == "^B9" || nome == "^B8" || nome == "^BA" || nome == "^BR" ||
+               nome == "^GB" || nome == "^GC" || nome == "^GD" || nome == "^GF" || nome == "^XG") {
         m_campo.comando = nome;
         m_campo.parametros = p;
+        m_campo.argumentos = argumentos;
+    } else if (nome.startsWith("^B") || nome.startsWith("^G") || nome == "^IM" || nome == "^TB") {
+        // A symbol, graphic or image this renderer does not draw: its field
+        // is marked where it would be.
+        naoRenderizado(QString::fromLatin1(nome));
+        m_campo.comando = nome;
+        m_campo.parametros = p;
+        m_campo.falha = QString::fromLatin1(nome);
     } else {
         naoRenderizado(QString::fromLatin1(nome));
     }
@@ -661,23 +793,93 @@ Desenho Interpretador::desenhoLinear(const SimboloZint::Modulos &m, int altura, 
     return d;
 }
 
-Desenho Interpretador::desenhoMatriz(const SimboloZint::Modulos &m, int modulo)
+Desenho Interpretador::desenhoMatriz(const SimboloZint::Modulos &m, int largura, int altura)
 {
+    // Square modules unless a row height is given (PDF417's rows).
+    if (altura <= 0)
+        altura = largura;
     QVector<QRectF> quadrados;
     for (int l = 0; l < m.linhas; ++l)
-        for (int c = 0; c < m.colunas; ++c)
-            if (m.escuro.at(l).at(c))
-                quadrados << QRectF(c * modulo, l * modulo, modulo, modulo);
+        corridas(
+            m.colunas, [&linha = m.escuro.at(l)](int c) { return linha.at(c); }, largura, l * altura, altura,
+            quadrados);
+    return retangulos(quadrados, QRectF(0, 0, m.colunas * largura, m.linhas * altura));
+}
+
+// A symbol of rows of their own heights (GS1 DataBar, stacked or not),
+// modulo dots a module; alturaLinha overrides a one-row symbol's height in
+// modules.
+Desenho Interpretador::desenhoEmpilhado(const SimboloZint::Modulos &m, int modulo, double alturaLinha)
+{
+    QVector<QRectF> barras;
+    double y = 0;
+    for (int l = 0; l < m.linhas; ++l) {
+        double h = m.alturas.value(l) > 0 ? m.alturas.at(l) : 33;
+        if (m.linhas == 1 && alturaLinha > 0)
+            h = alturaLinha;
+        const double altura = std::max(1.0, std::round(h * modulo));
+        corridas(
+            m.colunas, [&linha = m.escuro.at(l)](int c) { return linha.at(c); }, modulo, y, altura, barras);
+        y += altura;
+    }
+    return retangulos(barras, QRectF(0, 0, m.colunas * modulo, y));
+}
+
+// Where a field is not drawn: a hatched box with the command and why, so
+// that the picture itself shows what is missing.
+Desenho Interpretador::desenhoMarca(const QString &texto)
+{
+    const double escala = m_opcoes.dpi / 203.0;
+    Fonte fonte;
+    fonte.nome = "0";
+    fonte.altura = int(std::lround(18 * escala));
+    fonte.largura = int(std::lround(14 * escala));
+    const FonteDesenho f = preparaFonte(fonte);
+    const QString linha = texto.left(48);
+    const double folga = std::round(6 * escala);
+    const double largura = std::max(std::round(150 * escala), std::ceil(f.largura(linha) + 2 * folga));
+    const double altura = std::max(std::round(60 * escala), double(m_barras.altura));
+    const double traco = std::max(1.0, std::round(2 * escala));
+    const double passo = std::round(12 * escala);
     Desenho d;
-    d.local = QRectF(0, 0, m.colunas * modulo, m.linhas * modulo);
-    d.ancoraFT = QPointF(0, d.local.height());
-    d.pinta = [quadrados](QPainter &p) {
+    d.local = QRectF(0, 0, largura, altura);
+    d.ancoraFT = QPointF(0, altura);
+    d.pinta = [=](QPainter &p) {
         p.save();
+        const QRectF caixa(0, 0, largura, altura);
+        p.setClipRect(caixa);
+        p.setPen(QPen(Qt::black, traco));
+        for (double x = -altura; x < largura; x += passo)
+            p.drawLine(QPointF(x, altura), QPointF(x + altura, 0));
         p.setPen(Qt::NoPen);
-        p.drawRects(quadrados);
+        p.setBrush(Qt::white);
+        const double yTexto = (altura - f.altura) / 2;
+        p.drawRect(QRectF(folga / 2, yTexto - folga / 2, f.largura(linha) + folga, f.altura + folga));
+        p.setBrush(Qt::black);
+        p.drawRect(QRectF(0, 0, largura, traco));
+        p.drawRect(QRectF(0, altura - traco, largura, traco));
+        p.drawRect(QRectF(0, 0, traco, altura));
+        p.drawRect(QRectF(largura - traco, 0, traco, altura));
+        p.setPen(Qt::black);
+        f.desenha(p, folga, yTexto + f.linhaBase, linha);
         p.restore();
     };
     return d;
+}
+
+std::optional<SimboloZint::Modulos> Interpretador::codifica(const SimboloZint::Pedido &pedido, const QString &texto)
+{
+    const QString cmd = QString::fromLatin1(m_campo.comando);
+    SimboloZint::Modulos m = SimboloZint::codifica(pedido);
+    if (!m.erroGs1.isEmpty())
+        m_resultado.gs1Invalidos << QStringLiteral("%1 %2: %3").arg(cmd, texto.left(60), m.erroGs1);
+    if (!m.valido()) {
+        const QString motivo = m.erro.isEmpty() ? QStringLiteral("símbolo vazio") : m.erro;
+        naoRenderizado(QStringLiteral("%1: %2").arg(cmd, motivo));
+        m_campo.falha = QStringLiteral("%1: %2").arg(cmd, motivo);
+        return std::nullopt;
+    }
+    return m;
 }
 
 std::optional<Desenho> Interpretador::desenhoCodigo(const QString &texto, char &orientacao)
@@ -691,10 +893,14 @@ std::optional<Desenho> Interpretador::desenhoCodigo(const QString &texto, char &
     bool legivel = true;
     bool acima = false;
     bool razao = false;
-    if (cmd == "^BC") {
+    // The common tail of ^BE ^BU ^B9 ^B8 ^BA ^B2: height, line, above.
+    const auto alturaLegivelAcima = [&] {
         altura = inteiro(p, 1, altura);
         legivel = letra(p, 2, 'Y') == 'Y';
         acima = letra(p, 3, 'N') == 'Y';
+    };
+    if (cmd == "^BC") {
+        alturaLegivelAcima();
         const char modo = letra(p, 5, 'N');
         const QByteArray dados = dadosCode128(texto.toLatin1());
         if (modo == 'U') {
@@ -714,15 +920,32 @@ std::optional<Desenho> Interpretador::desenhoCodigo(const QString &texto, char &
             pedido.dados.replace('\x1d', "");
         }
     } else if (cmd == "^BE") {
-        altura = inteiro(p, 1, altura);
-        legivel = letra(p, 2, 'Y') == 'Y';
-        acima = letra(p, 3, 'N') == 'Y';
+        alturaLegivelAcima();
         pedido.tipo = SimboloZint::Tipo::Ean13;
         pedido.dados = soDigitos(texto.toLatin1()).left(12).rightJustified(12, '0');
+    } else if (cmd == "^B8") {
+        alturaLegivelAcima();
+        pedido.tipo = SimboloZint::Tipo::Ean8;
+        pedido.dados = soDigitos(texto.toLatin1()).left(7).rightJustified(7, '0');
+    } else if (cmd == "^BU") {
+        alturaLegivelAcima();
+        pedido.tipo = SimboloZint::Tipo::UpcA;
+        pedido.dados = soDigitos(texto.toLatin1()).left(11).rightJustified(11, '0');
+    } else if (cmd == "^B9") {
+        alturaLegivelAcima();
+        pedido.tipo = SimboloZint::Tipo::UpcE;
+        pedido.dados = dadosUpcE(soDigitos(texto.toLatin1()));
+        if (pedido.dados.isEmpty()) {
+            naoRenderizado(QStringLiteral("^B9: %1 não tem forma UPC-E").arg(texto));
+            m_campo.falha = QStringLiteral("^B9: sem forma UPC-E");
+            return std::nullopt;
+        }
+    } else if (cmd == "^BA") {
+        alturaLegivelAcima();
+        pedido.tipo = SimboloZint::Tipo::Code93;
+        pedido.dados = texto.toLatin1();
     } else if (cmd == "^B2") {
-        altura = inteiro(p, 1, altura);
-        legivel = letra(p, 2, 'Y') == 'Y';
-        acima = letra(p, 3, 'N') == 'Y';
+        alturaLegivelAcima();
         pedido.tipo = SimboloZint::Tipo::Interleaved2de5;
         pedido.digitoVerificador = letra(p, 4, 'N') == 'Y';
         pedido.dados = soDigitos(texto.toLatin1());
@@ -735,21 +958,69 @@ std::optional<Desenho> Interpretador::desenhoCodigo(const QString &texto, char &
         pedido.tipo = SimboloZint::Tipo::Code39;
         pedido.dados = texto.toLatin1().toUpper();
         razao = true;
+    } else if (cmd == "^B7") {
+        // ^B7o,h,s,c,r,t: row height in modules, security level, columns,
+        // rows, truncated. Without h the rows share ^BY's height.
+        pedido.tipo = letra(p, 5, 'N') == 'Y' ? SimboloZint::Tipo::Pdf417Compacto : SimboloZint::Tipo::Pdf417;
+        pedido.seguranca = std::clamp(inteiro(p, 2, 0), 0, 8);
+        pedido.colunas = std::clamp(inteiro(p, 3, 0), 0, 30);
+        pedido.linhas = std::clamp(inteiro(p, 4, 0), 0, 90);
+        if (pedido.linhas > 0 && pedido.linhas < 3)
+            pedido.linhas = 3;
+        pedido.dados = m_utf8 ? texto.toUtf8() : texto.toLatin1();
+        const auto m = codifica(pedido, texto);
+        if (!m)
+            return std::nullopt;
+        const int h = inteiro(p, 1, 0);
+        const int linha = h > 0 ? h * m_barras.larguraModulo : m_barras.altura / std::max(1, m->linhas);
+        return desenhoMatriz(*m, m_barras.larguraModulo, std::max(1, linha));
+    } else if (cmd == "^BR") {
+        // ^BRa,b,c,d,e,f: type, magnification, separator, height, segments.
+        const int tipo = inteiro(p, 1, 1);
+        const int padrao = m_opcoes.dpi >= 600 ? 6 : m_opcoes.dpi >= 300 ? 3 : 2;
+        const int modulo = std::clamp(inteiro(p, 2, padrao), 1, 10);
+        const int segmentos = inteiro(p, 5, 22);
+        const QByteArray dados = texto.toLatin1();
+        using T = SimboloZint::Tipo;
+        static const T tipos[] = {T::DataBarOmni,          T::DataBarOmni,     T::DataBarEmpilhado,
+                                  T::DataBarEmpilhadoOmni, T::DataBarLimitado, T::DataBarExpandido};
+        if (tipo < 1 || tipo > 6) {
+            naoRenderizado(QStringLiteral("^BR tipo %1").arg(tipo));
+            m_campo.falha = QStringLiteral("^BR tipo %1").arg(tipo);
+            return std::nullopt;
+        }
+        pedido.tipo = tipos[tipo - 1];
+        if (pedido.tipo == T::DataBarExpandido) {
+            if (segmentos >= 2 && segmentos < 22) {
+                pedido.tipo = T::DataBarExpandidoEmpilhado;
+                pedido.colunas = std::max(1, segmentos / 2);
+            }
+            pedido.dados = dados;
+            if (dados.contains('('))
+                pedido.dados.replace('(', '[').replace(')', ']');
+            else if (!dados.contains('['))
+                pedido.dados = bracketsGs1(dadosCode128(dados));
+        } else {
+            pedido.dados = soDigitos(dados).left(13);
+        }
+        const auto m = codifica(pedido, texto);
+        if (!m)
+            return std::nullopt;
+        // Truncated: the omnidirectional symbol 13 modules high.
+        return desenhoEmpilhado(*m, modulo, tipo == 2 ? 13 : 0);
     } else if (cmd == "^BX") {
         pedido.tipo = SimboloZint::Tipo::DataMatrix;
         pedido.dados = texto.toUtf8();
         const int qualidade = inteiro(p, 2, 200);
         if (qualidade != 200)
             naoRenderizado(QStringLiteral("^BX qualidade %1 (desenhado como 200)").arg(qualidade));
-        const SimboloZint::Modulos m = SimboloZint::codifica(pedido);
-        if (!m.valido()) {
-            naoRenderizado(QStringLiteral("^BX: %1").arg(m.erro));
+        const auto m = codifica(pedido, texto);
+        if (!m)
             return std::nullopt;
-        }
         int modulo = inteiro(p, 1, 0);
         if (modulo <= 0)
-            modulo = std::max(1, m_barras.altura / std::max(1, m.linhas));
-        return desenhoMatriz(m, modulo);
+            modulo = std::max(1, m_barras.altura / std::max(1, m->linhas));
+        return desenhoMatriz(*m, modulo);
     } else if (cmd == "^BQ") {
         orientacao = 'N';
         pedido.tipo = SimboloZint::Tipo::QrCode;
@@ -769,19 +1040,15 @@ std::optional<Desenho> Interpretador::desenhoCodigo(const QString &texto, char &
             }
         }
         pedido.dados = dados;
-        const SimboloZint::Modulos m = SimboloZint::codifica(pedido);
-        if (!m.valido()) {
-            naoRenderizado(QStringLiteral("^BQ: %1").arg(m.erro));
+        const auto m = codifica(pedido, texto);
+        if (!m)
             return std::nullopt;
-        }
-        return desenhoMatriz(m, modulo);
+        return desenhoMatriz(*m, modulo);
     }
-    const SimboloZint::Modulos m = SimboloZint::codifica(pedido);
-    if (!m.valido()) {
-        naoRenderizado(QStringLiteral("%1: %2").arg(QString::fromLatin1(cmd), m.erro));
+    const auto m = codifica(pedido, texto);
+    if (!m)
         return std::nullopt;
-    }
-    return desenhoLinear(m, altura, legivel, acima, razao);
+    return desenhoLinear(*m, altura, legivel, acima, razao);
 }
 
 std::optional<Desenho> Interpretador::desenhoGrafico()
@@ -835,6 +1102,54 @@ std::optional<Desenho> Interpretador::desenhoGrafico()
     return d;
 }
 
+// ^GFa,b,c,d,data: format, binary byte count, the bitmap's bytes, bytes
+// per row and the data; ^XGname,mx,my: a graphic stored by ~DG, magnified.
+std::optional<Desenho> Interpretador::desenhoBitmap()
+{
+    const Parametros &p = m_campo.parametros;
+    QImage imagem;
+    int mx = 1;
+    int my = 1;
+    if (m_campo.comando == "^GF") {
+        // The data is everything after the fourth comma: it holds commas itself.
+        const auto dados = depoisDaVirgula(m_campo.argumentos, 4);
+        const GraficoZPL::Resultado g =
+            !dados ? GraficoZPL::Resultado{{}, QStringLiteral("parâmetros incompletos")}
+                   : GraficoZPL::decodifica(letra(p, 0, 'A'), inteiro(p, 2, 0), inteiro(p, 3, 0), *dados);
+        if (!g.erro.isEmpty()) {
+            naoRenderizado(QStringLiteral("^GF: %1").arg(g.erro));
+            m_campo.falha = QStringLiteral("^GF: %1").arg(g.erro);
+            return std::nullopt;
+        }
+        imagem = g.imagem;
+    } else {
+        const QString nome = nomeGrafico(p.value(0));
+        imagem = m_graficos.value(nome);
+        if (imagem.isNull()) {
+            naoRenderizado(QStringLiteral("^XG: %1 não carregado (~DG)").arg(nome));
+            m_campo.falha = QStringLiteral("^XG %1").arg(nome);
+            return std::nullopt;
+        }
+        mx = std::clamp(inteiro(p, 1, 1), 1, 10);
+        my = std::clamp(inteiro(p, 2, 1), 1, 10);
+    }
+    return retangulos(corridas(imagem, mx, my), QRectF(0, 0, imagem.width() * mx, imagem.height() * my));
+}
+
+// ~DGname,t,w,data: a graphic of t bytes, w a row, kept for ^XG.
+void Interpretador::guardaGrafico(const QByteArray &argumentos)
+{
+    const Parametros p = argumentos.split(',');
+    const auto dados = depoisDaVirgula(argumentos, 3);
+    const GraficoZPL::Resultado g = !dados ? GraficoZPL::Resultado{{}, QStringLiteral("parâmetros incompletos")}
+                                           : GraficoZPL::decodifica('A', inteiro(p, 1, 0), inteiro(p, 2, 0), *dados);
+    if (!g.erro.isEmpty()) {
+        naoRenderizado(QStringLiteral("~DG %1: %2").arg(nomeGrafico(p.value(0)), g.erro));
+        return;
+    }
+    m_graficos.insert(nomeGrafico(p.value(0)), g.imagem);
+}
+
 void Interpretador::fechaCampo()
 {
     if (m_campo.comando.isEmpty() && m_campo.dados.isEmpty()) {
@@ -847,11 +1162,16 @@ void Interpretador::fechaCampo()
     bool branco = false;
     std::optional<Desenho> d;
     QString descricao;
-    if (cmd == "^GB" || cmd == "^GC" || cmd == "^GD") {
+    if (!m_campo.falha.isEmpty()) {
+    } else if (cmd == "^GB" || cmd == "^GC" || cmd == "^GD") {
         orientacao = 'N';
         const int indiceCor = cmd == "^GC" ? 2 : 3;
         branco = letra(m_campo.parametros, indiceCor, 'B') == 'W';
         d = desenhoGrafico();
+        descricao = QString::fromLatin1(cmd);
+    } else if (cmd == "^GF" || cmd == "^XG") {
+        orientacao = 'N';
+        d = desenhoBitmap();
         descricao = QString::fromLatin1(cmd);
     } else if (!cmd.isEmpty()) {
         d = desenhoCodigo(texto, orientacao);
@@ -859,6 +1179,12 @@ void Interpretador::fechaCampo()
     } else {
         d = desenhoTexto(texto);
         descricao = texto;
+    }
+    const bool marca = !d && !m_campo.falha.isEmpty();
+    if (marca) {
+        orientacao = 'N';
+        d = desenhoMarca(m_campo.falha);
+        descricao = m_campo.falha;
     }
     if (d) {
         if (orientacao == 0)
@@ -876,7 +1202,7 @@ void Interpretador::fechaCampo()
         Operacao op;
         op.transformacao = t;
         op.local = d->local;
-        op.reverso = m_campo.reverso || m_reversoEtiqueta;
+        op.reverso = !marca && (m_campo.reverso || m_reversoEtiqueta);
         op.branco = branco;
         op.pinta = std::move(d->pinta);
         op.descricao = QStringLiteral("%1%2,%3 %4")

@@ -11,12 +11,18 @@
 //
 // What it draws: ^XA ^XZ ^FO ^FT ^LH ^FS ^FD ^FV ^FX ^FH ^FR ^LR ^FW ^CF ^CI
 // ^A (font 0 scalable, the bitmap fonts A..H, GS, P..V by their dot cells,
-// any other name as font 0), ^FB, ^PW ^LL, ^BY, ^GB ^GC ^GD and the bar codes
-// ^BC (modes N, U, A, D; >; >8 as GS1-128) ^BE ^B2 ^B3 ^BX ^BQ through
-// libzint with their human-readable line. Every other command is named in
+// any other name as font 0), ^FB, ^PW ^LL, ^BY, ^GB ^GC ^GD, the bitmaps ^GF
+// (ASCII hex with its compression, :B64:, :Z64:, binary) and ~DG with ^XG,
+// and the bar codes ^BC (modes N, U, A, D; >; >8 as GS1-128) ^BE ^B8 ^BU ^B9
+// ^B2 ^B3 ^BA ^B7 ^BR (GS1 DataBar types 1 to 6) ^BX ^BQ through libzint with
+// their human-readable line. Every other command is named in
 // naoRenderizados; every field whose drawing does not lie wholly on the
-// label is named in foraDaEtiqueta; a bar code libzint refuses is named in
-// naoRenderizados with libzint's reason.
+// label is named in foraDaEtiqueta. A field that is not drawn (a symbol or
+// graphic command not listed here, a bar code libzint refuses, a bitmap
+// that does not decode) is named in naoRenderizados with the reason and
+// marked on the label by a hatched box with that text. GS1 data that
+// libzint's verification refuses is drawn unchecked, as a printer prints
+// it, and named in gs1Invalidos.
 class RenderizadorZPL
 {
 public:
@@ -32,6 +38,8 @@ public:
         QImage imagem; // Format_Grayscale8, dots per metre set from the resolution
         QStringList naoRenderizados;
         QStringList foraDaEtiqueta;
+        QStringList gs1Invalidos; // "^BC (01)...: libzint's reason"
+        int etiquetas = 0;        // ^XA seen: 0 means the input holds no label
     };
 
     // zpl: the bytes the printer would receive (field data decoded by ^CI:

@@ -73,13 +73,17 @@ Leitura le(const QString &programa, const QStringList &argumentos, const QImage 
     return l;
 }
 
+enum class Leitor { Zbar, Dmtx, Zxing };
+
 struct CasoSimbolo
 {
     const char *nome;
     // %1 module width, %2 bar height, %3 matrix module size
     const char *zpl;
     QByteArray esperado;
-    bool dataMatrix = false;
+    Leitor leitor = Leitor::Zbar;
+    // ZXingReader's name of the symbology; for zbarimg, a decoder to enable.
+    const char *opcao = nullptr;
 };
 
 class SimbolosLidos : public ::testing::TestWithParam<int>
@@ -90,8 +94,9 @@ TEST_P(SimbolosLidos, cadaSimbologiaDecodificaParaOsDadosDoCampo)
 {
     const bool temZbar = !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty();
     const bool temDmtx = !QStandardPaths::findExecutable(QStringLiteral("dmtxread")).isEmpty();
-    if (!temZbar && !temDmtx)
-        GTEST_SKIP() << "zbarimg and dmtxread are not installed";
+    const bool temZxing = !QStandardPaths::findExecutable(QStringLiteral("ZXingReader")).isEmpty();
+    if (!temZbar && !temDmtx && !temZxing)
+        GTEST_SKIP() << "zbarimg, dmtxread and ZXingReader are not installed";
     const int dpi = GetParam();
     const int w = dpi == 203 ? 2 : dpi == 300 ? 3 : 6;
     const int h = 100 * w / 2;
@@ -113,11 +118,23 @@ TEST_P(SimbolosLidos, cadaSimbologiaDecodificaParaOsDadosDoCampo)
         {"QR UTF-8 hex", "^CI28^BQN,2^FH^FDMA,A_C3_87B^FS",
          "A\xc3\x87"
          "B"},
-        {"DataMatrix", "^BXN,%3,200^FDLOTE 42/2024^FS", "LOTE 42/2024", true},
+        {"DataMatrix", "^BXN,%3,200^FDLOTE 42/2024^FS", "LOTE 42/2024", Leitor::Dmtx},
+        {"EAN-8", "^B8N,%2,Y,N^FD9638507^FS", "96385074"},
+        {"Code 93", "^BAN,%2,Y,N,N^FDCAIXA-93 LOTE/7^FS", "CAIXA-93 LOTE/7"},
+        {"GS1 DataBar omnidirectional", "^BRN,1,%1,1,%2^FD0950110102091^FS", "0109501101020917"},
+        {"GS1 DataBar expanded", "^BRN,6,%1,1,%2^FD(01)09501101020917(3103)001250(10)L42^FS",
+         "0109501101020917310300125010L42"},
+        {"UPC-A", "^BUN,%2,Y,N,Y^FD03600029145^FS", "036000291452", Leitor::Zbar, "-Supca.enable"},
+        {"UPC-E from the UPC-A's digits", "^B9N,%2,Y,N,Y^FD4210000526^FS", "04252614", Leitor::Zbar, "-Supce.enable"},
+        {"UPC-E as six digits", "^B9N,%2,Y,N,Y^FD123453^FS", "01234531", Leitor::Zbar, "-Supce.enable"},
+        {"PDF417", "^B7N,3,3,6^FDCaixa 00000001001 peso 12,345 kg lote 42^FS",
+         "Caixa 00000001001 peso 12,345 kg lote 42", Leitor::Zxing, "PDF417"},
+        {"PDF417 truncated, 20 rows sharing ^BY's height", "^BY%1,3,%2^B7N,,2,4,20,Y^FDPEDIDO 900 ITEM 5001^FS",
+         "PEDIDO 900 ITEM 5001", Leitor::Zxing, "PDF417"},
     };
     for (const CasoSimbolo &c : casos) {
         SCOPED_TRACE(c.nome);
-        if (c.dataMatrix ? !temDmtx : !temZbar)
+        if (!(c.leitor == Leitor::Dmtx ? temDmtx : c.leitor == Leitor::Zxing ? temZxing : temZbar))
             continue;
         const QString campo = QString::fromLatin1(c.zpl)
                                   .replace(QStringLiteral("%1"), QString::number(w))
@@ -130,9 +147,17 @@ TEST_P(SimbolosLidos, cadaSimbologiaDecodificaParaOsDadosDoCampo)
         const QImage imagem = renderiza(zpl, dpi, &r);
         EXPECT_TRUE(r.naoRenderizados.isEmpty()) << r.naoRenderizados.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(r.foraDaEtiqueta.isEmpty());
-        const Leitura l = c.dataMatrix
-                              ? le(QStringLiteral("dmtxread"), {QStringLiteral("-m"), QStringLiteral("20000")}, imagem)
-                              : le(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q")}, imagem);
+        EXPECT_TRUE(r.gs1Invalidos.isEmpty()) << r.gs1Invalidos.join(QLatin1Char(' ')).toStdString();
+        const Leitura l =
+            c.leitor == Leitor::Dmtx
+                ? le(QStringLiteral("dmtxread"), {QStringLiteral("-m"), QStringLiteral("20000")}, imagem)
+            : c.leitor == Leitor::Zxing
+                ? le(QStringLiteral("ZXingReader"),
+                     {QStringLiteral("-format"), QLatin1String(c.opcao), QStringLiteral("-bytes")}, imagem)
+                : le(QStringLiteral("zbarimg"),
+                     QStringList{QStringLiteral("--raw"), QStringLiteral("-q")} +
+                         (c.opcao ? QStringList{QLatin1String(c.opcao)} : QStringList()),
+                     imagem);
         EXPECT_TRUE(l.ok);
         EXPECT_EQ(l.texto, c.esperado);
     }
@@ -297,6 +322,106 @@ TEST(RenderizadorZPL, listaOQueNaoDesenhaEOQueSaiDaEtiqueta)
     ASSERT_EQ(r.foraDaEtiqueta.size(), 2);
     EXPECT_TRUE(r.foraDaEtiqueta.at(0).startsWith(QStringLiteral("^FO390,10 FORA DA ETIQUETA")));
     EXPECT_TRUE(r.foraDaEtiqueta.at(1).startsWith(QStringLiteral("^FO10,290 ^GB")));
+}
+
+// One bitmap of six rows, 24 bytes each (all ones, all zeros, "^^^..."
+// twice, two dots at the end, two at the start) in every form a printer
+// takes it; the Z64 and B64 texts and their CRCs were made apart from this
+// code. The binary form holds '^' bytes, which end nothing inside it.
+TEST(RenderizadorZPL, graficoGfEmTodasAsFormasDesenhaOsMesmosPontos)
+{
+    const QByteArray hex = QByteArray(48, 'F') + QByteArray(48, '0') + QByteArray("5E").repeated(48) +
+                           QByteArray(46, '0') + "FF" + "FF" + QByteArray(46, '0');
+    const QByteArray binario = QByteArray::fromHex(hex);
+    const QByteArray formas[] = {
+        "^GFA,144,144,24," + hex,
+        "^GFA,144,144,24,\n!,5E5E5E5E5E5E5E5E5E5E5E5E5E5E5E5E5E5E5E5E5E5E5E5E\n:hL0FF\nFF,",
+        "^GFA,144,144,24,:Z64:eNr7/x87YMAB4kgEOIzBaQEAj8Irhw==:2AB2",
+        "^GFA,144,144,24,:B64:////////////////////////////////AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAXl5eXl5eXl5eXl5eXl5eXl5e"
+        "Xl5eXl5eXl5eXl5eXl5eXl5eXl5eXl5eXl5eXl5eAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAD//wAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA:1D84",
+        "^GFB,144,144,24," + binario,
+        "~DGR:LOGO.GRF,144,24," + hex + "^XA^PW300^LL200^FO30,40^XGLOGO^FS^XZ",
+    };
+    QImage primeira;
+    for (const QByteArray &forma : formas) {
+        SCOPED_TRACE(forma.left(30).toStdString());
+        RenderizadorZPL::Resultado r;
+        const QByteArray zpl = forma.startsWith('~') ? forma : "^XA^PW300^LL200^FO30,40" + forma + "^FS^XZ";
+        const QImage imagem = renderiza(zpl, 203, &r);
+        EXPECT_TRUE(r.naoRenderizados.isEmpty()) << r.naoRenderizados.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(tinta(imagem), QRect(30, 40, 192, 6));
+        EXPECT_TRUE(preto(imagem, 30, 40) && preto(imagem, 221, 40));
+        EXPECT_FALSE(preto(imagem, 100, 41));
+        EXPECT_FALSE(preto(imagem, 30, 42)); // 0x5E: 0101 1110
+        EXPECT_TRUE(preto(imagem, 31, 42) && preto(imagem, 33, 43) && !preto(imagem, 37, 43));
+        EXPECT_TRUE(preto(imagem, 221, 44) && !preto(imagem, 213, 44) && preto(imagem, 30, 45));
+        if (primeira.isNull())
+            primeira = imagem;
+        EXPECT_EQ(imagem, primeira);
+    }
+    // ^XG magnifies: twice as wide, three times as high.
+    const QImage maior = renderiza("~DGLOGO," + QByteArray::number(144) + ",24," + hex +
+                                   "^XA^PW600^LL200^FO10,10^XGR:LOGO.GRF,2,3^FS^XZ");
+    EXPECT_EQ(tinta(maior), QRect(10, 10, 384, 18));
+}
+
+// What is not drawn is said and marked where it would be: a hatched box
+// holding ink in a field the printer would have filled, never an empty
+// space or the data printed as text.
+TEST(RenderizadorZPL, oQueNaoDesenhaFicaMarcadoNaEtiqueta)
+{
+    const struct
+    {
+        const char *nome;
+        QByteArray campo;
+        QString listado;
+    } casos[] = {
+        {"MaxiCode", "^BD2,1,1^FDDADOS^FS", QStringLiteral("^BD")},
+        {"Aztec", "^B0N,7^FDDADOS^FS", QStringLiteral("^B0")},
+        {"a bitmap whose CRC does not match", "^GFA,144,144,24,:Z64:eNr7/x87YMAB4kgEOIzBaQEAj8Irhw==:2AB3",
+         QStringLiteral("^GF: CRC 2AB3")},
+        {"a graphic never loaded", "^XGR:NENHUM.GRF,1,1^FS", QStringLiteral("^XG: R:NENHUM.GRF")},
+        {"a bitmap larger than any label", "^GFA,99999999,99999999,1,FF^FS", QStringLiteral("^GF: tamanho inválido")},
+        {"a bar code libzint refuses", "^B3N,N,80,Y,N^FDminúsculas {}^FS", QStringLiteral("^B3: ")},
+        {"a GS1 DataBar composite", "^BRN,11,2,1,40^FD0950110102091|CC^FS", QStringLiteral("^BR tipo 11")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        RenderizadorZPL::Resultado r;
+        const QImage imagem = renderiza("^XA^PW600^LL400^FO100,100" + c.campo + "^FS^XZ", 203, &r);
+        EXPECT_FALSE(r.naoRenderizados.filter(c.listado).isEmpty()) << r.naoRenderizados.join(' ').toStdString();
+        const QRect marca = tinta(imagem);
+        EXPECT_EQ(marca.topLeft(), QPoint(100, 100));
+        EXPECT_GE(marca.width(), 150);
+        EXPECT_GE(marca.height(), 60);
+        EXPECT_TRUE(preto(imagem, 100, 130) && preto(imagem, marca.right(), 130)) << "the box's frame";
+    }
+}
+
+// GS1 element strings go through libzint's verification: a bad one is
+// listed and still drawn as the printer would print it.
+TEST(RenderizadorZPL, dadosGs1InvalidosSaoListadosEDesenhados)
+{
+    RenderizadorZPL::Resultado r;
+    const QImage imagem = renderiza("^XA^PW800^LL400^FO20,20^BCN,80,Y,N,N,D^FD(01)123(10)X^FS"
+                                    "^FO20,200^BCN,80,Y,N,N^FD>;>80109501101020917>810ABC^FS^XZ",
+                                    203, &r);
+    ASSERT_EQ(r.gs1Invalidos.size(), 1) << r.gs1Invalidos.join(' ').toStdString();
+    EXPECT_TRUE(r.gs1Invalidos.at(0).startsWith(QStringLiteral("^BC (01)123(10)X: ")));
+    EXPECT_TRUE(r.gs1Invalidos.at(0).contains(QStringLiteral("AI (01)"))) << r.gs1Invalidos.at(0).toStdString();
+    EXPECT_TRUE(r.naoRenderizados.isEmpty());
+    EXPECT_EQ(tinta(imagem).top(), 20) << "the bad one is drawn";
+}
+
+TEST(RenderizadorZPL, entradaSemEtiquetaNaoTemEtiquetas)
+{
+    RenderizadorZPL::Resultado r;
+    renderiza("texto sem comandos", 203, &r);
+    EXPECT_EQ(r.etiquetas, 0);
+    renderiza("^FO10,10^FDfora^FS", 203, &r);
+    EXPECT_EQ(r.etiquetas, 0);
+    renderiza("^XA^FO10,10^FDX^FS^XZ^XA^XZ", 203, &r);
+    EXPECT_EQ(r.etiquetas, 2);
 }
 
 } // namespace

@@ -140,6 +140,55 @@ TEST(LabelPreview, ZplFileListsWhatItDoesNotDrawAndUsageErrors)
                             QStringLiteral("--png"), png})
                   .exitCode,
               1);
+
+    QFile vazio(pasta.filePath(QStringLiteral("vazio.zpl")));
+    ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
+    vazio.write("CAIXA 0001 ^FO10,10^FDsem etiqueta^FS\n");
+    vazio.close();
+    const Ended semEtiqueta = run(label(), {QStringLiteral("preview"), QStringLiteral("--zpl"), vazio.fileName(),
+                                            QStringLiteral("--png"), pasta.filePath(QStringLiteral("vazio.png"))});
+    EXPECT_EQ(semEtiqueta.exitCode, 1);
+    EXPECT_TRUE(semEtiqueta.err.contains(QStringLiteral("no label"))) << semEtiqueta.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("vazio.png"))));
+}
+
+// A label with graphics and every common symbology, kept as an artifact to
+// look at: what is not drawn and the bad GS1 element string are listed.
+TEST(LabelPreview, EveryCommonSymbologyIsDrawnAndWhatIsNotIsListed)
+{
+    QDir().mkpath(QStringLiteral(QUORVANT_ARTIFACTS_DIR));
+    const QString png = QStringLiteral(QUORVANT_ARTIFACTS_DIR "/previa-todas-simbologias.png");
+    QFile::remove(png);
+    const Ended r =
+        run(label(), {QStringLiteral("preview"), QStringLiteral("--zpl"),
+                      QStringLiteral(QUORVANT_FIXTURES_DIR "/todas-simbologias.zpl"), QStringLiteral("--png"), png});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList linhas = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(linhas.filter(QStringLiteral("not rendered: ")), QStringList{QStringLiteral("not rendered: ^BD")});
+    EXPECT_EQ(linhas.filter(QStringLiteral("bad GS1 data: ")).size(), 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("bad GS1 data: ^BC (01)123(10)X: "))) << r.out.toStdString();
+    EXPECT_TRUE(linhas.filter(QStringLiteral("outside the label")).isEmpty());
+    ASSERT_TRUE(QFile::exists(png));
+
+    // Every symbol on the one label reads back.
+    if (!QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()) {
+        const QStringList lidos = run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("-Supca.enable"),
+                                                                  QStringLiteral("-Supce.enable"), png})
+                                      .out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const char *esperado :
+             {"UPC-A:036000291452", "UPC-E:04252614", "EAN-8:96385074", "I2/5:12345670", "CODE-93:CAIXA-93",
+              "DataBar:0109501101020917", "DataBar-Exp:0109501101020917310300125010L42",
+              "CODE-128:010950110102091710L42", "QR-Code:Caixa 0001"})
+            EXPECT_TRUE(lidos.contains(QLatin1String(esperado))) << esperado << "\n" << lidos.join('\n').toStdString();
+    }
+    if (!QStandardPaths::findExecutable(QStringLiteral("ZXingReader")).isEmpty())
+        EXPECT_EQ(run(QStringLiteral("ZXingReader"),
+                      {QStringLiteral("-format"), QStringLiteral("PDF417"), QStringLiteral("-bytes"), png})
+                      .out,
+                  QStringLiteral("Caixa 00000001001 peso 12,345 kg"));
+    if (!QStandardPaths::findExecutable(QStringLiteral("dmtxread")).isEmpty())
+        EXPECT_EQ(run(QStringLiteral("dmtxread"), {QStringLiteral("-N1"), png}).out.trimmed(),
+                  QStringLiteral("LOTE 42/2024"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "UnexpectedMessages.h"
 
 #include "ConsultaQuadro.h"
+#include "LinhaQuadro.h"
 #include "ServidorMetricas.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -23,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -93,6 +95,54 @@ std::pair<int, QByteArray> get(quint16 porta, const QByteArray &caminho, const Q
     return {status, fim < 0 ? QByteArray() : resposta.mid(fim + 4)};
 }
 
+// The page at url in headless Chromium: its text after the scripts ran,
+// and a screenshot of the window's size in png. Bounded waits.
+struct Chromium
+{
+    QString programa = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+
+    QStringList comuns() const
+    {
+        return {QStringLiteral("--headless=new"),
+                QStringLiteral("--no-sandbox"),
+                QStringLiteral("--disable-gpu"),
+                QStringLiteral("--no-first-run"),
+                QStringLiteral("--user-data-dir=") + QDir::tempPath() +
+                    QStringLiteral("/quorvant-board-chromium-%1").arg(QCoreApplication::applicationPid()),
+                QStringLiteral("--virtual-time-budget=4000")};
+    }
+
+    QString dom(const QString &url) const
+    {
+        QProcess p;
+        p.start(programa, comuns() + QStringList{QStringLiteral("--dump-dom"), url});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    void foto(const QString &url, const QString &nome, const QString &tamanho) const
+    {
+        QDir().mkpath(QStringLiteral(QUORVANT_ARTIFACTS_DIR));
+        const QString png = QStringLiteral(QUORVANT_ARTIFACTS_DIR "/") + nome;
+        QFile::remove(png);
+        QProcess p;
+        p.start(programa, comuns() + QStringList{QStringLiteral("--window-size=") + tamanho,
+                                                 QStringLiteral("--screenshot=") + png, url});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(QFile::exists(png)) << p.readAllStandardError().toStdString();
+    }
+};
+
+// quorvant-board on the test's database, on a free loopback port: the port,
+// 0 when it did not say where it listens.
+quint16 iniciaQuadro(QProcess &board, const TestDatabase &test, QString &output)
+{
+    board.start(tool("quorvant-board"),
+                {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--listen"), QStringLiteral("0")});
+    return readUntil(board, output, QRegularExpression(QStringLiteral("board: http://127\\.0\\.0\\.1:(\\d+)/")))
+        .toUShort();
+}
+
 qint64 contaLinhas(const QString &condicao)
 {
     platform::Query q;
@@ -109,13 +159,14 @@ qint64 metrica(const QByteArray &texto, const QString &serie)
 }
 
 // Writes a log row as the line would, at the given time.
-void insereLog(qint64 id, int linha, const QString &mensagem, const QDateTime &quando, qint64 lote = 0)
+void insereLog(qint64 id, int linha, const QString &mensagem, const QDateTime &quando, qint64 lote = 0,
+               const QString &leitura = QStringLiteral("x"))
 {
     platform::Query q;
     q.setSql(QStringLiteral(
         "insert into zarvo_pcp.producao_automatica (id_producao_automatica, id_linha_producao, id_lote_entrada,\n"
         " data_criacao, usuario_criacao, string_plc, mensagem_erro, origem_automatica)\n"
-        " values (:id, :linha, :lote, :quando, 'QUORVANT', 'x', :mensagem, 1)"));
+        " values (:id, :linha, :lote, :quando, 'QUORVANT', :leitura, :mensagem, 1)"));
     q.paramByName(QStringLiteral("id")).setAsInteger(id);
     q.paramByName(QStringLiteral("linha")).setAsInteger(linha);
     if (lote > 0)
@@ -124,7 +175,34 @@ void insereLog(qint64 id, int linha, const QString &mensagem, const QDateTime &q
         q.paramByName(QStringLiteral("lote")).setValue(QVariant());
     q.paramByName(QStringLiteral("quando")).setAsDateTime(quando);
     q.paramByName(QStringLiteral("mensagem")).setAsString(mensagem);
+    q.paramByName(QStringLiteral("leitura")).setAsString(leitura);
     q.execSql();
+}
+
+// A recorded box of an order item as the line leaves it: the box (whose
+// triggers keep the item's totals) and its log row with its reading.
+void insereCaixa(qint64 id, int linha, qint64 item, qint64 produto, double peso, const QDateTime &quando,
+                 double pesoReal = 0, double tara = 0, const QString &leitura = QStringLiteral("x"))
+{
+    platform::Query q;
+    q.setSql(QStringLiteral(
+        "insert into zarvo_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,\n"
+        " producao, id_item_tabela_pcp, id_linha_producao, peso_padrao_real, tara_total, data_producao)\n"
+        " values (:id, :numero, :produto, :peso, 1, 1, :item, :linha, :real, :tara, :quando)"));
+    q.paramByName(QStringLiteral("id")).setAsInteger(id);
+    q.paramByName(QStringLiteral("numero")).setAsString(QStringLiteral("B%1").arg(id));
+    q.paramByName(QStringLiteral("produto")).setAsInteger(produto);
+    q.paramByName(QStringLiteral("peso")).setAsFloat(peso);
+    q.paramByName(QStringLiteral("item")).setAsInteger(item);
+    q.paramByName(QStringLiteral("linha")).setAsInteger(linha);
+    if (pesoReal > 0)
+        q.paramByName(QStringLiteral("real")).setAsFloat(pesoReal);
+    else
+        q.paramByName(QStringLiteral("real")).setValue(QVariant());
+    q.paramByName(QStringLiteral("tara")).setAsFloat(tara);
+    q.paramByName(QStringLiteral("quando")).setAsDateTime(quando);
+    q.execSql();
+    insereLog(id, linha, QStringLiteral("Gerado Lote Entrada"), quando, id, leitura);
 }
 
 // A day of two lines: 10 produces now with rejections, 20 stopped producing
@@ -377,12 +455,8 @@ TEST(PlantBoard, ShowsEveryActiveLineAsTheLogHasIt)
     diaDeDuasLinhas(agora);
 
     QProcess board;
-    board.start(tool("quorvant-board"),
-                {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--listen"), QStringLiteral("0")});
     QString output;
-    const quint16 porta =
-        readUntil(board, output, QRegularExpression(QStringLiteral("board: http://127\\.0\\.0\\.1:(\\d+)/")))
-            .toUShort();
+    const quint16 porta = iniciaQuadro(board, test, output);
     ASSERT_NE(porta, 0) << output.toStdString() << board.readAllStandardError().toStdString();
 
     const auto [status, corpo] = get(porta, "/api/quadro");
@@ -416,39 +490,22 @@ TEST(PlantBoard, ShowsEveryActiveLineAsTheLogHasIt)
     EXPECT_FALSE(pagina.contains("<script src")) << "no external scripts";
     EXPECT_FALSE(pagina.contains(test.uri().toString().toUtf8()));
 
-    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-    if (chromium.isEmpty()) {
+    const Chromium chromium;
+    if (chromium.programa.isEmpty()) {
         board.kill();
         board.waitForFinished();
         GTEST_SKIP() << "chromium is not installed";
     }
     const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(porta);
-    const QStringList comuns{QStringLiteral("--headless=new"),
-                             QStringLiteral("--no-sandbox"),
-                             QStringLiteral("--disable-gpu"),
-                             QStringLiteral("--no-first-run"),
-                             QStringLiteral("--user-data-dir=") + QDir::tempPath() +
-                                 QStringLiteral("/quorvant-board-chromium-%1").arg(QCoreApplication::applicationPid()),
-                             QStringLiteral("--virtual-time-budget=4000")};
-    QProcess dom;
-    dom.start(chromium, comuns + QStringList{QStringLiteral("--dump-dom"), url});
-    ASSERT_TRUE(dom.waitForFinished(60000));
-    const QString texto = QString::fromUtf8(dom.readAllStandardOutput());
+    const QString texto = chromium.dom(url);
     EXPECT_TRUE(texto.contains(QStringLiteral("ESTEIRA 01 - RESFRIADOS (TORFRESMA)"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("LINHA 02 - CONGELADOS")));
     EXPECT_TRUE(texto.contains(QStringLiteral("ESTEIRA 01 - RESFRIADOS (TORFRESMA): 12 caixas hoje")));
     EXPECT_TRUE(texto.contains(QStringLiteral(": 3 caixas hoje")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("Sem caixas há mais de 10 minutos")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Sem caixas desde ")));
     EXPECT_TRUE(texto.contains(QStringLiteral("ERROR_0005 (5): Código com etiqueta de caixa gerada")));
 
-    QDir().mkpath(QStringLiteral(QUORVANT_ARTIFACTS_DIR));
-    const QString png = QStringLiteral(QUORVANT_ARTIFACTS_DIR "/quadro-%1.png").arg(backendName());
-    QFile::remove(png);
-    QProcess foto;
-    foto.start(chromium, comuns + QStringList{QStringLiteral("--window-size=1280,800"),
-                                              QStringLiteral("--screenshot=") + png, url});
-    ASSERT_TRUE(foto.waitForFinished(60000));
-    EXPECT_TRUE(QFile::exists(png)) << foto.readAllStandardError().toStdString();
+    chromium.foto(url, QStringLiteral("quadro-%1.png").arg(backendName()), QStringLiteral("1280,800"));
     board.kill();
     board.waitForFinished();
 }
@@ -510,4 +567,319 @@ TEST(PlantBoard, LaterRefreshesAddTheRowsLoggedSinceAndANewDayStartsOver)
     EXPECT_EQ(numero(linha(terceiro, 20), "caixasHoje"), 0);
     EXPECT_EQ(numero(linha(terceiro, 20), "rejeicoesHoje"), 0);
     EXPECT_EQ(terceiro, ConsultaQuadro().quadro(amanha));
+}
+
+namespace {
+
+// One line's rows as the board receives them, seconds before "now".
+struct Linha
+{
+    int segundos;
+    const char *mensagem; // "G" a recorded box
+    qint64 lote = 0;
+};
+
+QJsonObject dispositivo(const QJsonObject &linha, const QString &nome)
+{
+    for (const auto &d : linha.value(QStringLiteral("dispositivos")).toArray())
+        if (d.toObject().value(QStringLiteral("dispositivo")).toString() == nome)
+            return d.toObject();
+    return {};
+}
+
+} // namespace
+
+// What the log says of each device, and a line flagged within a minute of a
+// device going down or its boxes stopping.
+TEST(PlantBoard, DevicesAndStopsAsTheLogShowsThem)
+{
+    const QDateTime agora = QDateTime::currentDateTime().date().startOfDay().addSecs(10 * 3600);
+    const QString desconectada = QStringLiteral("Balança desconectada: /dev/quorvant/COM3 removido");
+    const struct
+    {
+        const char *nome;
+        const char *fornecedor;
+        std::vector<Linha> linhas;
+        const char *dispositivo;
+        bool ativo;
+        int desde; // seconds before now
+        const char *detalhe;
+        bool alerta;
+    } casos[] = {
+        {"the scale unplugged",
+         "",
+         {{120, "G"}, {100, "G"}, {90, "D"}},
+         "balanca",
+         false,
+         90,
+         "/dev/quorvant/COM3 removido",
+         true},
+        {"the scale back",
+         "",
+         {{120, "G"}, {100, "G"}, {90, "D"}, {30, "Balança reconectada"}, {20, "G"}},
+         "balanca",
+         true,
+         30,
+         nullptr,
+         false},
+        {"the reader unplugged", "", {{50, "G"}, {40, "Leitor serial desconectado"}}, "leitor", false, 40, "", true},
+        {"a printer failing box after box",
+         "Torfresma",
+         {{100, "G", 1}, {99, "F", 1}, {99, "F", 1}, {80, "G", 2}, {79, "F", 2}, {60, "G", 3}, {59, "F", 3}},
+         "impressora",
+         false,
+         99,
+         "Erro na impressão da etiqueta testeira",
+         true},
+        {"a printer back",
+         "Torfresma",
+         {{100, "G", 1}, {99, "F", 1}, {80, "G", 2}, {79, "F", 2}, {60, "G", 3}, {50, "R"}, {20, "G", 4}},
+         "impressora",
+         true,
+         60,
+         nullptr,
+         false},
+        {"the last box's label done long ago",
+         "Torfresma",
+         {{300, "G", 1}, {299, "F", 1}, {200, "G", 2}},
+         "impressora",
+         true,
+         200,
+         nullptr,
+         false},
+        {"the reading thread ended",
+         "Torfresma",
+         {{100, "G"}, {50, "ERROR_9999: Erro geral - conexão perdida"}},
+         "esteira",
+         false,
+         50,
+         "Erro geral - conexão perdida",
+         true},
+        {"the PLC unreadable", "Asuan", {{100, "G"}, {60, "E9996"}, {40, "E9996"}}, "plc", false, 60, nullptr, true},
+        {"the PLC back", "Asuan", {{100, "G"}, {60, "E9996"}, {40, "G"}}, "plc", true, 40, nullptr, false},
+        {"boxes stopped for 65 s",
+         "Torfresma",
+         {{125, "G"}, {105, "G"}, {85, "G"}, {65, "G"}},
+         "esteira",
+         true,
+         125,
+         nullptr,
+         true},
+        {"boxes 55 s apart", "Torfresma", {{115, "G"}, {55, "G"}}, "esteira", true, 115, nullptr, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        LinhaQuadro linha;
+        for (const Linha &l : c.linhas) {
+            LinhaQuadro::Registro r;
+            r.quando = agora.addSecs(-l.segundos);
+            const QString m = QString::fromUtf8(l.mensagem);
+            r.caixa = m == QLatin1String("G");
+            r.mensagem = r.caixa ? QStringLiteral("Gerado Lote Entrada")
+                         : m == QLatin1String("F")
+                             ? QStringLiteral("ERROR_9992: Erro na impressão da etiqueta testeira")
+                         : m == QLatin1String("R")     ? QStringLiteral("ERROR_0009: Peso acima do permitido")
+                         : m == QLatin1String("D")     ? desconectada
+                         : m == QLatin1String("E9996") ? QStringLiteral("ERROR_9996: Tag referente ao identificador")
+                                                       : m;
+            r.lote = l.lote;
+            linha.registra(r);
+        }
+        const QJsonObject j = linha.json(agora, QString::fromUtf8(c.fornecedor), {}, {});
+        const QJsonObject d = dispositivo(j, QString::fromUtf8(c.dispositivo));
+        ASSERT_FALSE(d.isEmpty()) << QJsonDocument(j).toJson().toStdString();
+        EXPECT_EQ(d.value(QStringLiteral("ativo")).toBool(), c.ativo);
+        EXPECT_EQ(d.value(QStringLiteral("desde")).toString(), agora.addSecs(-c.desde).toString(Qt::ISODate));
+        if (c.detalhe)
+            EXPECT_EQ(d.value(QStringLiteral("detalhe")).toString(), QString::fromUtf8(c.detalhe));
+        EXPECT_EQ(j.value(QStringLiteral("alerta")).toBool(), c.alerta);
+    }
+}
+
+// From outside: a day of two lines with order items, a standard-weight
+// product and a scale unplugged; the board kept between refreshes ends where
+// a fresh one starts, and the page shows it in a headless browser.
+TEST(PlantBoard, ShiftOrderItemsGiveAwayAndAnUnpluggedScale)
+{
+    TestDatabase test(true);
+    const QDateTime agora = QDateTime::currentDateTime();
+    if (agora.time() < QTime(1, 45) || agora.time() > QTime(23, 55))
+        GTEST_SKIP() << "too close to midnight for rows of the day";
+    // Line 10: a session of ten minutes 90 minutes ago, then the last half
+    // hour, a box every 20 s of item 5001, some refused.
+    qint64 id = 700000;
+    for (int s = 90 * 60; s > 80 * 60; s -= 20)
+        insereCaixa(++id, 10, 5001, 1001, 20.0 + (id % 7) * 0.013, agora.addSecs(-s));
+    for (int s = 30 * 60; s >= 10; s -= 20) {
+        insereCaixa(++id, 10, 5001, 1001, 20.0 + (id % 7) * 0.013, agora.addSecs(-s));
+        if (s % 300 == 0)
+            insereLog(++id, 10, QStringLiteral("ERROR_0005: Código com etiqueta de caixa gerada (Caixa já utilizada)"),
+                      agora.addSecs(-s + 5));
+    }
+    // Line 20: three standard-weight boxes (type "V": recorded at 18 kg,
+    // the measured net kept), then its scale unplugged 45 s ago.
+    const double medidos[] = {18.2, 18.3, 18.1};
+    for (int i = 0; i < 3; ++i)
+        insereCaixa(++id, 20, 5004, 1004, 18.0, agora.addSecs(-600 + i * 60), medidos[i]);
+    // Line 10 also packs two boxes of a type "A" product (recorded at its
+    // 10 kg, the gross in the reading): nets 10.150 and 9.980 kg.
+    insereCaixa(++id, 10, 5205, 1005, 10.0, agora.addSecs(-900), 0, 0.8,
+                QStringLiteral("0001005011000000099R1012%10950g"));
+    insereCaixa(++id, 10, 5205, 1005, 10.0, agora.addSecs(-880), 0, 0.8,
+                QStringLiteral("0001005011000000098R1012%10780g"));
+    const QDateTime antes = agora.addSecs(-40);
+    ConsultaQuadro consulta;
+    consulta.quadro(antes);
+    insereLog(++id, 20, QStringLiteral("Balança desconectada: /dev/quorvant/COM3 removido"), agora.addSecs(-45));
+    insereCaixa(++id, 10, 5001, 1001, 20.5, agora.addSecs(-5));
+
+    const QJsonObject quadro = consulta.quadro(agora);
+    EXPECT_EQ(quadro, ConsultaQuadro().quadro(agora));
+    QHash<int, QJsonObject> porId;
+    for (const auto &l : quadro.value(QStringLiteral("linhas")).toArray())
+        porId.insert(l.toObject().value(QStringLiteral("id")).toInt(), l.toObject());
+    const QJsonObject dez = porId.value(10);
+    const QJsonObject vinte = porId.value(20);
+
+    EXPECT_TRUE(dez.value(QStringLiteral("rodando")).toBool());
+    EXPECT_FALSE(dez.value(QStringLiteral("alerta")).toBool());
+    const QJsonObject turno = dez.value(QStringLiteral("turno")).toObject();
+    qint64 porHora = 0;
+    for (const auto &h : turno.value(QStringLiteral("caixasPorHora")).toArray())
+        porHora += h.toInteger();
+    EXPECT_EQ(porHora, dez.value(QStringLiteral("caixasHoje")).toInteger());
+    qint64 rejeitadasPorHora = 0;
+    for (const auto &h : turno.value(QStringLiteral("rejeicoesPorHora")).toArray())
+        rejeitadasPorHora += h.toInteger();
+    EXPECT_EQ(rejeitadasPorHora, dez.value(QStringLiteral("rejeicoesHoje")).toInteger());
+    // About 10 + 30 minutes producing of the 91 since the first box.
+    EXPECT_NEAR(turno.value(QStringLiteral("minutosProduzindo")).toInt(), 41, 3);
+    EXPECT_NEAR(turno.value(QStringLiteral("minutosParada")).toInt(), 50, 3);
+
+    // The order item: its kept total against what its boxes weigh.
+    platform::Query soma;
+    soma.setSql(QStringLiteral("select count(*) n, sum(peso) kg from zarvo_pcp.lote_entrada "
+                               "where id_item_tabela_pcp = 5001 and producao = 1"));
+    soma.open();
+    const QJsonArray itens = dez.value(QStringLiteral("itens")).toArray();
+    ASSERT_EQ(itens.size(), 2);
+    const QJsonObject item = itens.at(0).toObject();
+    EXPECT_EQ(item.value(QStringLiteral("item")).toInteger(), 5001);
+    EXPECT_EQ(item.value(QStringLiteral("ordem")).toInteger(), 500);
+    EXPECT_EQ(item.value(QStringLiteral("caixas")).toInteger(), soma.fieldByName(QStringLiteral("N")).asInteger());
+    EXPECT_NEAR(item.value(QStringLiteral("kg")).toDouble(), soma.fieldByName(QStringLiteral("KG")).asFloat(), 1e-6);
+    EXPECT_EQ(item.value(QStringLiteral("programado")).toDouble(), 2000.0);
+    EXPECT_FALSE(item.value(QStringLiteral("porUnidade")).toBool());
+
+    // The give-away of the standard-weight product.
+    const QJsonArray pesos = vinte.value(QStringLiteral("pesoPadrao")).toArray();
+    ASSERT_EQ(pesos.size(), 1);
+    const QJsonObject p = pesos.at(0).toObject();
+    EXPECT_EQ(p.value(QStringLiteral("produto")).toString(), QStringLiteral("100202"));
+    EXPECT_EQ(p.value(QStringLiteral("caixas")).toInteger(), 3);
+    EXPECT_NEAR(p.value(QStringLiteral("padraoMedidasKg")).toDouble(), 54.0, 1e-9);
+    EXPECT_NEAR(p.value(QStringLiteral("medidoKg")).toDouble(), 54.6, 1e-9);
+    EXPECT_NEAR(p.value(QStringLiteral("excessoKg")).toDouble(), 0.6, 1e-9);
+    const QJsonArray pesosA = dez.value(QStringLiteral("pesoPadrao")).toArray();
+    ASSERT_EQ(pesosA.size(), 1);
+    EXPECT_EQ(pesosA.at(0).toObject().value(QStringLiteral("tipo")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(pesosA.at(0).toObject().value(QStringLiteral("caixasMedidas")).toInteger(), 2);
+    EXPECT_NEAR(pesosA.at(0).toObject().value(QStringLiteral("medidoKg")).toDouble(), 20.13, 1e-9);
+    EXPECT_NEAR(pesosA.at(0).toObject().value(QStringLiteral("excessoKg")).toDouble(), 0.13, 1e-9);
+
+    // The unplugged scale flags its line at once.
+    EXPECT_TRUE(vinte.value(QStringLiteral("alerta")).toBool());
+    const QJsonObject balanca = dispositivo(vinte, QStringLiteral("balanca"));
+    EXPECT_FALSE(balanca.value(QStringLiteral("ativo")).toBool());
+    EXPECT_EQ(balanca.value(QStringLiteral("desde")).toString(), agora.addSecs(-45).toString(Qt::ISODate));
+    // Line 10's boxes stop: flagged once the minute has passed, not before.
+    EXPECT_FALSE(consulta.quadro(agora.addSecs(50))
+                     .value(QStringLiteral("linhas"))
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value(QStringLiteral("alerta"))
+                     .toBool());
+    const QJsonObject parada =
+        consulta.quadro(agora.addSecs(70)).value(QStringLiteral("linhas")).toArray().at(0).toObject();
+    ASSERT_EQ(parada.value(QStringLiteral("id")).toInt(), 10);
+    EXPECT_TRUE(parada.value(QStringLiteral("alerta")).toBool());
+    EXPECT_TRUE(parada.value(QStringLiteral("semCaixa")).toBool());
+
+    // The page in a headless browser, with a screenshot to look at.
+    const Chromium chromium;
+    if (chromium.programa.isEmpty())
+        GTEST_SKIP() << "chromium is not installed";
+    QProcess board;
+    QString output;
+    const quint16 porta = iniciaQuadro(board, test, output);
+    ASSERT_NE(porta, 0) << output.toStdString();
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(porta);
+    const QString texto = chromium.dom(url);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Balança inativa desde "))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("/dev/quorvant/COM3 removido")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Turno de hoje")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Produzindo ")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("500 / 5001")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("2.000,0 kg")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("54,600 kg")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("0,600 kg (1,11 %)")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("ERROR_0005 (")));
+    chromium.foto(url, QStringLiteral("quadro-turno-%1.png").arg(backendName()), QStringLiteral("1400,1100"));
+    board.kill();
+    board.waitForFinished();
+}
+
+// From outside: line 20 running in quorvant-line on the simulator's serial
+// scale and reader; the scale's link is removed and the board shows the
+// scale down, since when and why, and flags the line on its next refresh.
+TEST(PlantBoard, AScaleUnpluggedFromARunningLineIsOnTheBoardAtOnce)
+{
+    TestDatabase test(true);
+    QTemporaryDir dispositivos;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVANT_DEVICE_DIR"), dispositivos.path());
+    env.insert(QStringLiteral("ClientName"), QStringLiteral("DEMO-STATION"));
+    QProcess sim;
+    sim.setProcessEnvironment(env);
+    sim.start(tool("quorvant-linesim"), {QStringLiteral("serial"), QStringLiteral("--database"), test.uri().toString(),
+                                         QStringLiteral("--line"), QStringLiteral("20"), QStringLiteral("--devices"),
+                                         dispositivos.path(), QStringLiteral("--rate"), QStringLiteral("2")});
+    QElapsedTimer espera;
+    espera.start();
+    while (!QFile::exists(dispositivos.filePath(QStringLiteral("COM3"))) && espera.elapsed() < 15000)
+        sim.waitForReadyRead(100);
+    ASSERT_TRUE(QFile::exists(dispositivos.filePath(QStringLiteral("COM3")))) << sim.readAll().toStdString();
+    QProcess line;
+    line.setProcessEnvironment(env);
+    line.start(tool("quorvant-line"),
+               {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--line"), QStringLiteral("20"),
+                QStringLiteral("--station"), QStringLiteral("DEMO-STATION")});
+    QString output;
+    ASSERT_TRUE(readUntil(line, output, QStringLiteral("Balança ativa"), 30000)) << output.toStdString();
+    ASSERT_TRUE(readUntil(line, output, QStringLiteral(" log: "), 30000)) << output.toStdString();
+
+    ConsultaQuadro consulta;
+    const auto vinte = [&consulta] {
+        for (const auto &l : consulta.quadro().value(QStringLiteral("linhas")).toArray())
+            if (l.toObject().value(QStringLiteral("id")).toInt() == 20)
+                return l.toObject();
+        return QJsonObject();
+    };
+    EXPECT_TRUE(dispositivo(vinte(), QStringLiteral("balanca")).value(QStringLiteral("ativo")).toBool());
+
+    const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+    ASSERT_TRUE(QFile::remove(dispositivos.filePath(QStringLiteral("COM3"))));
+    ASSERT_TRUE(readUntil(line, output, QStringLiteral("Balança desconectada"), 15000)) << output.toStdString();
+    const QJsonObject depois = vinte();
+    const QJsonObject balanca = dispositivo(depois, QStringLiteral("balanca"));
+    EXPECT_FALSE(balanca.value(QStringLiteral("ativo")).toBool()) << QJsonDocument(depois).toJson().toStdString();
+    EXPECT_GE(QDateTime::fromString(balanca.value(QStringLiteral("desde")).toString(), Qt::ISODate), antes);
+    EXPECT_TRUE(balanca.value(QStringLiteral("detalhe")).toString().contains(QStringLiteral("COM3")));
+    EXPECT_TRUE(depois.value(QStringLiteral("alerta")).toBool());
+
+    ::kill(pid_t(line.processId()), SIGTERM);
+    EXPECT_TRUE(line.waitForFinished(15000));
+    sim.kill();
+    sim.waitForFinished();
 }

@@ -11,6 +11,7 @@
 #include "ServidorTcpLimitado.h"
 
 #include "platform/db/Database.h"
+#include "platform/process/LongRunningProcess.h"
 #include "platform/process/SignalWatcher.h"
 
 #include <QCommandLineParser>
@@ -40,6 +41,8 @@ void cabecalhosSeguros(QHttpServerResponse &r)
 
 int main(int argc, char **argv)
 {
+    // A server for the day: the time zone read once, not at every row's time.
+    platform::prepareForLongRun();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvant-board"));
     QTextStream out(stdout);
@@ -47,8 +50,10 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Serves the plant board: one tile per active automated line with today's boxes, the last "
-                       "hour, rejections and the last event, read from the database without writing.\n\n"
+        QStringLiteral("Serves the plant board: one tile per active automated line with its devices and since when, "
+                       "whether it produces or stopped (flagged), today's boxes, the last hour, today's shift per "
+                       "hour with the top rejections, its order items against their programmed quantity and the "
+                       "give-away of standard-weight products, read from the database without writing.\n\n"
                        "Exit status: 0 stopped on SIGINT or SIGTERM, 1 the database or the address cannot be used, "
                        "2 usage error."));
     const QCommandLineOption help = parser.addHelpOption();

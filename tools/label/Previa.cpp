@@ -24,6 +24,8 @@ void relata(QTextStream &out, const QString &png, const RenderizadorZPL::Resulta
         out << "not rendered: " << c << Qt::endl;
     for (const QString &c : r.foraDaEtiqueta)
         out << "outside the label: " << c << Qt::endl;
+    for (const QString &c : r.gs1Invalidos)
+        out << "bad GS1 data: " << c << Qt::endl;
 }
 
 } // namespace
@@ -39,13 +41,13 @@ int executaPrevia(int argc, char **argv)
     QTextStream err(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Draws a label as the printer would print it, to a PNG file, without printing or recording.\n"
-                       "  quorvant-label preview --zpl FILE [--dpi 203|300|600] [--size WxH] --png OUT\n"
-                       "  quorvant-label preview --layout ID --station NAME [--box ID] [--database URI] --png OUT\n"
-                       "A layout is filled with recorded box ID (zarvo_pcp.lote_entrada) as the label job fills it,\n"
-                       "at the station's printer resolution; without --box each marker shows its column's name.\n"
-                       "Exit status: 0 drawn, 1 failure (reason on stderr), 2 usage error."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Draws a label as the printer would print it, to a PNG file, without printing or recording.\n"
+        "  quorvant-label preview --zpl FILE [--dpi 203|300|600] [--size WxH] --png OUT\n"
+        "  quorvant-label preview --layout ID --station NAME [--box ID] [--database URI] --png OUT\n"
+        "A layout is filled with recorded box ID (zarvo_pcp.lote_entrada) as the label job fills it,\n"
+        "at the station's printer resolution; without --box each marker shows its column's name.\n"
+        "Exit status: 0 drawn, 1 failure (reason on stderr; also input with no ^XA label), 2 usage error."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("preview"), QStringLiteral("The preview command."));
     const QCommandLineOption zpl(QStringLiteral("zpl"), QStringLiteral("ZPL file to draw."), QStringLiteral("FILE"));
@@ -102,6 +104,10 @@ int executaPrevia(int argc, char **argv)
             return 1;
         }
         const RenderizadorZPL::Resultado r = RenderizadorZPL::renderiza(arquivo.readAll(), opcoes);
+        if (r.etiquetas == 0) {
+            err << "quorvant-label: no label (^XA ... ^XZ) in " << arquivo.fileName() << Qt::endl;
+            return 1;
+        }
         if (!r.imagem.save(parser.value(png), "PNG")) {
             err << "quorvant-label: cannot write " << parser.value(png) << Qt::endl;
             return 1;
@@ -136,6 +142,10 @@ int executaPrevia(int argc, char **argv)
         dataModule.Database1.open();
         const PreviaEtiqueta::Resultado r =
             parser.isSet(box) ? PreviaEtiqueta::daCaixa(idLayout, idCaixa) : PreviaEtiqueta::comExemplos(idLayout);
+        if (r.desenho.etiquetas == 0) {
+            err << "quorvant-label: no label (^XA ... ^XZ) in layout " << parser.value(layout) << Qt::endl;
+            return 1;
+        }
         if (!r.desenho.imagem.save(parser.value(png), "PNG")) {
             err << "quorvant-label: cannot write " << parser.value(png) << Qt::endl;
             return 1;
