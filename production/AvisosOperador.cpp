@@ -94,7 +94,7 @@ void AvisosOperador::leituraRespondida(const DesfechoCaixa &desfecho)
     m_ultima.quando = desfecho.quando.isValid() ? desfecho.quando : QDateTime::currentDateTime();
     m_ultima.numeroCaixa = m_ultima.aprovada ? desfecho.numeroCaixa : QString();
     m_ultima.peso = desfecho.peso;
-    m_ultima.mensagem = m_ultima.aprovada ? QString()
+    m_ultima.mensagem = m_ultima.aprovada            ? QString()
                         : desfecho.excecao.isEmpty() ? desfecho.vERRO
                                                      : desfecho.vERRO + QLatin1Char('-') + desfecho.excecao;
     const QString codigo = m_ultima.aprovada ? QString() : ContadoresLinha::codigo(desfecho.vERRO);
@@ -277,5 +277,6 @@ QString AvisosOperador::textoRejeicoes(const Problema &p) const
         oQueFazer = tr("Separe as caixas e chame o supervisor.");
         break;
     }
-    return tr("%1 caixas seguidas rejeitadas: %2. %3").arg(QString::number(p.quantidade), p.detalhe.trimmed(), oQueFazer);
+    return tr("%1 caixas seguidas rejeitadas: %2. %3")
+        .arg(QString::number(p.quantidade), p.detalhe.trimmed(), oQueFazer);
 }

@@ -12,8 +12,8 @@
 struct DesfechoCaixa
 {
     DesfechoLeitura desfecho = DesfechoLeitura::Rejeicao;
-    QString vERRO; // the catalogue text; empty for a recorded box
-    QString excecao; // the exception's message (DesfechoLeitura::Excecao)
+    QString vERRO;       // the catalogue text; empty for a recorded box
+    QString excecao;     // the exception's message (DesfechoLeitura::Excecao)
     QString numeroCaixa; // of a recorded box
     QString codigoProduto;
     // Kilograms: the net weight recorded, or for a rejection the scale's

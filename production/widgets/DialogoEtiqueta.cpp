@@ -69,9 +69,10 @@ DialogoEtiqueta::DialogoEtiqueta(const PreviaEtiqueta::Resultado &previa, const 
     layout->addWidget(m_lista);
     m_lista->setVisible(!m_naoRenderizados.isEmpty() || !m_foraDaEtiqueta.isEmpty());
 
-    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    // Qt's own caption would stay in Qt's language.
-    m_fechar = botoes->button(QDialogButtonBox::Close);
+    // Not the box's standard Close: its caption would come back in Qt's own
+    // language at every language change.
+    auto *botoes = new QDialogButtonBox(this);
+    m_fechar = botoes->addButton(QString(), QDialogButtonBox::RejectRole);
     m_fechar->setObjectName(QStringLiteral("btnFechar"));
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(botoes);
