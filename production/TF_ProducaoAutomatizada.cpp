@@ -105,8 +105,16 @@ void TF_ProducaoAutomatizada::FormShow()
         fornecedor = Q_Empresa.fieldByName(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).asString();
     }
     m_captionAsuan = fornecedor == FornecedorEsteira::Asuan;
-    if (m_linha >= 0)
+    if (m_linha >= 0) {
         Q_EmpresaAfterScroll();
+        // The counters strip shows the chosen line's day before any start.
+        try {
+            m_linhaAutomatizada.contadores()->reconstroi(QString::number(qint64(idLinhaEscolhida())),
+                                                         QDate::currentDate());
+        } catch (const std::exception &e) {
+            qCWarning(lcJanela) << "counters not rebuilt from the log:" << e.what();
+        }
+    }
     AtualizaBotaoInicio();
     m_data = DataHoraServidor().date();
     m_estacao = NomeEstacao();
