@@ -1,5 +1,6 @@
 #include "production/AvisosOperador.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <algorithm>
 
@@ -13,10 +14,24 @@ QString momento(const QDateTime &quando)
                                                  : quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
+// The reasons the line itself gives for a device down; any other (a
+// device's or the system's own words) shows as it is.
+const char *const motivosConhecidos[] = {
+    QT_TRANSLATE_NOOP("AvisosOperador", "nenhuma esteira conectada"),
+    QT_TRANSLATE_NOOP("AvisosOperador", "etiqueta não impressa"),
+};
+
 // " (<detail>)" when there is one.
 QString porque(const QString &detalhe)
 {
-    return detalhe.trimmed().isEmpty() ? QString() : QStringLiteral(" (") + detalhe.trimmed() + QLatin1Char(')');
+    const QString texto = detalhe.trimmed();
+    if (texto.isEmpty())
+        return {};
+    QString mostrado = texto;
+    for (const char *conhecido : motivosConhecidos)
+        if (texto == QString::fromUtf8(conhecido))
+            mostrado = QCoreApplication::translate("AvisosOperador", conhecido);
+    return QStringLiteral(" (") + mostrado + QLatin1Char(')');
 }
 
 } // namespace
@@ -97,17 +112,21 @@ void AvisosOperador::leituraRespondida(const DesfechoCaixa &desfecho)
     m_ultima.mensagem = m_ultima.aprovada            ? QString()
                         : desfecho.excecao.isEmpty() ? desfecho.vERRO
                                                      : desfecho.vERRO + QLatin1Char('-') + desfecho.excecao;
+    // The run's problem stays until a box passes: other rejections in
+    // between do not solve it, a longer run of another code replaces it.
     const QString codigo = m_ultima.aprovada ? QString() : ContadoresLinha::codigo(desfecho.vERRO);
-    if (codigo.isEmpty() || codigo != m_codigoSeguido) {
+    if (m_ultima.aprovada)
         tira(Tipo::Rejeicoes);
+    if (codigo.isEmpty() || codigo != m_codigoSeguido) {
         m_codigoSeguido = codigo;
         m_seguidas = codigo.isEmpty() ? 0 : 1;
     } else {
         ++m_seguidas;
     }
     if (m_seguidas >= rejeicoesSeguidas) {
-        const auto achado = std::find_if(m_problemas.begin(), m_problemas.end(),
-                                         [](const Problema &p) { return p.tipo == Tipo::Rejeicoes; });
+        const auto achado = std::find_if(m_problemas.begin(), m_problemas.end(), [&](const Problema &p) {
+            return p.tipo == Tipo::Rejeicoes && p.chave == codigo;
+        });
         if (achado != m_problemas.end()) {
             achado->quantidade = m_seguidas;
             achado->detalhe = desfecho.vERRO;

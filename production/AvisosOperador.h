@@ -17,7 +17,8 @@ class AvisosOperador : public QObject
 {
     Q_OBJECT
 public:
-    // Rejections in a row with one code that make a problem.
+    // Rejections in a row with one code that make a problem, told until a
+    // box passes.
     static constexpr int rejeicoesSeguidas = 3;
     // A device down for less is not told yet: a link that comes back by
     // itself (a peer connecting again after a start) needs nobody.

@@ -290,6 +290,9 @@ void ProducaoAutomatizadaWindow::montaTela()
     lblUltimaCaixa = new QLabel(pnUltimaCaixa);
     lblUltimaCaixa->setObjectName(QStringLiteral("lblUltimaCaixa"));
     lblUltimaCaixa->setFont(fonte(this, 11, false));
+    // As wide with a box number as without: the weight does not move.
+    lblUltimaCaixa->setMinimumWidth(
+        QFontMetrics(lblUltimaCaixa->font()).horizontalAdvance(QStringLiteral("00000000000")) + 12);
     lblUltimoPeso = new QLabel(pnUltimaCaixa);
     lblUltimoPeso->setObjectName(QStringLiteral("lblUltimoPeso"));
     lblUltimoPeso->setFont(fonte(this, 32));

@@ -107,6 +107,14 @@
         <source>%1 caixas seguidas rejeitadas: %2. %3</source>
         <translation>%1 boxes in a row rejected: %2. %3</translation>
     </message>
+    <message>
+        <source>nenhuma esteira conectada</source>
+        <translation>no conveyor connected</translation>
+    </message>
+    <message>
+        <source>etiqueta não impressa</source>
+        <translation>label not printed</translation>
+    </message>
 </context>
 <context>
     <name>DialogoEtiqueta</name>

@@ -107,6 +107,14 @@
         <source>%1 caixas seguidas rejeitadas: %2. %3</source>
         <translation>%1 cajas seguidas rechazadas: %2. %3</translation>
     </message>
+    <message>
+        <source>nenhuma esteira conectada</source>
+        <translation>ninguna cinta conectada</translation>
+    </message>
+    <message>
+        <source>etiqueta não impressa</source>
+        <translation>etiqueta no impresa</translation>
+    </message>
 </context>
 <context>
     <name>DialogoEtiqueta</name>

@@ -1,5 +1,5 @@
-#include "errors/CatalogoErros.h"
 #include "production/AvisosOperador.h"
+#include "errors/CatalogoErros.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -57,7 +57,8 @@ TEST(AvisosOperador, ChipsFollowTheDeviceOnlyWhileTheLineRunsAndTheLinkShowsAFai
         // The line takes its link down when stopped: grey, not red.
         {"stopped", [&] { avisos.linhaParada(); }, Estado::Inativo, "esteira", Cor::Cinza, "linha parada"},
         // The channel had reported the link up before its open failed.
-        {"start failed", [&] {
+        {"start failed",
+         [&] {
              avisos.linhaIniciada();
              avisos.inicioFalhou(QStringLiteral("porta 5001 em uso"));
          },
@@ -74,7 +75,8 @@ TEST(AvisosOperador, ChipsFollowTheDeviceOnlyWhileTheLineRunsAndTheLinkShowsAFai
         const AvisosOperador::Chip chip =
             avisos.chip(QLatin1String(caso.nome), dispositivo(caso.estado, QStringLiteral("sem papel")));
         EXPECT_EQ(chip.cor, caso.cor) << caso.momento << " " << caso.nome;
-        EXPECT_TRUE(chip.dica.contains(QString::fromUtf8(caso.dica))) << caso.momento << ": " << chip.dica.toStdString();
+        EXPECT_TRUE(chip.dica.contains(QString::fromUtf8(caso.dica)))
+            << caso.momento << ": " << chip.dica.toStdString();
     }
 }
 
@@ -94,8 +96,8 @@ TEST(AvisosOperador, ADeviceDownIsToldAfterItsGraceWithWhatToDoUntilItIsBack)
     avisos.dispositivoAlterado(QStringLiteral("balanca"), dispositivo(Estado::Inativo, QStringLiteral("ttyUSB0"), 0));
     EXPECT_TRUE(avisos.orientacao(agora.addSecs(AvisosOperador::carenciaSegundos - 1)).isEmpty());
     const QString aviso = avisos.orientacao(agora.addSecs(AvisosOperador::carenciaSegundos));
-    EXPECT_TRUE(aviso.startsWith(QStringLiteral("Balança desconectada desde %1 (ttyUSB0).")
-                                     .arg(agora.toString(QStringLiteral("HH:mm:ss")))))
+    EXPECT_TRUE(aviso.startsWith(
+        QStringLiteral("Balança desconectada desde %1 (ttyUSB0).").arg(agora.toString(QStringLiteral("HH:mm:ss")))))
         << aviso.toStdString();
     EXPECT_TRUE(aviso.contains(QStringLiteral("Verifique o cabo"))) << aviso.toStdString();
     const int antes = alterado;
@@ -122,7 +124,7 @@ TEST(AvisosOperador, ADeviceDownIsToldAfterItsGraceWithWhatToDoUntilItIsBack)
     EXPECT_TRUE(avisos.orientacao().isEmpty()) << "the operator's stop clears the devices' problems";
 }
 
-TEST(AvisosOperador, ARunOfOneRejectionIsToldUntilABoxPassesOrAnotherCodeComes)
+TEST(AvisosOperador, ARunOfOneRejectionIsToldUntilABoxPasses)
 {
     AvisosOperador avisos;
     avisos.linhaIniciada();
@@ -135,13 +137,17 @@ TEST(AvisosOperador, ARunOfOneRejectionIsToldUntilABoxPassesOrAnotherCodeComes)
                              "sendo reimpressas ou reaproveitadas.")
                   .arg(ERROR_0005));
     avisos.leituraRespondida(rejeitada(ERROR_0005));
-    EXPECT_TRUE(avisos.orientacao().startsWith(QStringLiteral("4 caixas seguidas"))) << avisos.orientacao().toStdString();
+    EXPECT_TRUE(avisos.orientacao().startsWith(QStringLiteral("4 caixas seguidas")))
+        << avisos.orientacao().toStdString();
 
     avisos.leituraRespondida(rejeitada(ERROR_0009, 61.2));
-    EXPECT_TRUE(avisos.orientacao().isEmpty()) << "another code starts its own run";
+    EXPECT_TRUE(avisos.orientacao().startsWith(QStringLiteral("4 caixas seguidas")))
+        << "another rejection does not solve it";
     avisos.leituraRespondida(rejeitada(ERROR_0009));
     avisos.leituraRespondida(rejeitada(ERROR_0009));
-    EXPECT_TRUE(avisos.orientacao().contains(QStringLiteral("calibração da balança")));
+    EXPECT_TRUE(avisos.orientacao().contains(QStringLiteral("calibração da balança")))
+        << "the newest run is told first";
+    EXPECT_TRUE(avisos.orientacao().endsWith(QStringLiteral("[+1]")));
     avisos.leituraRespondida(aprovada(QStringLiteral("00000001001"), 19.96));
     EXPECT_TRUE(avisos.orientacao().isEmpty()) << "a box that passes ends the run";
 }
