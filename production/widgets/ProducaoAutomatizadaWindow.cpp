@@ -138,8 +138,6 @@ ProducaoAutomatizadaWindow::ProducaoAutomatizadaWindow(QWidget *parent)
     connect(cbReiniciaThread, &QCheckBox::toggled, this,
             [estado](bool marcado) { estado->setCbReiniciaThread(marcado); });
 
-    connect(&estado->linha(), &LinhaAutomatizada::dispositivoAlterado, this, [this] { mostraAvisos(); });
-
     atualiza();
     setWindowState(Qt::WindowMaximized);
 }
