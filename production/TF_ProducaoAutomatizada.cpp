@@ -156,7 +156,7 @@ void TF_ProducaoAutomatizada::escolheLinha(int row)
     Q_EmpresaAfterScroll();
     AtualizaBotaoInicio();
     m_avisos.esqueceUltimaCaixa();
-    if (!threadAtual())
+    if (!m_avisos.rodando())
         m_linhaAutomatizada.contadores()->reconstroi(QString::number(qint64(idLinhaEscolhida())), QDate::currentDate());
     btnatualizarClick();
 }
