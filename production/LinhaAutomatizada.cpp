@@ -143,7 +143,8 @@ void LinhaAutomatizada::cria(const ContextoLinha &contexto)
     // The thread emits from its own thread: these arrive queued, in order,
     // before its end (finished).
     connect(t, &TThreadLeitura::atualizacaoPedida, c, [this] { Q_EMIT atualizacaoPedida(); });
-    connect(t, &TThreadLeitura::falhou, c, [this] { Q_EMIT threadFalhou(); });
+    connect(t, &TThreadLeitura::falhou, c, [this](const QString &motivo) { Q_EMIT threadFalhou(motivo); });
+    connect(t, &TThreadLeitura::respondida, c, [this](const DesfechoCaixa &d) { Q_EMIT leituraRespondida(d); });
     const quint64 id = m_proximoId++;
     // Runs in this thread once the reading thread has finished; an execution
     // already gone (encerraTudo) is not there to find, so nothing dangles.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "production/ContadoresLinha.h"
+#include "production/DesfechoCaixa.h"
 #include "production/ProcessadorLeitura.h"
 #include "recording/ContextoLinha.h"
 
@@ -67,8 +68,11 @@ Q_SIGNALS:
     void statusPedido(const QString &texto);
     void atualizacaoPedida();
     void linhaMonitor(const QString &linha);
-    // The current thread's loop ended on an exception (before its end).
-    void threadFalhou();
+    // The current thread's loop ended on an exception (before its end),
+    // with the exception's message.
+    void threadFalhou(const QString &motivo);
+    // The current thread answered a reading.
+    void leituraRespondida(const DesfechoCaixa &desfecho);
     // A thread ended and its channel is closed; atual says whether it was
     // the current one (a thread replaced by a restart is not).
     void threadEncerrada(bool atual);

@@ -44,10 +44,16 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(pare
             m_atualizacao.start();
     });
     connect(l, &LinhaAutomatizada::linhaMonitor, this, &TF_ProducaoAutomatizada::acrescentaMonitor);
-    connect(l, &LinhaAutomatizada::threadFalhou, this, [this] {
+    connect(l, &LinhaAutomatizada::threadFalhou, this, [this](const QString &motivo) {
         m_erroThread = true;
         m_reiniciaThread = m_reiniciaMarcado;
+        m_avisos.threadFalhou(motivo);
     });
+    connect(l, &LinhaAutomatizada::leituraRespondida, &m_avisos, &AvisosOperador::leituraRespondida);
+    connect(l, &LinhaAutomatizada::dispositivoAlterado, this, [this](const QString &dispositivo) {
+        m_avisos.dispositivoAlterado(dispositivo, m_linhaAutomatizada.contadores()->dispositivos().value(dispositivo));
+    });
+    connect(&m_avisos, &AvisosOperador::alterado, this, &TF_ProducaoAutomatizada::estadoAlterado);
     connect(l, &LinhaAutomatizada::threadEncerrada, this, [this](bool atual) {
         platform::ExceptionHandler::guarded([&] { ExecutarDepoisThread(atual); });
         Q_EMIT threadTerminada();
@@ -99,8 +105,16 @@ void TF_ProducaoAutomatizada::FormShow()
         fornecedor = Q_Empresa.fieldByName(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).asString();
     }
     m_captionAsuan = fornecedor == FornecedorEsteira::Asuan;
-    if (m_linha >= 0)
+    if (m_linha >= 0) {
         Q_EmpresaAfterScroll();
+        // The counters strip shows the chosen line's day before any start.
+        try {
+            m_linhaAutomatizada.contadores()->reconstroi(QString::number(qint64(idLinhaEscolhida())),
+                                                         QDate::currentDate());
+        } catch (const std::exception &e) {
+            qCWarning(lcJanela) << "counters not rebuilt from the log:" << e.what();
+        }
+    }
     AtualizaBotaoInicio();
     m_data = DataHoraServidor().date();
     m_estacao = NomeEstacao();
@@ -141,6 +155,10 @@ void TF_ProducaoAutomatizada::escolheLinha(int row)
     m_linha = row;
     Q_EmpresaAfterScroll();
     AtualizaBotaoInicio();
+    m_avisos.esqueceUltimaCaixa();
+    if (!m_avisos.rodando())
+        m_linhaAutomatizada.contadores()->reconstroi(QString::number(qint64(idLinhaEscolhida())), QDate::currentDate());
+    btnatualizarClick();
 }
 
 void TF_ProducaoAutomatizada::Q_EmpresaAfterScroll()
@@ -153,8 +171,11 @@ void TF_ProducaoAutomatizada::Q_EmpresaAfterScroll()
 
 void TF_ProducaoAutomatizada::setCxDateEdit1(const QDate &data)
 {
+    const bool outra = data.isValid() && data != m_data;
     m_data = data;
     AtualizaBotaoInicio();
+    if (outra && MainTable.isActive())
+        btnatualizarClick();
 }
 
 void TF_ProducaoAutomatizada::AtualizaBotaoInicio()
@@ -182,6 +203,7 @@ bool TF_ProducaoAutomatizada::btnInicioClick()
         iniciaThread();
     } catch (const std::exception &e) {
         m_erroInicio = QString::fromUtf8(e.what());
+        m_avisos.inicioFalhou(m_erroInicio);
         qCWarning(lcJanela) << "start abandoned:" << m_erroInicio;
         platform::ExceptionHandler::handle(e);
         return false;
@@ -226,6 +248,8 @@ ContextoLinha TF_ProducaoAutomatizada::contextoLinha()
 void TF_ProducaoAutomatizada::iniciaThread()
 {
     limpaMonitor();
+    // Devices the channel finds down while it opens are already problems.
+    m_avisos.linhaIniciada();
     m_linhaAutomatizada.cria(contextoLinha());
 }
 
@@ -248,6 +272,7 @@ void TF_ProducaoAutomatizada::AlteraEstadoProcesso(Estado estado)
         setEdtprogresso(parado);
         m_botao = QStringLiteral("Iniciar");
         m_painelCor = corVerde;
+        m_avisos.linhaParada();
         if (threadAtual()) {
             m_linhaAutomatizada.para();
             Monitoragem(QStringLiteral("Finalizando Processo"));
@@ -277,6 +302,7 @@ void TF_ProducaoAutomatizada::ExecutarDepoisThread(bool atual)
         try {
             iniciaThread();
         } catch (const std::exception &e) {
+            m_avisos.inicioFalhou(QString::fromUtf8(e.what()));
             platform::ExceptionHandler::handle(e);
             return;
         }

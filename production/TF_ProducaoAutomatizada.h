@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "production/AvisosOperador.h"
 #include "production/LinhaAutomatizada.h"
 #include "recording/ContextoLinha.h"
 
@@ -44,6 +45,8 @@ public:
     ~TF_ProducaoAutomatizada() override;
 
     LinhaAutomatizada &linha() { return m_linhaAutomatizada; }
+    // The chips, the guidance and the last box the window shows.
+    const AvisosOperador &avisos() const { return m_avisos; }
 
     // Queries on "Data_Base", used in the main thread only.
     platform::Query Q_Empresa;
@@ -86,10 +89,14 @@ public:
     void FormShow();
     // Asks the current thread to stop and waits for every thread to end.
     void FormClose();
-    void FormKeyDown(int key);  // Qt::Key_F10 clicks the start button
-    void escolheLinha(int row); // the line list's choice (close-up/exit)
+    void FormKeyDown(int key); // Qt::Key_F10 clicks the start button
+    // The line list's choice (close-up/exit). Another line shows its own
+    // day at once: the grid is read again and, while stopped, the counters
+    // are rebuilt from its log. Throws DatabaseError.
+    void escolheLinha(int row);
     void Q_EmpresaAfterScroll();
-    void setCxDateEdit1(const QDate &data); // an invalid date clears it
+    // An invalid date clears it; another valid date reads the grid again.
+    void setCxDateEdit1(const QDate &data);
     // Starts or stops. Returns false when a start was abandoned; the
     // reason is in ultimoErroInicio() and was handed to the exception handler.
     bool btnInicioClick();
@@ -135,6 +142,7 @@ private:
     void acrescentaMonitor(const QString &linha);
 
     LinhaAutomatizada m_linhaAutomatizada;
+    AvisosOperador m_avisos;
     bool m_erroThread = false;
     bool m_reiniciaThread = false;
     bool m_reiniciaMarcado = false;

@@ -4,6 +4,7 @@
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
 #include "platform/db/Query.h"
+#include "platform/text/StrToFloat.h"
 #include "production/ContadoresLinha.h"
 
 #include <QLoggingCategory>
@@ -137,6 +138,19 @@ void TThreadLeitura::Responde(const LeituraEsteira &leitura, DesfechoLeitura des
         m_contadores->registraDesfecho(desfecho, dados.vERRO,
                                        m_desdeLeitura.isValid() ? double(m_desdeLeitura.nsecsElapsed()) / 1e9 : -1.0);
     m_canal.Responde(leitura, desfecho, dados.vERRO, excecao);
+    DesfechoCaixa resumo;
+    resumo.desfecho = desfecho;
+    resumo.vERRO = dados.vERRO;
+    resumo.excecao = excecao;
+    resumo.codigoProduto = dados.FCodigoProduto;
+    resumo.quando = QDateTime::currentDateTime();
+    if (desfecho == DesfechoLeitura::Sucesso) {
+        resumo.numeroCaixa = dados.numero_caixa;
+        resumo.peso = dados.Peso_Gravar;
+    } else if (double gramas = 0; platform::tryStrToFloat(dados.FPeso, gramas, platform::NumberFormat::invariant())) {
+        resumo.peso = gramas / 1000;
+    }
+    Q_EMIT respondida(resumo);
 }
 
 void TThreadLeitura::caudaExcecao(const LeituraEsteira &leitura, const QString &mensagem)
@@ -145,7 +159,7 @@ void TThreadLeitura::caudaExcecao(const LeituraEsteira &leitura, const QString &
     Monitora(QStringLiteral("ERRO: \"except on E : Exception do\"") + mensagem);
     dados.vERRO = ERROR_9999;
     Responde(leitura, DesfechoLeitura::Excecao, mensagem);
-    Q_EMIT falhou();
+    Q_EMIT falhou(mensagem);
     try {
         if (!m_log)
             throw std::runtime_error("the log writer was not made");

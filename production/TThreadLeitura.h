@@ -2,6 +2,7 @@
 
 #include "conveyor/LeituraEsteira.h"
 #include "conveyor/RespostaEsteira.h"
+#include "production/DesfechoCaixa.h"
 #include "production/ProcessadorLeitura.h"
 #include "recording/ContextoLinha.h"
 #include "recording/DadosLeitura.h"
@@ -53,8 +54,11 @@ Q_SIGNALS:
     // Emitted from the reading thread; receivers in the main thread get
     // them queued. After every logged reading:
     void atualizacaoPedida();
-    // The loop ended on an exception (before the thread ends).
-    void falhou();
+    // Each answered reading, after its counters.
+    void respondida(const DesfechoCaixa &desfecho);
+    // The loop ended on an exception (before the thread ends); motivo is
+    // the exception's message.
+    void falhou(const QString &motivo);
 
 protected:
     void run() override;

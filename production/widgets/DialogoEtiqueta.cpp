@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QToolBar>
@@ -68,7 +69,11 @@ DialogoEtiqueta::DialogoEtiqueta(const PreviaEtiqueta::Resultado &previa, const 
     layout->addWidget(m_lista);
     m_lista->setVisible(!m_naoRenderizados.isEmpty() || !m_foraDaEtiqueta.isEmpty());
 
-    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    // Not the box's standard Close: its caption would come back in Qt's own
+    // language at every language change.
+    auto *botoes = new QDialogButtonBox(this);
+    m_fechar = botoes->addButton(QString(), QDialogButtonBox::RejectRole);
+    m_fechar->setObjectName(QStringLiteral("btnFechar"));
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(botoes);
 
@@ -83,6 +88,7 @@ void DialogoEtiqueta::retraduz()
     m_amplia->setText(tr("Ampliar"));
     m_reduz->setText(tr("Reduzir"));
     m_ajusta->setText(tr("Ajustar à janela"));
+    m_fechar->setText(tr("Fechar"));
     QString resumo = tr("%1 x %2 pontos, %3 dpi").arg(m_imagem.width()).arg(m_imagem.height()).arg(m_dpi);
     if (m_etiquetas > 1)
         resumo += QLatin1String(" - ") + tr("o layout deu %1 etiquetas, a primeira é mostrada").arg(m_etiquetas);

@@ -6,6 +6,7 @@
 #include <QImage>
 
 class QAction;
+class QPushButton;
 class QLabel;
 class QListWidget;
 class QScrollArea;
@@ -54,4 +55,5 @@ private:
     QAction *m_amplia;
     QAction *m_reduz;
     QAction *m_ajusta;
+    QPushButton *m_fechar = nullptr;
 };

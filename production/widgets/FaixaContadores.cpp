@@ -2,8 +2,9 @@
 
 #include "production/ContadoresLinha.h"
 
+#include "platform/text/FormatFloat.h"
+
 #include <QHBoxLayout>
-#include <QLocale>
 
 FaixaContadores::FaixaContadores(std::shared_ptr<const ContadoresLinha> contadores, QWidget *parent)
     : QWidget(parent), m_contadores(std::move(contadores)), m_caixas(new QLabel(this)), m_porMinuto(new QLabel(this)),
@@ -40,16 +41,18 @@ void FaixaContadores::retraduz()
 void FaixaContadores::atualiza()
 {
     const ContadoresLinha::Foto f = m_contadores->foto();
-    const QLocale local;
-    m_caixas->setText(tr("Caixas hoje: %1").arg(local.toString(f.caixas)));
+    // The workstation's separators, as the grid's weights have them.
+    const platform::NumberFormat numeros = platform::NumberFormat::workstation();
+    const auto inteiro = [&](double n) { return platform::formatFloat(QStringLiteral(",0"), n, numeros); };
+    const auto decimal = [&](double n) { return platform::formatFloat(QStringLiteral(",0.0"), n, numeros); };
+    m_caixas->setText(tr("Caixas hoje: %1").arg(inteiro(double(f.caixas))));
     m_porMinuto->setText(tr("Caixas por minuto: %1 (1 min) %2 (15 min) %3 (60 min)")
-                             .arg(local.toString(f.caixasMinuto1, 'f', 0), local.toString(f.caixasMinuto15, 'f', 1),
-                                  local.toString(f.caixasMinuto60, 'f', 1)));
+                             .arg(inteiro(f.caixasMinuto1), decimal(f.caixasMinuto15), decimal(f.caixasMinuto60)));
     const auto principais = f.principaisRejeicoes(int(m_codigos.size()));
     for (size_t i = 0; i < m_codigos.size(); ++i) {
         QPushButton *b = m_codigos[i];
         if (i < principais.size()) {
-            b->setText(QStringLiteral("ERROR_%1: %2").arg(principais[i].first, local.toString(principais[i].second)));
+            b->setText(QStringLiteral("ERROR_%1: %2").arg(principais[i].first, inteiro(double(principais[i].second))));
             b->setProperty("codigo", principais[i].first);
             b->setChecked(principais[i].first == m_filtro);
             b->setToolTip(tr("Mostrar só os registros deste código (clique de novo para mostrar todos)"));

@@ -2,20 +2,26 @@
 
 #include "production/TF_ProducaoAutomatizada.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 
-FaixaDispositivos::FaixaDispositivos(std::shared_ptr<ContadoresLinha> contadores, QWidget *parent)
-    : QWidget(parent), m_contadores(std::move(contadores))
+FaixaDispositivos::FaixaDispositivos(std::shared_ptr<ContadoresLinha> contadores, const AvisosOperador &avisos,
+                                     QWidget *parent)
+    : QWidget(parent), m_contadores(std::move(contadores)), m_avisos(avisos)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 0);
     layout->setSpacing(4);
     for (const QString &nome : ContadoresLinha::nomesDispositivos()) {
-        auto *indicador = new QLabel(ContadoresLinha::rotuloDispositivo(nome), this);
+        auto *indicador = new QLabel(this);
         indicador->setObjectName(QStringLiteral("dispositivo_") + nome);
         indicador->setAlignment(Qt::AlignCenter);
-        indicador->setMargin(3);
+        indicador->setMargin(6);
+        QFont negrito = indicador->font();
+        negrito.setPointSize(12);
+        negrito.setBold(true);
+        indicador->setFont(negrito);
         layout->addWidget(indicador);
         m_indicadores.insert(nome, indicador);
     }
@@ -26,17 +32,25 @@ void FaixaDispositivos::atualiza()
 {
     const QMap<QString, ContadoresLinha::Dispositivo> estados = m_contadores->dispositivos();
     for (auto it = m_indicadores.cbegin(); it != m_indicadores.cend(); ++it) {
-        const ContadoresLinha::Dispositivo estado = estados.value(it.key());
+        const AvisosOperador::Chip chip = m_avisos.chip(it.key(), estados.value(it.key()));
         QString fundo = QStringLiteral("#a0a0a0");
-        if (estado.estado == ContadoresLinha::Estado::Ativo)
+        if (chip.cor == AvisosOperador::Cor::Verde)
             fundo = QColor(TF_ProducaoAutomatizada::corVerde).name();
-        else if (estado.estado == ContadoresLinha::Estado::Inativo)
-            fundo = QColor(Qt::red).name();
-        it.value()->setStyleSheet(
-            QStringLiteral("QLabel { color: white; background: %1; border-radius: 3px; }").arg(fundo));
-        QString dica = ContadoresLinha::textoDispositivo(it.key(), estado);
-        if (estado.estado == ContadoresLinha::Estado::Ativo)
-            dica += QStringLiteral(" desde ") + estado.desde.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        it.value()->setToolTip(dica);
+        else if (chip.cor == AvisosOperador::Cor::Vermelho)
+            fundo = QColor(TF_ProducaoAutomatizada::corVermelha).name();
+        const QString folha = QStringLiteral("QLabel { color: white; background: %1; border-radius: 3px; }").arg(fundo);
+        QLabel *indicador = it.value();
+        if (indicador->styleSheet() != folha)
+            indicador->setStyleSheet(folha);
+        indicador->setProperty("cor", int(chip.cor));
+        indicador->setText(AvisosOperador::nomeDispositivo(it.key()));
+        indicador->setToolTip(chip.dica);
     }
+}
+
+void FaixaDispositivos::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        atualiza();
 }

@@ -6,6 +6,7 @@
 #include "labels/render/PreviaEtiqueta.h"
 #include "platform/db/Query.h"
 #include "platform/process/ExceptionHandler.h"
+#include "platform/text/FormatFloat.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "production/widgets/DialogoEtiqueta.h"
 #include "production/widgets/EditorDataLimpavel.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,8 +31,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <stdexcept>
 
 namespace {
@@ -45,6 +49,39 @@ void pinta(QWidget *widget, QPalette::ColorRole papel, const QColor &cor)
         return;
     palette.setColor(papel, cor);
     widget->setPalette(palette);
+}
+
+// The status texts the line writes, in the operator's language; any other
+// text shows as it is.
+const char *const textosStatus[] = {
+    QT_TRANSLATE_NOOP("ProducaoAutomatizadaWindow", "Parado"),
+    QT_TRANSLATE_NOOP("ProducaoAutomatizadaWindow", "Aguardando iniciar o processo..."),
+    QT_TRANSLATE_NOOP("ProducaoAutomatizadaWindow", "Aguardando a pesagem..."),
+    QT_TRANSLATE_NOOP("ProducaoAutomatizadaWindow", "ERP Disponível - Aguardando..."),
+    QT_TRANSLATE_NOOP("ProducaoAutomatizadaWindow", "Lendo Peso..."),
+    QT_TRANSLATE_NOOP("ProducaoAutomatizadaWindow", "ERP Disponível - Aguardando Retorno..."),
+    QT_TRANSLATE_NOOP("ProducaoAutomatizadaWindow", "Processando Retorno..."),
+    QT_TRANSLATE_NOOP("ProducaoAutomatizadaWindow", "ERP Disponível - Aguardando Retorno Server Aplipack..."),
+    QT_TRANSLATE_NOOP("ProducaoAutomatizadaWindow", "Executando Processo..."),
+    QT_TRANSLATE_NOOP("ProducaoAutomatizadaWindow", "Iniciar"),
+    QT_TRANSLATE_NOOP("ProducaoAutomatizadaWindow", "Parar"),
+};
+
+QString traduzido(const QString &texto)
+{
+    const QByteArray fonte = texto.toUtf8();
+    for (const char *conhecido : textosStatus)
+        if (fonte == conhecido)
+            return QCoreApplication::translate("ProducaoAutomatizadaWindow", conhecido);
+    return texto;
+}
+
+QFont fonte(const QWidget *widget, int pontos, bool negrito = true)
+{
+    QFont f = widget->font();
+    f.setPointSize(pontos);
+    f.setBold(negrito);
+    return f;
 }
 
 QLabel *amostraDeCor(QWidget *parent, const char *nome, quint32 argb)
@@ -140,10 +177,20 @@ void ProducaoAutomatizadaWindow::visualizaEtiqueta()
                 linha = grade->index(row, 0);
     }
     double idCaixa = 0;
-    if (linha.isValid())
+    const double idLinha = m_estado->idLinhaEscolhida();
+    if (linha.isValid()) {
         idCaixa = linha.data(ModeloMainTable::IdLoteEntradaRole).toDouble();
-    else
+    } else if (idLinha > 0) {
+        // The grid holds no box of the day: the chosen line's newest box.
+        platform::Query ultima;
+        ultima.setSql(QStringLiteral("select max(pa.id_lote_entrada) from zarvo_pcp.producao_automatica pa\n"
+                                     " where pa.id_linha_producao = :id_linha_producao"));
+        ultima.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(idLinha);
+        ultima.open();
+        idCaixa = ultima.field(0).isNull() ? 0 : ultima.field(0).asFloat();
+    } else {
         idCaixa = PreviaEtiqueta::ultimaCaixa();
+    }
     if (idCaixa <= 0)
         throw std::runtime_error(tr("Nenhuma caixa registrada para visualizar a etiqueta.").toStdString());
 
@@ -226,12 +273,54 @@ void ProducaoAutomatizadaWindow::montaTela()
     // The devices' strip sits beside the status.
     auto *status = new QHBoxLayout;
     status->addWidget(edtprogresso, 1);
-    m_faixaDispositivos = new FaixaDispositivos(m_estado->linha().contadores(), this);
+    m_faixaDispositivos = new FaixaDispositivos(m_estado->linha().contadores(), m_estado->avisos(), this);
     m_faixaDispositivos->setObjectName(QStringLiteral("faixaDispositivos"));
-    connect(&m_estado->linha(), &LinhaAutomatizada::dispositivoAlterado, m_faixaDispositivos,
-            &FaixaDispositivos::atualiza);
     status->addWidget(m_faixaDispositivos);
     topo->addLayout(status, 2, 0, 1, 3);
+
+    // The last box, large enough to read from a few metres: its weight and
+    // whether it passed, or the rejection's text.
+    pnUltimaCaixa = new QFrame(this);
+    pnUltimaCaixa->setObjectName(QStringLiteral("pnUltimaCaixa"));
+    pnUltimaCaixa->setFrameShape(QFrame::StyledPanel);
+    auto *ultima = new QHBoxLayout(pnUltimaCaixa);
+    ultima->setContentsMargins(6, 2, 6, 2);
+    lblUltimaCaixa = new QLabel(pnUltimaCaixa);
+    lblUltimaCaixa->setObjectName(QStringLiteral("lblUltimaCaixa"));
+    lblUltimaCaixa->setFont(fonte(this, 11, false));
+    // As wide with a box number as without: the weight does not move.
+    lblUltimaCaixa->setMinimumWidth(
+        QFontMetrics(lblUltimaCaixa->font()).horizontalAdvance(QStringLiteral("00000000000")) + 12);
+    lblUltimoPeso = new QLabel(pnUltimaCaixa);
+    lblUltimoPeso->setObjectName(QStringLiteral("lblUltimoPeso"));
+    lblUltimoPeso->setFont(fonte(this, 32));
+    lblUltimoPeso->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblUltimoPeso->setMinimumWidth(QFontMetrics(lblUltimoPeso->font()).horizontalAdvance(QStringLiteral("000,000 kg")));
+    lblUltimoResultado = new QLabel(pnUltimaCaixa);
+    lblUltimoResultado->setObjectName(QStringLiteral("lblUltimoResultado"));
+    lblUltimoResultado->setFont(fonte(this, 24));
+    lblUltimoResultado->setAutoFillBackground(true);
+    lblUltimoResultado->setWordWrap(true);
+    lblUltimoResultado->setMargin(4);
+    lblUltimoResultado->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ultima->addWidget(lblUltimaCaixa);
+    ultima->addWidget(lblUltimoPeso);
+    ultima->addSpacing(12);
+    ultima->addWidget(lblUltimoResultado, 1);
+    topo->addWidget(pnUltimaCaixa, 3, 0, 1, 4);
+
+    // The newest problem that needs a person, and what to do; hidden when
+    // there is none.
+    lblOrientacao = new QLabel(this);
+    lblOrientacao->setObjectName(QStringLiteral("lblOrientacao"));
+    lblOrientacao->setFont(fonte(this, 16));
+    lblOrientacao->setWordWrap(true);
+    lblOrientacao->setAutoFillBackground(true);
+    lblOrientacao->setMargin(6);
+    pinta(lblOrientacao, QPalette::Window, QColor(0xFF, 0xE0, 0x8A));
+    pinta(lblOrientacao, QPalette::WindowText, Qt::black);
+    lblOrientacao->hide();
+    topo->addWidget(lblOrientacao, 4, 0, 1, 4);
 
     pnInicio = new QFrame(this);
     pnInicio->setObjectName(QStringLiteral("pnInicio"));
@@ -371,7 +460,7 @@ void ProducaoAutomatizadaWindow::atualiza()
         setWindowTitle(e.caption());
         mostraStatus(e.edtprogresso());
         edtestacao->setText(e.edtestacao());
-        btnInicio->setText(e.btnInicioCaption());
+        btnInicio->setText(traduzido(e.btnInicioCaption()));
         pinta(pnInicio, QPalette::Window, QColor::fromRgb(e.pnInicioCor()));
         pnInicio->setEnabled(e.pnInicioHabilitado());
         DBLookupComboBox1->setEnabled(e.entradasHabilitadas());
@@ -398,8 +487,49 @@ void ProducaoAutomatizadaWindow::atualiza()
         }
         if (e.mmMonitorar().isEmpty() && !mmMonitorar->document()->isEmpty())
             mmMonitorar->clear();
+        mostraAvisos();
         atualizaBordas();
     });
+}
+
+void ProducaoAutomatizadaWindow::mostraAvisos()
+{
+    const AvisosOperador &avisos = m_estado->avisos();
+    m_faixaDispositivos->atualiza();
+    const QString orientacao = avisos.orientacao();
+    if (lblOrientacao->text() != orientacao)
+        lblOrientacao->setText(orientacao);
+    lblOrientacao->setVisible(!orientacao.isEmpty());
+
+    const AvisosOperador::UltimaCaixa &ultima = avisos.ultimaCaixa();
+    QString legenda = tr("Última caixa");
+    if (ultima.existe) {
+        legenda += QLatin1Char('\n') + ultima.quando.toString(QStringLiteral("HH:mm:ss"));
+        if (!ultima.numeroCaixa.isEmpty())
+            legenda += QLatin1Char('\n') + ultima.numeroCaixa;
+    }
+    lblUltimaCaixa->setText(legenda);
+    lblUltimoPeso->setText(ultima.existe && ultima.peso >= 0
+                               ? platform::formatFloat(QStringLiteral(",0.000"), ultima.peso) + QStringLiteral(" kg")
+                               : QString());
+    QString resultado;
+    QColor fundo = palette().color(QPalette::Window);
+    QColor letra = palette().color(QPalette::WindowText);
+    if (ultima.existe && ultima.aprovada) {
+        resultado = tr("Aprovada");
+        fundo = QColor::fromRgb(TF_ProducaoAutomatizada::corVerde);
+        letra = Qt::white;
+    } else if (ultima.existe) {
+        resultado = ultima.mensagem;
+        fundo = QColor::fromRgb(TF_ProducaoAutomatizada::corVermelha);
+        letra = Qt::white;
+    } else {
+        resultado = tr("Nenhuma caixa ainda");
+    }
+    if (lblUltimoResultado->text() != resultado)
+        lblUltimoResultado->setText(resultado);
+    pinta(lblUltimoResultado, QPalette::Window, fundo);
+    pinta(lblUltimoResultado, QPalette::WindowText, letra);
 }
 
 void ProducaoAutomatizadaWindow::carregaLinhas()
@@ -420,8 +550,12 @@ void ProducaoAutomatizadaWindow::carregaLinhas()
 
 void ProducaoAutomatizadaWindow::mostraStatus(const QString &texto)
 {
-    if (edtprogresso->text() != texto)
-        edtprogresso->setText(texto);
+    const QString mostrado = traduzido(texto);
+    if (edtprogresso->text() != mostrado) {
+        edtprogresso->setText(mostrado);
+        // A text longer than the line shows its beginning.
+        edtprogresso->setCursorPosition(0);
+    }
     pinta(edtprogresso, QPalette::Text, texto == QLatin1String("Parado") ? corStatusParado : corStatus);
 }
 
@@ -435,10 +569,12 @@ void ProducaoAutomatizadaWindow::atualizaBordas()
         flags |= Qt::CustomizeWindowHint;
     if (windowFlags() == flags)
         return;
-    const bool visivel = isVisible();
-    setWindowFlags(flags);
-    if (visivel)
-        showMaximized();
+    // setWindowFlags() would hide the window and make its native window
+    // again: the window manager then forgets where it was and how big.
+    // The flags are given to the native window in place instead.
+    overrideWindowFlags(flags);
+    if (QWindow *nativa = windowHandle())
+        nativa->setFlags(flags);
 }
 
 void ProducaoAutomatizadaWindow::showEvent(QShowEvent *event)
@@ -450,8 +586,9 @@ void ProducaoAutomatizadaWindow::showEvent(QShowEvent *event)
     platform::ExceptionHandler::guarded([this] {
         m_estado->FormShow();
         carregaLinhas();
-        iniciaLinhaPedida();
     });
+    // Started once the window is shown and placed, not in the middle of it.
+    QTimer::singleShot(0, this, [this] { platform::ExceptionHandler::guarded([this] { iniciaLinhaPedida(); }); });
 }
 
 void ProducaoAutomatizadaWindow::iniciaLinhaPedida()
@@ -499,6 +636,8 @@ void ProducaoAutomatizadaWindow::keyPressEvent(QKeyEvent *event)
 void ProducaoAutomatizadaWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retraduz();
+        atualiza();
+    }
 }

@@ -56,6 +56,10 @@ private:
     void atualiza();
     void carregaLinhas();
     void mostraStatus(const QString &texto);
+    void mostraAvisos();
+    // The close icon follows the running state on the window as it is: the
+    // native window is never made again, so the window manager keeps its
+    // place, size and maximised or full-screen state.
     void atualizaBordas();
     // Shows the error table in a preview of its own; the report (and the
     // logo it read once) lives as long as the window.
@@ -81,6 +85,11 @@ private:
     EditorDataLimpavel *cxDateEdit1 = nullptr;
     QLineEdit *edtestacao = nullptr;
     QLineEdit *edtprogresso = nullptr;
+    QLabel *lblOrientacao = nullptr; // the newest problem and what to do
+    QFrame *pnUltimaCaixa = nullptr;
+    QLabel *lblUltimaCaixa = nullptr; // caption, box number and time
+    QLabel *lblUltimoPeso = nullptr;
+    QLabel *lblUltimoResultado = nullptr; // pass, or the rejection's text
     QFrame *pnInicio = nullptr;
     QPushButton *btnInicio = nullptr;
     QToolButton *btnatualizar = nullptr;

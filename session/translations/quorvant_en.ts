@@ -21,6 +21,121 @@
     </message>
 </context>
 <context>
+    <name>AvisosOperador</name>
+    <message>
+        <source>Esteira</source>
+        <translation>Conveyor</translation>
+    </message>
+    <message>
+        <source>Leitor</source>
+        <translation>Reader</translation>
+    </message>
+    <message>
+        <source>Balança</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>PLC</source>
+        <translation>PLC</translation>
+    </message>
+    <message>
+        <source>Impressora</source>
+        <translation>Printer</translation>
+    </message>
+    <message>
+        <source>%1: linha parada</source>
+        <translation>%1: line stopped</translation>
+    </message>
+    <message>
+        <source>%1: ativo desde %2</source>
+        <translation>%1: up since %2</translation>
+    </message>
+    <message>
+        <source>%1: inativo desde %2</source>
+        <translation>%1: down since %2</translation>
+    </message>
+    <message>
+        <source>%1: não utilizado nesta linha</source>
+        <translation>%1: not used on this line</translation>
+    </message>
+    <message>
+        <source>A linha não iniciou: %1. Corrija a causa e pressione Iniciar (F10).</source>
+        <translation>The line did not start: %1. Fix the cause and press Start (F10).</translation>
+    </message>
+    <message>
+        <source>A linha parou às %1: %2. Verifique o banco de dados e o equipamento e pressione Iniciar (F10).</source>
+        <translation>The line stopped at %1: %2. Check the database and the equipment and press Start (F10).</translation>
+    </message>
+    <message>
+        <source>Sem conexão com o equipamento da esteira desde %1%2. Verifique se o equipamento está ligado e o cabo de rede.</source>
+        <translation>No connection to the conveyor's equipment since %1%2. Check that the equipment is on and its network cable.</translation>
+    </message>
+    <message>
+        <source>Leitor de código de barras desconectado desde %1%2. Verifique o cabo e a porta do leitor.</source>
+        <translation>Bar code reader disconnected since %1%2. Check the reader's cable and port.</translation>
+    </message>
+    <message>
+        <source>Balança desconectada desde %1%2. Verifique o cabo e se a balança está ligada.</source>
+        <translation>Scale disconnected since %1%2. Check its cable and that the scale is on.</translation>
+    </message>
+    <message>
+        <source>Sem comunicação com o PLC desde %1%2. Verifique a rede e o PLC.</source>
+        <translation>No communication with the PLC since %1%2. Check the network and the PLC.</translation>
+    </message>
+    <message>
+        <source>A impressora recusa etiquetas desde %1%2. Verifique papel, ribbon, tampa e cabo; o aviso sai com a próxima etiqueta impressa.</source>
+        <translation>The printer refuses labels since %1%2. Check paper, ribbon, cover and cable; this notice goes with the next label printed.</translation>
+    </message>
+    <message>
+        <source>%1 inativo desde %2%3. Verifique o dispositivo.</source>
+        <translation>%1 down since %2%3. Check the device.</translation>
+    </message>
+    <message>
+        <source>Verifique se a pré-etiqueta está à vista e o leitor limpo e alinhado.</source>
+        <translation>Check that the pre-label faces the reader and the reader is clean and aligned.</translation>
+    </message>
+    <message>
+        <source>Verifique a balança e o cabo dela.</source>
+        <translation>Check the scale and its cable.</translation>
+    </message>
+    <message>
+        <source>Confira o peso das caixas e a calibração da balança.</source>
+        <translation>Check the boxes' weight and the scale's calibration.</translation>
+    </message>
+    <message>
+        <source>Confira se as pré-etiquetas são desta produção.</source>
+        <translation>Check that the pre-labels belong to this production.</translation>
+    </message>
+    <message>
+        <source>As pré-etiquetas já foram usadas: confira se não estão sendo reimpressas ou reaproveitadas.</source>
+        <translation>The pre-labels were used already: check that they are not reprinted or reused.</translation>
+    </message>
+    <message>
+        <source>Confira a ordem de produção da linha com o PCP.</source>
+        <translation>Check the line's production order with production planning.</translation>
+    </message>
+    <message>
+        <source>Confira a quantidade de peças das caixas.</source>
+        <translation>Check the number of pieces in the boxes.</translation>
+    </message>
+    <message>
+        <source>Separe as caixas e chame o supervisor.</source>
+        <translation>Set the boxes aside and call the supervisor.</translation>
+    </message>
+    <message>
+        <source>%1 caixas seguidas rejeitadas: %2. %3</source>
+        <translation>%1 boxes in a row rejected: %2. %3</translation>
+    </message>
+    <message>
+        <source>nenhuma esteira conectada</source>
+        <translation>no conveyor connected</translation>
+    </message>
+    <message>
+        <source>etiqueta não impressa</source>
+        <translation>label not printed</translation>
+    </message>
+</context>
+<context>
     <name>DialogoEtiqueta</name>
     <message>
         <source>Visualizar etiqueta - caixa %1</source>
@@ -57,6 +172,10 @@
     <message>
         <source>Fora da etiqueta: %1</source>
         <translation>Outside the label: %1</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -193,6 +312,62 @@
     <message>
         <source>A caixa %1 não tem layout de etiqueta (nem no item da OP nem no material do produto).</source>
         <translation>Box %1 has no label layout (neither on the order item nor on the product's material).</translation>
+    </message>
+    <message>
+        <source>Parado</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>Aguardando iniciar o processo...</source>
+        <translation>Waiting for the process to start...</translation>
+    </message>
+    <message>
+        <source>Aguardando a pesagem...</source>
+        <translation>Waiting for the weighing...</translation>
+    </message>
+    <message>
+        <source>ERP Disponível - Aguardando...</source>
+        <translation>ERP Available - Waiting...</translation>
+    </message>
+    <message>
+        <source>Lendo Peso...</source>
+        <translation>Reading Weight...</translation>
+    </message>
+    <message>
+        <source>ERP Disponível - Aguardando Retorno...</source>
+        <translation>ERP Available - Waiting for Reply...</translation>
+    </message>
+    <message>
+        <source>Processando Retorno...</source>
+        <translation>Processing Reply...</translation>
+    </message>
+    <message>
+        <source>ERP Disponível - Aguardando Retorno Server Aplipack...</source>
+        <translation>ERP Available - Waiting for the Aplipack Server's Reply...</translation>
+    </message>
+    <message>
+        <source>Executando Processo...</source>
+        <translation>Running Process...</translation>
+    </message>
+    <message>
+        <source>Iniciar</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Parar</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Última caixa</source>
+        <translation>Last box</translation>
+    </message>
+    <message>
+        <source>Aprovada</source>
+        <translation>Passed</translation>
+    </message>
+    <message>
+        <source>Nenhuma caixa ainda</source>
+        <translation>No box yet</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,121 @@
     </message>
 </context>
 <context>
+    <name>AvisosOperador</name>
+    <message>
+        <source>Esteira</source>
+        <translation>Cinta</translation>
+    </message>
+    <message>
+        <source>Leitor</source>
+        <translation>Lector</translation>
+    </message>
+    <message>
+        <source>Balança</source>
+        <translation>Balanza</translation>
+    </message>
+    <message>
+        <source>PLC</source>
+        <translation>PLC</translation>
+    </message>
+    <message>
+        <source>Impressora</source>
+        <translation>Impresora</translation>
+    </message>
+    <message>
+        <source>%1: linha parada</source>
+        <translation>%1: línea detenida</translation>
+    </message>
+    <message>
+        <source>%1: ativo desde %2</source>
+        <translation>%1: activo desde %2</translation>
+    </message>
+    <message>
+        <source>%1: inativo desde %2</source>
+        <translation>%1: inactivo desde %2</translation>
+    </message>
+    <message>
+        <source>%1: não utilizado nesta linha</source>
+        <translation>%1: no utilizado en esta línea</translation>
+    </message>
+    <message>
+        <source>A linha não iniciou: %1. Corrija a causa e pressione Iniciar (F10).</source>
+        <translation>La línea no inició: %1. Corrija la causa y pulse Iniciar (F10).</translation>
+    </message>
+    <message>
+        <source>A linha parou às %1: %2. Verifique o banco de dados e o equipamento e pressione Iniciar (F10).</source>
+        <translation>La línea se detuvo a las %1: %2. Verifique la base de datos y el equipo y pulse Iniciar (F10).</translation>
+    </message>
+    <message>
+        <source>Sem conexão com o equipamento da esteira desde %1%2. Verifique se o equipamento está ligado e o cabo de rede.</source>
+        <translation>Sin conexión con el equipo de la cinta desde %1%2. Verifique que el equipo esté encendido y el cable de red.</translation>
+    </message>
+    <message>
+        <source>Leitor de código de barras desconectado desde %1%2. Verifique o cabo e a porta do leitor.</source>
+        <translation>Lector de código de barras desconectado desde %1%2. Verifique el cable y el puerto del lector.</translation>
+    </message>
+    <message>
+        <source>Balança desconectada desde %1%2. Verifique o cabo e se a balança está ligada.</source>
+        <translation>Balanza desconectada desde %1%2. Verifique el cable y que la balanza esté encendida.</translation>
+    </message>
+    <message>
+        <source>Sem comunicação com o PLC desde %1%2. Verifique a rede e o PLC.</source>
+        <translation>Sin comunicación con el PLC desde %1%2. Verifique la red y el PLC.</translation>
+    </message>
+    <message>
+        <source>A impressora recusa etiquetas desde %1%2. Verifique papel, ribbon, tampa e cabo; o aviso sai com a próxima etiqueta impressa.</source>
+        <translation>La impresora rechaza etiquetas desde %1%2. Verifique papel, cinta, tapa y cable; el aviso se quita con la próxima etiqueta impresa.</translation>
+    </message>
+    <message>
+        <source>%1 inativo desde %2%3. Verifique o dispositivo.</source>
+        <translation>%1 inactivo desde %2%3. Verifique el dispositivo.</translation>
+    </message>
+    <message>
+        <source>Verifique se a pré-etiqueta está à vista e o leitor limpo e alinhado.</source>
+        <translation>Verifique que la pre-etiqueta esté a la vista y el lector limpio y alineado.</translation>
+    </message>
+    <message>
+        <source>Verifique a balança e o cabo dela.</source>
+        <translation>Verifique la balanza y su cable.</translation>
+    </message>
+    <message>
+        <source>Confira o peso das caixas e a calibração da balança.</source>
+        <translation>Controle el peso de las cajas y la calibración de la balanza.</translation>
+    </message>
+    <message>
+        <source>Confira se as pré-etiquetas são desta produção.</source>
+        <translation>Controle que las pre-etiquetas sean de esta producción.</translation>
+    </message>
+    <message>
+        <source>As pré-etiquetas já foram usadas: confira se não estão sendo reimpressas ou reaproveitadas.</source>
+        <translation>Las pre-etiquetas ya fueron usadas: controle que no se estén reimprimiendo o reutilizando.</translation>
+    </message>
+    <message>
+        <source>Confira a ordem de produção da linha com o PCP.</source>
+        <translation>Controle la orden de producción de la línea con planificación.</translation>
+    </message>
+    <message>
+        <source>Confira a quantidade de peças das caixas.</source>
+        <translation>Controle la cantidad de piezas de las cajas.</translation>
+    </message>
+    <message>
+        <source>Separe as caixas e chame o supervisor.</source>
+        <translation>Aparte las cajas y llame al supervisor.</translation>
+    </message>
+    <message>
+        <source>%1 caixas seguidas rejeitadas: %2. %3</source>
+        <translation>%1 cajas seguidas rechazadas: %2. %3</translation>
+    </message>
+    <message>
+        <source>nenhuma esteira conectada</source>
+        <translation>ninguna cinta conectada</translation>
+    </message>
+    <message>
+        <source>etiqueta não impressa</source>
+        <translation>etiqueta no impresa</translation>
+    </message>
+</context>
+<context>
     <name>DialogoEtiqueta</name>
     <message>
         <source>Visualizar etiqueta - caixa %1</source>
@@ -57,6 +172,10 @@
     <message>
         <source>Fora da etiqueta: %1</source>
         <translation>Fuera de la etiqueta: %1</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>
@@ -193,6 +312,62 @@
     <message>
         <source>A caixa %1 não tem layout de etiqueta (nem no item da OP nem no material do produto).</source>
         <translation>La caja %1 no tiene diseño de etiqueta (ni en el ítem de la OP ni en el material del producto).</translation>
+    </message>
+    <message>
+        <source>Parado</source>
+        <translation>Detenido</translation>
+    </message>
+    <message>
+        <source>Aguardando iniciar o processo...</source>
+        <translation>Esperando iniciar el proceso...</translation>
+    </message>
+    <message>
+        <source>Aguardando a pesagem...</source>
+        <translation>Esperando el pesaje...</translation>
+    </message>
+    <message>
+        <source>ERP Disponível - Aguardando...</source>
+        <translation>ERP Disponible - Esperando...</translation>
+    </message>
+    <message>
+        <source>Lendo Peso...</source>
+        <translation>Leyendo Peso...</translation>
+    </message>
+    <message>
+        <source>ERP Disponível - Aguardando Retorno...</source>
+        <translation>ERP Disponible - Esperando Respuesta...</translation>
+    </message>
+    <message>
+        <source>Processando Retorno...</source>
+        <translation>Procesando Respuesta...</translation>
+    </message>
+    <message>
+        <source>ERP Disponível - Aguardando Retorno Server Aplipack...</source>
+        <translation>ERP Disponible - Esperando Respuesta del Servidor Aplipack...</translation>
+    </message>
+    <message>
+        <source>Executando Processo...</source>
+        <translation>Ejecutando Proceso...</translation>
+    </message>
+    <message>
+        <source>Iniciar</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message>
+        <source>Parar</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Última caixa</source>
+        <translation>Última caja</translation>
+    </message>
+    <message>
+        <source>Aprovada</source>
+        <translation>Aprobada</translation>
+    </message>
+    <message>
+        <source>Nenhuma caixa ainda</source>
+        <translation>Ninguna caja todavía</translation>
     </message>
 </context>
 <context>

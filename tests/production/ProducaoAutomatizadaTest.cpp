@@ -321,6 +321,11 @@ TEST_F(Janela, TheThreadLogsRejectionsAnswersThePeerAndGoesOn)
         countLog(QStringLiteral("mensagem_erro = '") + ERROR_0006 + QStringLiteral("' and id_linha_producao = 10")), 1);
     EXPECT_EQ(countLog(QStringLiteral("string_plc = 'ERRO3'")), 1);
     EXPECT_TRUE(janela.threadAtual()->isRunning());
+    // The window's last box is the thread's last answer.
+    EXPECT_TRUE(waitUntil(
+        &janela.avisos(), &AvisosOperador::alterado,
+        [&] { return janela.avisos().ultimaCaixa().mensagem == ERROR_0026; }, 10000));
+    EXPECT_FALSE(janela.avisos().ultimaCaixa().aprovada);
 
     janela.btnInicioClick(); // stop
     EXPECT_EQ(janela.edtprogresso(), QStringLiteral("Parado"));
@@ -343,6 +348,9 @@ TEST_F(Janela, ADatabaseErrorEndsTheThreadWithOneRowAndA500)
     EXPECT_EQ(countLog(QStringLiteral("mensagem_erro = '") + texto + QStringLiteral("'")), 1);
     EXPECT_EQ(countLog(QStringLiteral("mensagem_erro like 'ERROR_9999%'")), 1);
     EXPECT_EQ(janela.edtprogresso(), QStringLiteral("Parado"));
+    // The operator is told why the line stopped.
+    EXPECT_TRUE(janela.avisos().orientacao().contains(QStringLiteral("ORA-00942: table or view does not exist")))
+        << janela.avisos().orientacao().toStdString();
     EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Iniciar"));
     EXPECT_TRUE(janela.entradasHabilitadas());
 }

@@ -1,15 +1,22 @@
 #include "QtPrinters.h"
 #include "ScopedEnvironment.h"
 #include "TestDatabase.h"
+#include "UnexpectedMessages.h"
 
+#include "conveyor/CanalEsteira.h"
+#include "conveyor/FabricaCanalEsteira.h"
+#include "errors/CatalogoErros.h"
 #include "errors/widgets/TF_Preview.h"
 #include "errors/widgets/VisualizadorRelatorio.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/process/ExceptionHandler.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "production/TF_ProducaoAutomatizada.h"
 #include "production/widgets/DialogoEtiqueta.h"
 #include "production/widgets/EditorDataLimpavel.h"
+#include "production/widgets/FaixaDispositivos.h"
 #include "production/widgets/ModeloMainTable.h"
 #include "production/widgets/ProducaoAutomatizadaWindow.h"
 
@@ -31,11 +38,72 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using platform::Query;
 
 namespace {
+
+// A line's channel that opens (or fails to, with motivo) and waits for a
+// stop: the window's start and stop without any port.
+class CanalDeTeste : public CanalEsteira
+{
+public:
+    explicit CanalDeTeste(QString motivo = {}) : CanalEsteira(QStringLiteral("Torfresma")), m_motivo(std::move(motivo))
+    {
+    }
+    void abre(const ContextoLinha &) override
+    {
+        if (!m_motivo.isEmpty())
+            throw std::runtime_error(m_motivo.toStdString());
+    }
+    void fecha() override {}
+
+protected:
+    LeituraEsteira obtem(DadosLeitura &, const std::atomic_bool &parada) override
+    {
+        proximaMensagem(parada);
+        return {};
+    }
+
+private:
+    QString m_motivo;
+};
+
+LinhaAutomatizada::FabricaCanal canalDeTeste(const QString &motivo = {})
+{
+    return [motivo](const ContextoLinha &) { return std::make_unique<CanalDeTeste>(motivo); };
+}
+
+// The window's hides and native windows (a window made again is hidden
+// first).
+class Escondidas : public QObject
+{
+public:
+    int vezes = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        vezes += event->type() == QEvent::Hide;
+        return false;
+    }
+};
+
+// The exceptions the window's handlers hand over, instead of a warning.
+class ExcecoesCapturadas
+{
+public:
+    // inicios: the starts abandoned meanwhile, each warned of.
+    explicit ExcecoesCapturadas(int inicios = 0)
+    {
+        for (int i = 0; i < inicios; ++i)
+            UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^start abandoned: ")));
+        platform::ExceptionHandler::install([this](const std::exception &e) { textos << QString::fromUtf8(e.what()); });
+    }
+    ~ExcecoesCapturadas() { platform::ExceptionHandler::install({}); }
+    QStringList textos;
+};
 
 const QString mensagem0005 = QStringLiteral("ERROR_0005: Código com etiqueta de caixa gerada (Caixa já utilizada)");
 const QString mensagem0014 =
@@ -527,6 +595,235 @@ TEST_F(JanelaProducao, ScreenshotOfTheWindow)
     QFile::remove(caminho);
     ASSERT_TRUE(janela->grab().save(caminho));
     EXPECT_GT(QFileInfo(caminho).size(), 0);
+}
+
+TEST_F(JanelaProducao, StartAndStopLeaveTheWindowWhereTheOperatorPutIt)
+{
+    TF_ProducaoAutomatizada &estado = janela->estado();
+    estado.linha().setFabricaCanal(canalDeTeste());
+    Escondidas escondidas;
+    janela->installEventFilter(&escondidas);
+    const struct
+    {
+        const char *como;
+        std::function<void()> poe;
+        Qt::WindowStates esperado;
+    } casos[] = {
+        {"maximised", [&] { janela->showMaximized(); }, Qt::WindowMaximized},
+        {"moved and resized",
+         [&] {
+             janela->showNormal();
+             janela->setGeometry(120, 90, 1000, 650);
+         },
+         Qt::WindowNoState},
+        {"full screen", [&] { janela->showFullScreen(); }, Qt::WindowFullScreen},
+    };
+    for (const auto &caso : casos) {
+        caso.poe();
+        QApplication::processEvents();
+        const QWindow *nativa = janela->windowHandle();
+        const QRect onde = janela->geometry();
+        escondidas.vezes = 0;
+        for (int ciclo = 0; ciclo < 20; ++ciclo) {
+            ASSERT_TRUE(estado.btnInicioClick());
+            QApplication::processEvents();
+            ASSERT_EQ(estado.btnInicioCaption(), QStringLiteral("Parar"));
+            EXPECT_FALSE(janela->windowFlags() & Qt::WindowCloseButtonHint);
+            EXPECT_FALSE(nativa->flags() & Qt::WindowCloseButtonHint) << "the native window is told in place";
+            ASSERT_TRUE(estado.btnInicioClick());
+            QApplication::processEvents();
+            EXPECT_TRUE(nativa->flags() & Qt::WindowCloseButtonHint);
+        }
+        EXPECT_EQ(escondidas.vezes, 0) << caso.como;
+        EXPECT_EQ(janela->windowHandle(), nativa) << caso.como;
+        EXPECT_EQ(janela->geometry(), onde) << caso.como;
+        EXPECT_EQ(janela->windowState(), caso.esperado) << caso.como;
+        EXPECT_TRUE(janela->isVisible());
+    }
+}
+
+TEST_F(JanelaProducao, StartLineStartsOnceTheWindowIsShownAndKeepsItMaximised)
+{
+    janela->estado().FormClose();
+    delete janela.data();
+    const ScopedEnvironment linha("QUORVANT_START_LINE", "10");
+    janela = new ProducaoAutomatizadaWindow;
+    janela->estado().linha().setFabricaCanal(canalDeTeste());
+    Escondidas escondidas;
+    janela->installEventFilter(&escondidas);
+    janela->showMaximized();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(janela->estado().btnInicioCaption(), QStringLiteral("Parar"));
+    EXPECT_EQ(janela->estado().idLinhaEscolhida(), 10);
+    EXPECT_EQ(filho<QComboBox>("DBLookupComboBox1")->currentText(), janela->estado().textoLinha());
+    EXPECT_EQ(escondidas.vezes, 0);
+    EXPECT_TRUE(janela->isMaximized());
+}
+
+TEST_F(JanelaProducao, ChoosingAnotherLineShowsItsRowsCountersAndLabel)
+{
+    registraDia();
+    auto *faixa = filho<FaixaContadores>("faixaContadores");
+    const auto contadores = [&] {
+        faixa->atualiza();
+        QStringList textos;
+        for (const QLabel *l : faixa->findChildren<QLabel *>())
+            textos << l->text();
+        for (const QPushButton *b : faixa->findChildren<QPushButton *>())
+            if (b->isVisibleTo(faixa))
+                textos << b->text();
+        return textos.join(QLatin1Char('|'));
+    };
+    auto *acao = filho<QAction>("acaoVisualizarEtiqueta");
+    const auto dialogo = [&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return janela->findChild<DialogoEtiqueta *>();
+    };
+
+    escolheLinha(linhaDoCombo(10));
+    EXPECT_EQ(mensagensNaGrade(), (QStringList{mensagem0005, loteGerado})) << "no refresh asked for";
+    EXPECT_TRUE(contadores().contains(QStringLiteral("Caixas hoje: 1|"))) << contadores().toStdString();
+    EXPECT_TRUE(contadores().contains(QStringLiteral("ERROR_0005: 1"))) << contadores().toStdString();
+    acao->trigger();
+    ASSERT_NE(dialogo(), nullptr);
+    EXPECT_TRUE(dialogo()->windowTitle().contains(QStringLiteral("00000001001")));
+    dialogo()->close();
+
+    escolheLinha(linhaDoCombo(20));
+    EXPECT_EQ(mensagensNaGrade(), (QStringList{mensagem9999, mensagem0014}));
+    const QString linha20 = contadores();
+    EXPECT_TRUE(linha20.contains(QStringLiteral("Caixas hoje: 0|"))) << linha20.toStdString();
+    EXPECT_TRUE(linha20.contains(QStringLiteral("ERROR_0014: 1")) && linha20.contains(QStringLiteral("ERROR_9999: 1")))
+        << linha20.toStdString();
+    EXPECT_FALSE(linha20.contains(QStringLiteral("ERROR_0005"))) << linha20.toStdString();
+    {
+        // Line 20 recorded no box: line 10's is not shown for it.
+        ExcecoesCapturadas excecoes;
+        acao->trigger();
+        EXPECT_EQ(dialogo(), nullptr);
+        EXPECT_EQ(excecoes.textos, QStringList{QStringLiteral("Nenhuma caixa registrada para visualizar a etiqueta.")});
+    }
+
+    janela->estado().setCxDateEdit1(QDate(2025, 1, 6));
+    EXPECT_TRUE(mensagensNaGrade().isEmpty()) << "another date shows its rows at once";
+}
+
+TEST_F(JanelaProducao, ChipsGuidanceAndTheLastBoxFollowTheLine)
+{
+    TF_ProducaoAutomatizada &estado = janela->estado();
+    LinhaAutomatizada &linha = estado.linha();
+    const auto cor = [&](const char *dispositivo) {
+        return AvisosOperador::Cor(filho<FaixaDispositivos>("faixaDispositivos")
+                                       ->indicador(QLatin1String(dispositivo))
+                                       ->property("cor")
+                                       .toInt());
+    };
+    auto *orientacao = filho<QLabel>("lblOrientacao");
+    auto *resultado = filho<QLabel>("lblUltimoResultado");
+    auto *peso = filho<QLabel>("lblUltimoPeso");
+    EXPECT_FALSE(orientacao->isVisible());
+    EXPECT_EQ(resultado->text(), QStringLiteral("Nenhuma caixa ainda"));
+
+    linha.setFabricaCanal(canalDeTeste(QStringLiteral("porta 5001 em uso por outro programa")));
+    {
+        ExcecoesCapturadas excecoes(1);
+        EXPECT_FALSE(estado.btnInicioClick());
+    }
+    EXPECT_EQ(cor("esteira"), AvisosOperador::Cor::Vermelho) << "a failed start does not leave the link green";
+    EXPECT_TRUE(filho<FaixaDispositivos>("faixaDispositivos")
+                    ->indicador(QStringLiteral("esteira"))
+                    ->toolTip()
+                    .contains(QStringLiteral("porta 5001 em uso")));
+    EXPECT_TRUE(orientacao->isVisible());
+    EXPECT_TRUE(orientacao->text().startsWith(QStringLiteral("A linha não iniciou: porta 5001 em uso por outro")))
+        << orientacao->text().toStdString();
+
+    linha.setFabricaCanal(canalDeTeste());
+    ASSERT_TRUE(estado.btnInicioClick());
+    EXPECT_FALSE(orientacao->isVisible()) << "a start that works clears it";
+    EXPECT_EQ(cor("esteira"), AvisosOperador::Cor::Verde);
+    EXPECT_EQ(cor("balanca"), AvisosOperador::Cor::Cinza);
+
+    DesfechoCaixa rejeitada;
+    rejeitada.vERRO = ERROR_0001;
+    rejeitada.quando = QDateTime::currentDateTime();
+    for (int i = 0; i < AvisosOperador::rejeicoesSeguidas; ++i)
+        Q_EMIT linha.leituraRespondida(rejeitada);
+    EXPECT_TRUE(orientacao->isVisible());
+    EXPECT_TRUE(orientacao->text().startsWith(QStringLiteral("3 caixas seguidas rejeitadas: ") + ERROR_0001));
+    EXPECT_EQ(resultado->text(), ERROR_0001);
+    EXPECT_TRUE(peso->text().isEmpty()) << "no weight was read";
+
+    DesfechoCaixa aprovada;
+    aprovada.desfecho = DesfechoLeitura::Sucesso;
+    aprovada.numeroCaixa = QStringLiteral("00000001001");
+    aprovada.peso = 19.96;
+    aprovada.quando = QDateTime::currentDateTime();
+    Q_EMIT linha.leituraRespondida(aprovada);
+    EXPECT_FALSE(orientacao->isVisible());
+    EXPECT_EQ(resultado->text(), QStringLiteral("Aprovada"));
+    EXPECT_EQ(peso->text(), QStringLiteral("19,960 kg"));
+    EXPECT_GE(QFontInfo(peso->font()).pointSize(), 24) << "readable from a few metres";
+    EXPECT_TRUE(filho<QLabel>("lblUltimaCaixa")->text().contains(QStringLiteral("00000001001")));
+
+    linha.contadores()->setEstadoDispositivo(QStringLiteral("impressora"), false, QStringLiteral("Connection refused"));
+    EXPECT_EQ(cor("impressora"), AvisosOperador::Cor::Vermelho);
+
+    ASSERT_TRUE(estado.btnInicioClick());
+    for (const QString &nome : ContadoresLinha::nomesDispositivos())
+        EXPECT_EQ(cor(nome.toLatin1().constData()), AvisosOperador::Cor::Cinza)
+            << "stopped, not down: " << nome.toStdString();
+}
+
+TEST_F(JanelaProducao, TextsFollowTheOperatorsLanguageAndNumbersTheWorkstation)
+{
+    platform::LanguageDispatcher lingua(
+        QStringLiteral("quorvant"),
+        {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")},
+        {QStringLiteral("pt"), QStringLiteral("es"), QStringLiteral("en")});
+    TF_ProducaoAutomatizada &estado = janela->estado();
+    const std::shared_ptr<ContadoresLinha> contadores = estado.linha().contadores();
+    for (int i = 0; i < 1438; ++i)
+        contadores->registraDesfecho(DesfechoLeitura::Sucesso, QString(), -1);
+    estado.linha().setFabricaCanal(canalDeTeste(QStringLiteral("COM9")));
+    {
+        ExcecoesCapturadas excecoes(1);
+        EXPECT_FALSE(estado.btnInicioClick());
+    }
+    DialogoEtiqueta etiqueta(PreviaEtiqueta::Resultado{}, QStringLiteral("1"), janela);
+
+    const auto textos = [&] {
+        filho<FaixaContadores>("faixaContadores")->atualiza();
+        QStringList t{filho<QLineEdit>("edtprogresso")->text(),
+                      filho<QPushButton>("btnInicio")->text(),
+                      filho<FaixaDispositivos>("faixaDispositivos")->indicador(QStringLiteral("esteira"))->text(),
+                      filho<QLabel>("lblUltimoResultado")->text(),
+                      filho<QLabel>("lblOrientacao")->text(),
+                      etiqueta.findChild<QPushButton *>(QStringLiteral("btnFechar"))->text()};
+        t << filho<FaixaContadores>("faixaContadores")->findChildren<QLabel *>().constFirst()->text();
+        return t;
+    };
+    const struct
+    {
+        int idioma;
+        QStringList esperados;
+    } casos[] = {
+        {3,
+         {"Waiting for the process to start...", "Start", "Conveyor", "No box yet",
+          "The line did not start: COM9. Fix the cause and press Start (F10).", "Close", "Boxes today: 1.438"}},
+        {2,
+         {"Esperando iniciar el proceso...", "Iniciar", "Cinta", "Ninguna caja todavía",
+          "La línea no inició: COM9. Corrija la causa y pulse Iniciar (F10).", "Cerrar", "Cajas hoy: 1.438"}},
+        {1,
+         {"Aguardando iniciar o processo...", "Iniciar", "Esteira", "Nenhuma caixa ainda",
+          "A linha não iniciou: COM9. Corrija a causa e pressione Iniciar (F10).", "Fechar", "Caixas hoje: 1.438"}},
+    };
+    for (const auto &caso : casos) {
+        ASSERT_TRUE(lingua.setActiveLanguage(caso.idioma)) << caso.idioma;
+        QApplication::processEvents();
+        EXPECT_EQ(textos(), caso.esperados) << caso.idioma;
+    }
 }
 
 } // namespace
