@@ -10,7 +10,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 #include <semaphore>
@@ -229,6 +231,50 @@ TEST(DatabaseConnections, AStatementAfterTheServerDroppedTheConnectionRunsOnANew
             count();
         },
         DatabaseError);
+}
+
+// A cluster's URI: libpq tries its servers in order and keeps the first that
+// has what target_session_attrs asks for; a server that is gone is passed by.
+TEST(DatabaseConnections, AClusterUriOpensOnTheServerItsOptionsAskFor)
+{
+    if (TestDatabase::backend() != Dialect::Backend::PostgreSql)
+        GTEST_SKIP() << "a cluster is a PostgreSQL set-up";
+    TestDatabase test;
+    const ConnectionUri &uri = test.uri();
+    QTemporaryDir gone; // a socket folder with no server in it
+    const auto cluster = [&](const QString &attrs) {
+        const QString port = uri.port() ? QStringLiteral(":%1").arg(uri.port()) : QString();
+        return QStringLiteral("SERVER NAME=postgresql://%1@%2%3,%4%3/%5?target_session_attrs=%6")
+            .arg(uri.user(), QString::fromUtf8(QUrl::toPercentEncoding(gone.path())), port,
+                 QString::fromUtf8(QUrl::toPercentEncoding(uri.host())), uri.databaseName(), attrs);
+    };
+    const struct
+    {
+        QString attrs;
+        QString readOnly;
+        bool opens;
+    } casos[] = {
+        {QStringLiteral("read-write"), QStringLiteral("FALSE"), true},
+        {QStringLiteral("primary"), QStringLiteral("FALSE"), true},
+        {QStringLiteral("prefer-standby"), QStringLiteral("TRUE"), true}, // no standby: the primary
+        {QStringLiteral("standby"), QStringLiteral("TRUE"), false},
+    };
+    for (const auto &c : casos) {
+        Database cluster_db(QStringLiteral("Cluster"));
+        cluster_db.setParams({cluster(c.attrs), QStringLiteral("READ ONLY=") + c.readOnly});
+        Query q(QStringLiteral("Cluster"));
+        q.setSql(QStringLiteral("select count(*) n from zarvo.clausula_in"));
+        if (c.opens) {
+            EXPECT_NO_THROW(q.open()) << c.attrs.toStdString();
+        } else {
+            try {
+                q.open();
+                ADD_FAILURE() << c.attrs.toStdString() << " opened on a primary";
+            } catch (const DatabaseError &e) {
+                EXPECT_TRUE(e.message().contains(QLatin1String("standby"))) << e.message().toStdString();
+            }
+        }
+    }
 }
 
 } // namespace
