@@ -11,8 +11,10 @@ as a standby before the next step.
 After each step, on the new primary: every box answered "200" is there, none
 twice, each separation lot's weight equal to its boxes (trial.Database
 .broken_invariants). Printed per step: the seconds from the kill (or the
-switchover's start) to the next "200", and the readings answered with an
-error (or not answered) meanwhile.
+switchover's start) to the next "200" (the first after the last reading that
+failed; when none failed, the end of the longest pause between two answers),
+and the readings answered with an error or not answered meanwhile. quorvant
+-board on target_session_attrs=prefer-standby must read on a standby.
 
     failover.py [--rounds N] [--rate R] [--seconds S] [--measure N]
 
@@ -30,6 +32,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import urllib.request
 
@@ -246,11 +249,14 @@ class PatroniCluster:
         raise trial.SetupError("%s did not happen in %d s (logs in %s)" % (what, seconds, self.dir))
 
     def wait_healthy(self, seconds):
-        """Every node running, one leader and a synchronous standby."""
+        """Every node running, one leader and a synchronous standby. Each
+        node is asked itself: etcd keeps a killed node's entry for ttl."""
         def healthy():
+            if any(self._get("http://127.0.0.1:%d/health" % n.api) is None for n in self.nodes):
+                return False
             members = self.members()
-            roles = sorted(r for r, s in members.values() if s in ("running", "streaming"))
-            return len(members) == len(self.nodes) and roles.count("leader") == 1 and "sync_standby" in roles
+            roles = [r for r, s in members.values() if s in ("running", "streaming")]
+            return len(roles) == len(self.nodes) and roles.count("leader") == 1 and "sync_standby" in roles
         self.wait_for(healthy, seconds, "a healthy cluster (a leader and a synchronous standby)")
 
     def patronictl(self, *args):
@@ -301,52 +307,60 @@ class ClusterDatabase(trial.Database):
 
 
 class Watch:
-    """The simulator's log read as it grows, each line stamped on arrival."""
+    """The simulator's outcomes as they come: a thread reads its log every
+    10 ms and stamps each line on arrival, whatever the trial is doing."""
 
     def __init__(self, path):
         self.path = path
-        self.offset = 0
-        self.lines = []  # (monotonic time, text)
-        self.rest = b""
+        self.lines = []  # (monotonic time, outcome)
+        self.lock = threading.Lock()
+        self.stopping = threading.Event()
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
 
-    def poll(self):
-        try:
-            with open(self.path, "rb") as f:
-                f.seek(self.offset)
-                data = f.read()
-        except OSError:
-            return
-        self.offset += len(data)
-        now = time.monotonic()
-        parts = (self.rest + data).split(b"\n")
-        self.rest = parts.pop()
-        self.lines.extend((now, p.decode("utf-8", "replace")) for p in parts)
+    def _read(self):
+        offset, rest = 0, b""
+        while not self.stopping.wait(0.01):
+            try:
+                with open(self.path, "rb") as f:
+                    f.seek(offset)
+                    data = f.read()
+            except OSError:
+                continue
+            offset += len(data)
+            now = time.monotonic()
+            parts = (rest + data).split(b"\n")
+            rest = parts.pop()
+            found = [m.group(1) for m in (OUTCOME.match(p.decode("utf-8", "replace")) for p in parts) if m]
+            with self.lock:
+                self.lines.extend((now, outcome) for outcome in found)
 
-    def mark(self):
-        """Now, with every line written so far read (stamped before now)."""
-        self.poll()
-        return time.monotonic()
+    def stop(self):
+        self.stopping.set()
+        self.thread.join()
 
-    def first_200_after(self, since, seconds):
-        """Seconds from since to the first "200" after it, and the other
-        outcomes meanwhile; None when none came within seconds."""
+    def outage(self, since, seconds, steady=3):
+        """What followed since, once the line has answered "200" for steady
+        seconds in a row (None when that did not come within seconds): the
+        seconds to the first "200" after the last failed reading (after the
+        longest pause between two answers when none failed) and the failed
+        readings (answered with an error or not answered)."""
         end = since + seconds
         while True:
-            self.poll()
-            errors = []
-            for stamp, text in self.lines:
-                if stamp < since:
-                    continue
-                m = OUTCOME.match(text)
-                if not m:
-                    continue
-                if m.group(1).startswith("200"):
-                    return stamp - since, errors
-                if "ERROR_0020" not in m.group(1):  # a box set aside as a sample: the line at work
-                    errors.append(m.group(1))
+            with self.lock:
+                after = [(t, o) for t, o in self.lines if t >= since]
+            failed = [i for i, (_, o) in enumerate(after) if not o.startswith("200") and "ERROR_0020" not in o]
+            good_from = failed[-1] + 1 if failed else 0
+            goods = [t for t, o in after[good_from:] if o.startswith("200")]
+            if goods and time.monotonic() - goods[0] >= steady:
+                if failed:
+                    return goods[0] - since, [after[i][1] for i in failed]
+                stamps = [since] + [t for t, _ in after]
+                gaps = [(b - a, b) for a, b in zip(stamps, stamps[1:])]
+                return max(gaps)[1] - since, []
             if time.monotonic() > end:
-                return None, errors
-            time.sleep(0.02)
+                return None, [after[i][1] for i in failed]
+            time.sleep(0.05)
 
 
 class FailoverTrial:
@@ -357,6 +371,7 @@ class FailoverTrial:
         self.printer = None
         self.line = None
         self.sim = None
+        self.watch = None
         self.broken = []
         self.figures = []
 
@@ -370,6 +385,7 @@ class FailoverTrial:
         self.db.prepare_line(port, printer_port, int(args.rate * (args.rounds * 120 + 60)) + 2000)
         self.ws.write_settings({"conveyor/listen_address": "127.0.0.1"})
         self.printer = trial.printer(self.ws, printer_port)
+        self.board_check("on a standby")
         if args.measure:
             self.measure(port)
         self.line = trial.line(self.ws, self.db)
@@ -379,7 +395,7 @@ class FailoverTrial:
                                   str(trial.LINE), "--rate", str(args.rate), "--faults", "0", "--seed", "7",
                                   "--answer-timeout", "3000"], self.ws, "sim")
         self.watch = Watch(self.sim.log)
-        if self.watch.first_200_after(time.monotonic() - 1, 30)[0] is None:
+        if self.watch.outage(time.monotonic(), 30, steady=1)[0] is None:
             return ["no box was answered 200 before the first failover:\n" + self.sim.text()[-2000:]]
         deadline = time.monotonic() + args.seconds
         for n in range(args.rounds):
@@ -390,8 +406,36 @@ class FailoverTrial:
                 step(n + 1)
                 if self.broken:
                     return self.broken
+        self.board_check("after the failovers")
         self.summary()
         return self.broken
+
+    def board_check(self, when):
+        """quorvant-board on prefer-standby reads the plant from a standby."""
+        port = trial.free_port()
+        uri = self.cluster.uri("prefer-standby") + "&application_name=quorvant-board"
+        board = trial.Process([trial.BIN + "/quorvant-board", "--database", uri, "--listen", str(port)], self.ws,
+                              "board")
+        try:
+            if not trial.wait_listening(port, 30, board):
+                self.broken.append("board %s: it did not listen:\n%s" % (when, board.text()[-2000:]))
+                return
+            try:
+                with urllib.request.urlopen("http://127.0.0.1:%d/api/quadro" % port, timeout=10) as r:
+                    json.loads(r.read().decode())
+            except (OSError, ValueError) as e:
+                self.broken.append("board %s: GET /api/quadro failed: %s\n%s" % (when, e, board.text()[-2000:]))
+                return
+            leader = self.cluster.leader()
+            on = [n.name for n in self.cluster.nodes
+                  if self.db.on(n).value("select count(*) from pg_stat_activity"
+                                         " where application_name = 'quorvant-board'") != "0"]
+            if not on or leader.name in on:
+                self.broken.append("board %s: read on %s, the primary is %s" % (when, on, leader.name))
+            else:
+                trial.say("failover: quorvant-board %s: read on %s (the primary is %s)" % (when, on[0], leader.name))
+        finally:
+            board.kill(signal.SIGTERM)
 
     def answered(self):
         with open(self.sim.log, "rb") as f:
@@ -399,9 +443,10 @@ class FailoverTrial:
 
     def after(self, what, since, old):
         """Waits for the next 200 and checks the promises on the new primary."""
-        seconds, errors = self.watch.first_200_after(since, 90)
+        seconds, errors = self.watch.outage(since, 90)
         if seconds is None:
-            self.broken.append("%s: no box answered 200 within 90 s; line:\n%s" % (what, self.line.text()[-3000:]))
+            self.broken.append("%s: the line did not answer 200 again within 90 s; line:\n%s"
+                               % (what, self.line.text()[-3000:]))
             return
         self.cluster.wait_for(lambda: self.cluster.leader() not in (None, old), 60, what + ": a new leader")
         leader = self.cluster.leader()
@@ -421,7 +466,7 @@ class FailoverTrial:
         old = self.cluster.leader()
         time.sleep(1)
         marks = []
-        old.kill(lambda: marks.append(self.watch.mark()))
+        old.kill(lambda: marks.append(time.monotonic()))
         since = marks[0]
         self.after("primary-kill %d (%s)" % (n, old.name), since, old)
         old.start()
@@ -431,7 +476,7 @@ class FailoverTrial:
         old = self.cluster.leader()
         candidate = self.cluster.with_role("sync_standby")
         time.sleep(1)
-        since = self.watch.mark()
+        since = time.monotonic()
         r = self.cluster.patronictl("switchover", "--leader", old.name, "--candidate", candidate.name, "--force",
                                     SCOPE)
         if r.returncode != 0:
@@ -445,15 +490,15 @@ class FailoverTrial:
         leader = self.cluster.leader()
         time.sleep(1)
         marks = []
-        victim.kill(lambda: marks.append(self.watch.mark()))
+        victim.kill(lambda: marks.append(time.monotonic()))
         since = marks[0]
         # The primary stays: the next 200 comes once Patroni has named the
         # other standby synchronous.
-        seconds, errors = self.watch.first_200_after(since, 90)
+        seconds, errors = self.watch.outage(since, 90)
         self.cluster.wait_for(lambda: self.cluster.with_role("sync_standby") not in (None, victim), 60,
                               "another synchronous standby")
         if seconds is None:
-            self.broken.append("standby-kill %d: no box answered 200 within 90 s" % n)
+            self.broken.append("standby-kill %d: the line did not answer 200 again within 90 s" % n)
             return
         time.sleep(0.5)
         found = self.db.on(leader).broken_invariants(self.answered())
@@ -499,6 +544,8 @@ class FailoverTrial:
                          len(got)))
 
     def close(self, kept):
+        if self.watch:
+            self.watch.stop()
         for p in (self.sim, self.line, self.printer):
             if p:
                 p.kill(signal.SIGTERM)
@@ -548,6 +595,8 @@ def main():
     parser.add_argument("--seconds", type=float, default=3600, help="time bound of the rounds")
     parser.add_argument("--measure", type=int, default=0, help="boxes timed with and without the synchronous standby")
     args = parser.parse_args()
+    # A trial stopped from outside still stops its cluster.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     return trial.main_closing(lambda: FailoverTrial(args))
 
 
