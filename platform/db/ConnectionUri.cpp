@@ -50,7 +50,9 @@ ConnectionUri ConnectionUri::parse(const QString &text)
     const QUrlQuery params(query);
     const auto items = params.queryItems(QUrl::FullyDecoded);
     if (std::any_of(items.begin(), items.end(), [](const auto &item) {
-            return item.first.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
+            // sslpassword unlocks the client's key: a secret as well.
+            return item.first.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0 ||
+                   item.first.compare(QLatin1String("sslpassword"), Qt::CaseInsensitive) == 0;
         }))
         throw DatabaseError(
             QStringLiteral("A password in the database URI is not accepted: use PGPASSWORD or the settings file"));

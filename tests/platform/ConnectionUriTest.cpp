@@ -56,6 +56,7 @@ TEST(ConnectionUri, MalformedTextsSayWhatToWrite)
         {QStringLiteral("postgresql://ana@host:54x/plant?password=secret"), QStringLiteral("PGPASSWORD")},
         {QStringLiteral("postgresql://ana@host/"), QStringLiteral("without a database name")},
         {QStringLiteral("postgresql://ana@h1,h2/plant?PassWord=secret"), QStringLiteral("PGPASSWORD")},
+        {QStringLiteral("postgresql://ana@h1/plant?sslmode=require&sslpassword=secret"), QStringLiteral("PGPASSWORD")},
         {QStringLiteral("postgresql://ana@h1,h2/plant?target_session_attr=primary"),
          QStringLiteral("invalid connection option \"target_session_attr\"")},
         {QStringLiteral("postgresql://ana@h1,h2,h3/plant?port=1,2"), QStringLiteral("2 ports for 3 hosts")},
