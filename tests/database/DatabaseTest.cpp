@@ -12,7 +12,6 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 #include <semaphore>
@@ -240,14 +239,7 @@ TEST(DatabaseConnections, AClusterUriOpensOnTheServerItsOptionsAskFor)
     if (TestDatabase::backend() != Dialect::Backend::PostgreSql)
         GTEST_SKIP() << "a cluster is a PostgreSQL set-up";
     TestDatabase test;
-    const ConnectionUri &uri = test.uri();
     QTemporaryDir gone; // a socket folder with no server in it
-    const auto cluster = [&](const QString &attrs) {
-        const QString port = uri.port() ? QStringLiteral(":%1").arg(uri.port()) : QString();
-        return QStringLiteral("SERVER NAME=postgresql://%1@%2%3,%4%3/%5?target_session_attrs=%6")
-            .arg(uri.user(), QString::fromUtf8(QUrl::toPercentEncoding(gone.path())), port,
-                 QString::fromUtf8(QUrl::toPercentEncoding(uri.host())), uri.databaseName(), attrs);
-    };
     const struct
     {
         QString attrs;
@@ -261,7 +253,9 @@ TEST(DatabaseConnections, AClusterUriOpensOnTheServerItsOptionsAskFor)
     };
     for (const auto &c : casos) {
         Database cluster_db(QStringLiteral("Cluster"));
-        cluster_db.setParams({cluster(c.attrs), QStringLiteral("READ ONLY=") + c.readOnly});
+        cluster_db.setParams(
+            {QStringLiteral("SERVER NAME=") + TestDatabase::clusterUri(test.uri(), gone.path(), c.attrs),
+             QStringLiteral("READ ONLY=") + c.readOnly});
         Query q(QStringLiteral("Cluster"));
         q.setSql(QStringLiteral("select count(*) n from zarvo.clausula_in"));
         if (c.opens) {
