@@ -29,20 +29,26 @@ TEST(ClusterUri, EveryToolReachesTheDatabaseThroughIt)
         int exitCode; // -1: runs until stopped once it said the text
         QString text;
     } casos[] = {
-        {"quorvant-db", {QStringLiteral("upgrade"), QStringLiteral("--database"), cluster}, 0,
+        {"quorvant-db",
+         {QStringLiteral("upgrade"), QStringLiteral("--database"), cluster},
+         0,
          QStringLiteral("is current")},
         {"quorvant-report",
-         {QStringLiteral("errors"), QStringLiteral("--pdf"), pdf, QStringLiteral("--database"), cluster}, 0, {}},
+         {QStringLiteral("errors"), QStringLiteral("--pdf"), pdf, QStringLiteral("--database"), cluster},
+         0,
+         {}},
         // A line without fresh pre-labels: said after its query ran.
         {"quorvant-linesim",
          {QStringLiteral("torfresma"), QStringLiteral("--database"), cluster, QStringLiteral("--line"),
           QStringLiteral("999")},
-         3, QStringLiteral("line 999 has no fresh pre-labels")},
+         3,
+         QStringLiteral("line 999 has no fresh pre-labels")},
         {"quorvant-board",
          {QStringLiteral("--database"),
           TestDatabase::clusterUri(test.uri(), gone.path(), QStringLiteral("prefer-standby")),
           QStringLiteral("--listen"), QStringLiteral("0")},
-         -1, QStringLiteral("board: http://")},
+         -1,
+         QStringLiteral("board: http://")},
     };
     for (const auto &c : casos) {
         QProcess p;
