@@ -4,6 +4,8 @@
 
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
+#include <libpq-fe.h>
 
 namespace platform {
 
@@ -46,7 +48,12 @@ ConnectionUri ConnectionUri::parse(const QString &text)
     }
     // No message below may repeat a password.
     const QUrlQuery params(query);
-    if (params.hasQueryItem(QStringLiteral("password")))
+    const auto items = params.queryItems(QUrl::FullyDecoded);
+    if (std::any_of(items.begin(), items.end(), [](const auto &item) {
+            // sslpassword unlocks the client's key: a secret as well.
+            return item.first.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0 ||
+                   item.first.compare(QLatin1String("sslpassword"), Qt::CaseInsensitive) == 0;
+        }))
         throw DatabaseError(
             QStringLiteral("A password in the database URI is not accepted: use PGPASSWORD or the settings file"));
     if (path.contains(QLatin1Char('/')) && !authority.isEmpty())
@@ -63,20 +70,98 @@ ConnectionUri ConnectionUri::parse(const QString &text)
                                 .arg(path, user, QString::fromUtf8(QUrl::toPercentEncoding(folder)),
                                      path.section(QLatin1Char('/'), -1)));
     }
-    QString host = authority;
-    if (!host.startsWith(QLatin1Char('[')) && host.contains(QLatin1Char(':'))) {
-        bool ok = false;
-        uri.m_port = host.section(QLatin1Char(':'), 1).toInt(&ok);
-        if (!ok)
-            throw DatabaseError(QStringLiteral("Invalid port in database URI: ") + text);
-        host = host.section(QLatin1Char(':'), 0, 0);
+    if (!authority.isEmpty()) {
+        for (const QString &entry : authority.split(QLatin1Char(','))) {
+            QString host = entry;
+            QString port;
+            if (host.startsWith(QLatin1Char('['))) { // an IPv6 address, "[::1]:5432"
+                const qsizetype close = host.indexOf(QLatin1Char(']'));
+                if (close < 0 || (close + 1 < host.size() && host.at(close + 1) != QLatin1Char(':')))
+                    throw DatabaseError(QStringLiteral("Invalid host in database URI: ") + text);
+                port = host.mid(close + 2);
+                host = host.mid(1, close - 1);
+            } else if (const qsizetype colon = host.indexOf(QLatin1Char(':')); colon >= 0) {
+                port = host.mid(colon + 1);
+                host = host.left(colon);
+            }
+            bool ok = true;
+            const int number = port.isEmpty() ? 0 : port.toInt(&ok);
+            if (!ok || number < 0 || number > 65535)
+                throw DatabaseError(QStringLiteral("Invalid port in database URI: ") + text);
+            uri.m_hosts << QUrl::fromPercentEncoding(host.toUtf8());
+            uri.m_ports << number;
+        }
+        if (std::all_of(uri.m_ports.begin(), uri.m_ports.end(), [](int p) { return p == 0; }))
+            uri.m_ports.clear();
     }
-    uri.m_host = QUrl::fromPercentEncoding(host.toUtf8());
-    if (params.hasQueryItem(QStringLiteral("host")))
-        uri.m_host = params.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
+    for (const auto &[key, value] : items) {
+        if (key == QLatin1String("host")) {
+            uri.m_hosts = value.split(QLatin1Char(','));
+        } else if (key == QLatin1String("port")) {
+            uri.m_ports.clear();
+            for (const QString &port : value.split(QLatin1Char(','))) {
+                bool ok = true;
+                uri.m_ports << (port.isEmpty() ? 0 : port.toInt(&ok));
+                if (!ok)
+                    throw DatabaseError(QStringLiteral("Invalid port in database URI: ") + text);
+            }
+        } else {
+            uri.m_options.append({key, value});
+        }
+    }
+    if (uri.m_ports.size() > 1 && uri.m_ports.size() != uri.m_hosts.size())
+        throw DatabaseError(QStringLiteral("%1 ports for %2 hosts in database URI: %3")
+                                .arg(uri.m_ports.size())
+                                .arg(uri.m_hosts.size())
+                                .arg(text));
     if (uri.m_database.isEmpty())
         throw DatabaseError(QStringLiteral("Database URI without a database name: ") + text);
+    for (const auto &[key, value] : uri.libpqKeywords()) {
+        // The driver turns ';' into a separator of its options.
+        if (value.contains(QLatin1Char(';')))
+            throw DatabaseError(QStringLiteral("A ';' in the database URI's %1 is not accepted: %2").arg(key, text));
+    }
+    // libpq's own reading: an option it does not know fails here, not on
+    // every connection.
+    char *error = nullptr;
+    if (PQconninfoOption *read = PQconninfoParse(conninfo(uri.libpqKeywords()).toUtf8().constData(), &error))
+        PQconninfoFree(read);
+    if (error) {
+        const QString reason = QString::fromUtf8(error).trimmed();
+        PQfreemem(error);
+        throw DatabaseError(QStringLiteral("Database URI not accepted: ") + reason);
+    }
     return uri;
+}
+
+ConnectionUri::Options ConnectionUri::libpqKeywords() const
+{
+    Options out;
+    if (std::any_of(m_hosts.begin(), m_hosts.end(), [](const QString &h) { return !h.isEmpty(); }))
+        out.append({QStringLiteral("host"), m_hosts.join(QLatin1Char(','))});
+    if (!m_ports.isEmpty()) {
+        QStringList ports;
+        for (int port : m_ports)
+            ports << (port ? QString::number(port) : QString());
+        out.append({QStringLiteral("port"), ports.join(QLatin1Char(','))});
+    }
+    if (!m_user.isEmpty())
+        out.append({QStringLiteral("user"), m_user});
+    out.append({QStringLiteral("dbname"), m_database});
+    return out + m_options;
+}
+
+QString ConnectionUri::conninfo(const Options &keywords)
+{
+    QString out;
+    for (const auto &[key, value] : keywords) {
+        QString quoted = value;
+        quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+        if (!out.isEmpty())
+            out += QLatin1Char(' ');
+        out += key + QLatin1String("='") + quoted + QLatin1Char('\'');
+    }
+    return out;
 }
 
 QString ConnectionUri::toString() const
@@ -86,10 +171,28 @@ QString ConnectionUri::toString() const
     QString out = QStringLiteral("postgresql://");
     if (!m_user.isEmpty())
         out += QString::fromUtf8(QUrl::toPercentEncoding(m_user)) + QLatin1Char('@');
-    out += QString::fromUtf8(QUrl::toPercentEncoding(m_host));
-    if (m_port)
-        out += QLatin1Char(':') + QString::number(m_port);
-    return out + QLatin1Char('/') + QString::fromUtf8(QUrl::toPercentEncoding(m_database));
+    for (qsizetype i = 0; i < m_hosts.size(); ++i) {
+        if (i)
+            out += QLatin1Char(',');
+        const QString &host = m_hosts[i];
+        out += host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('/'))
+                   ? QLatin1Char('[') + host + QLatin1Char(']')
+                   : QString::fromUtf8(QUrl::toPercentEncoding(host));
+        // One port for every host is written beside each: "h1,h2:5432"
+        // would give only the last one a port.
+        if (const int port = m_ports.size() == 1 ? m_ports[0] : m_ports.value(i))
+            out += QLatin1Char(':') + QString::number(port);
+    }
+    if (m_hosts.isEmpty() && !m_ports.isEmpty() && m_ports[0])
+        out += QLatin1Char(':') + QString::number(m_ports[0]);
+    out += QLatin1Char('/') + QString::fromUtf8(QUrl::toPercentEncoding(m_database));
+    QChar separator = QLatin1Char('?');
+    for (const auto &[key, value] : m_options) {
+        out += separator + QString::fromUtf8(QUrl::toPercentEncoding(key)) + QLatin1Char('=') +
+               QString::fromUtf8(QUrl::toPercentEncoding(value));
+        separator = QLatin1Char('&');
+    }
+    return out;
 }
 
 ConnectionUri ConnectionUri::withDatabase(const QString &name) const

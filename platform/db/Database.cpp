@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -150,6 +151,16 @@ struct ThreadConnections
 };
 
 thread_local ThreadConnections threadConnections;
+
+// libpq's defaults wait without end for a server that stopped answering.
+ConnectionUri::Options connectionDefaults()
+{
+    return {{QStringLiteral("connect_timeout"), QStringLiteral("5")},
+            {QStringLiteral("keepalives"), QStringLiteral("1")},
+            {QStringLiteral("keepalives_idle"), QStringLiteral("10")},
+            {QStringLiteral("keepalives_interval"), QStringLiteral("3")},
+            {QStringLiteral("keepalives_count"), QStringLiteral("3")}};
+}
 
 void execOn(QSqlDatabase &db, const QString &sql)
 {
@@ -376,11 +387,17 @@ QSqlDatabase Database::connection()
             if (user.isEmpty())
                 user = Settings::value(QStringLiteral("database/user"), QStringLiteral("QUORVANT")).toString();
         } else {
-            db.setHostName(uri.host());
-            if (uri.port())
-                db.setPort(uri.port());
-            db.setUserName(uri.user());
-            db.setDatabaseName(uri.databaseName());
+            // Every keyword goes to libpq as the URI gives it (the driver's
+            // host and port fields hold one server only), with the waits
+            // bounded where the URI leaves them open: a server that vanished
+            // ends a connection attempt (libpq then tries the next host) and
+            // an idle connection is found dead.
+            ConnectionUri::Options keywords = uri.libpqKeywords();
+            for (const auto &[key, value] : connectionDefaults()) {
+                if (std::none_of(keywords.begin(), keywords.end(), [&](const auto &k) { return k.first == key; }))
+                    keywords.append({key, value});
+            }
+            db.setConnectOptions(ConnectionUri::conninfo(keywords));
             if (qEnvironmentVariableIsEmpty("PGPASSWORD")) {
                 QString password = Settings::value(QStringLiteral("database/password")).toString();
                 if (password.isEmpty()) {

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -229,6 +230,45 @@ TEST(DatabaseConnections, AStatementAfterTheServerDroppedTheConnectionRunsOnANew
             count();
         },
         DatabaseError);
+}
+
+// A cluster's URI: libpq tries its servers in order and keeps the first that
+// has what target_session_attrs asks for; a server that is gone is passed by.
+TEST(DatabaseConnections, AClusterUriOpensOnTheServerItsOptionsAskFor)
+{
+    if (TestDatabase::backend() != Dialect::Backend::PostgreSql)
+        GTEST_SKIP() << "a cluster is a PostgreSQL set-up";
+    TestDatabase test;
+    QTemporaryDir gone; // a socket folder with no server in it
+    const struct
+    {
+        QString attrs;
+        QString readOnly;
+        bool opens;
+    } casos[] = {
+        {QStringLiteral("read-write"), QStringLiteral("FALSE"), true},
+        {QStringLiteral("primary"), QStringLiteral("FALSE"), true},
+        {QStringLiteral("prefer-standby"), QStringLiteral("TRUE"), true}, // no standby: the primary
+        {QStringLiteral("standby"), QStringLiteral("TRUE"), false},
+    };
+    for (const auto &c : casos) {
+        Database cluster_db(QStringLiteral("Cluster"));
+        cluster_db.setParams(
+            {QStringLiteral("SERVER NAME=") + TestDatabase::clusterUri(test.uri(), gone.path(), c.attrs),
+             QStringLiteral("READ ONLY=") + c.readOnly});
+        Query q(QStringLiteral("Cluster"));
+        q.setSql(QStringLiteral("select count(*) n from zarvo.clausula_in"));
+        if (c.opens) {
+            EXPECT_NO_THROW(q.open()) << c.attrs.toStdString();
+        } else {
+            try {
+                q.open();
+                ADD_FAILURE() << c.attrs.toStdString() << " opened on a primary";
+            } catch (const DatabaseError &e) {
+                EXPECT_TRUE(e.message().contains(QLatin1String("standby"))) << e.message().toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/db/SchemaInstaller.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 #include <atomic>
 #include <gtest/gtest.h>
 
@@ -38,6 +39,14 @@ ConnectionUri TestDatabase::freshUri()
         throw std::runtime_error("QUORVANT_TEST_PG is not set: run the tests through scripts/test");
     return ConnectionUri::parse(server).withDatabase(
         QStringLiteral("qv_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(n));
+}
+
+QString TestDatabase::clusterUri(const ConnectionUri &server, const QString &gone, const QString &attrs)
+{
+    const QString port = server.port() ? QStringLiteral(":%1").arg(server.port()) : QString();
+    return QStringLiteral("postgresql://%1@%2%3,%4%3/%5?target_session_attrs=%6")
+        .arg(server.user(), QString::fromUtf8(QUrl::toPercentEncoding(gone)), port,
+             QString::fromUtf8(QUrl::toPercentEncoding(server.host())), server.databaseName(), attrs);
 }
 
 TestDatabase::TestDatabase(bool demo, const QString &alias) : m_uri(freshUri())

@@ -21,6 +21,9 @@ public:
     static platform::Dialect::Backend backend();
     // A new, empty database location of the backend under test.
     static platform::ConnectionUri freshUri();
+    // A cluster's URI for a PostgreSQL test database: a socket folder with
+    // no server (gone), then the test's server, with target_session_attrs.
+    static QString clusterUri(const platform::ConnectionUri &server, const QString &gone, const QString &attrs);
 
     platform::Database &db() { return *m_db; }
     const platform::ConnectionUri &uri() const { return m_uri; }
