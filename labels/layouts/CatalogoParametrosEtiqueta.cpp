@@ -1,4 +1,4 @@
-#include "labels/CatalogoParametrosEtiqueta.h"
+#include "labels/layouts/CatalogoParametrosEtiqueta.h"
 
 #include "platform/text/Variants.h"
 #include "session/CommonRoutines.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labels/TParametrosEtiquetaList.h"
+#include "labels/layouts/TParametrosEtiquetaList.h"
 
 #include <QString>
 #include <QStringList>

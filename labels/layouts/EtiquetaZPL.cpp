@@ -1,7 +1,7 @@
-#include "labels/EtiquetaZPL.h"
+#include "labels/layouts/EtiquetaZPL.h"
 
-#include "labels/PortaImpressora.h"
-#include "labels/SpoolerCups.h"
+#include "labels/printers/PortaImpressora.h"
+#include "labels/printers/SpoolerCups.h"
 #include "platform/db/Query.h"
 #include "platform/text/FloatToStr.h"
 #include "platform/text/Variants.h"

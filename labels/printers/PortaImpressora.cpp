@@ -1,4 +1,4 @@
-#include "labels/PortaImpressora.h"
+#include "labels/printers/PortaImpressora.h"
 
 #include "platform/devices/DeviceMap.h"
 #include "platform/process/Settings.h"

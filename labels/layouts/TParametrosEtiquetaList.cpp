@@ -1,4 +1,4 @@
-#include "labels/TParametrosEtiquetaList.h"
+#include "labels/layouts/TParametrosEtiquetaList.h"
 
 #include <QLocale>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "labels/TrabalhadorEtiqueta.h"
+#include "labels/job/TrabalhadorEtiqueta.h"
 
 #include "platform/db/Database.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labels/TFieldType.h"
+#include "labels/layouts/TFieldType.h"
 
 #include <QString>
 #include <QVariant>

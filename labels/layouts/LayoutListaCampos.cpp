@@ -1,7 +1,7 @@
-#include "labels/LayoutListaCampos.h"
+#include "labels/layouts/LayoutListaCampos.h"
 
-#include "labels/CatalogoParametrosEtiqueta.h"
-#include "labels/EtiquetaZPL.h"
+#include "labels/layouts/CatalogoParametrosEtiqueta.h"
+#include "labels/layouts/EtiquetaZPL.h"
 #include "platform/db/Query.h"
 #include "platform/text/AnsiCodePage.h"
 #include "platform/text/FloatToStr.h"

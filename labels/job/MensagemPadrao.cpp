@@ -1,4 +1,4 @@
-#include "labels/MensagemPadrao.h"
+#include "labels/job/MensagemPadrao.h"
 
 #include "platform/ui/OperatorUi.h"
 

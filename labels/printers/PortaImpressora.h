@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labels/FalhaPorta.h"
+#include "labels/printers/FalhaPorta.h"
 
 #include <QByteArray>
 #include <QString>

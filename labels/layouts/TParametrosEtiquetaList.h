@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labels/TParametrosEtiqueta.h"
+#include "labels/layouts/TParametrosEtiqueta.h"
 
 #include <QtGlobal>
 #include <memory>

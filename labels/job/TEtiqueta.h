@@ -1,7 +1,7 @@
 #pragma once
 
-#include "labels/TLoteAbate.h"
-#include "labels/TelaEtiqueta.h"
+#include "labels/job/TLoteAbate.h"
+#include "labels/job/TelaEtiqueta.h"
 #include "recording/DesfechoImpressao.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "labels/RastreioOrigem.h"
+#include "labels/validation/RastreioOrigem.h"
 
 #include "platform/db/Query.h"
 

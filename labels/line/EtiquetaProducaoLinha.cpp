@@ -1,8 +1,8 @@
-#include "labels/EtiquetaProducaoLinha.h"
+#include "labels/line/EtiquetaProducaoLinha.h"
 
 #include "errors/CatalogoErros.h"
-#include "labels/TGeraEtiquetaTesteira.h"
-#include "labels/TrabalhadorEtiqueta.h"
+#include "labels/job/TGeraEtiquetaTesteira.h"
+#include "labels/job/TrabalhadorEtiqueta.h"
 #include "platform/db/Query.h"
 #include "platform/text/StrToFloat.h"
 #include "platform/text/Variants.h"

@@ -1,6 +1,6 @@
-#include "labels/ValidacaoEtiqueta.h"
+#include "labels/validation/ValidacaoEtiqueta.h"
 
-#include "labels/RastreioOrigem.h"
+#include "labels/validation/RastreioOrigem.h"
 #include "platform/db/Query.h"
 #include "platform/text/DateTimeFormat.h"
 #include "platform/text/FloatToStr.h"

@@ -1,6 +1,6 @@
-#include "labels/EtiquetaErro.h"
+#include "labels/line/EtiquetaErro.h"
 
-#include "labels/TGeraEtiquetaTesteira.h"
+#include "labels/job/TGeraEtiquetaTesteira.h"
 #include "recording/ValoresLinha.h"
 #include "session/CommonRoutines.h"
 

@@ -1,4 +1,4 @@
-#include "labels/SpoolerCups.h"
+#include "labels/printers/SpoolerCups.h"
 
 #include "platform/process/Settings.h"
 

@@ -1,4 +1,4 @@
-#include "labels/ExecucaoPrincipal.h"
+#include "labels/job/ExecucaoPrincipal.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -1,4 +1,4 @@
-#include "labels/TFixCriticalSection.h"
+#include "labels/job/TFixCriticalSection.h"
 
 TFixCriticalSection &TFixCriticalSection::instancia()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labels/TRastreioOrigem.h"
+#include "labels/validation/TRastreioOrigem.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "labels/TEtiqueta.h"
-#include "labels/TParametrosEtiqueta.h"
+#include "labels/job/TEtiqueta.h"
+#include "labels/layouts/TParametrosEtiqueta.h"
 
 #include <QStringList>
 #include <vector>
