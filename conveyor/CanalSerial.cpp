@@ -2,8 +2,10 @@
 
 #include "conveyor/ConsultaPreEtiqueta.h"
 #include "errors/CatalogoErros.h"
-#include "peripherals/Rotinas.h"
+#include "peripherals/ParametrizacaoPeriferico.h"
+#include "peripherals/RotinasPorta.h"
 #include "peripherals/TBalanca.h"
+#include "peripherals/TextoRecebido.h"
 #include "platform/devices/ClientSocket.h"
 #include "platform/devices/MessageFramer.h"
 #include "platform/devices/PacketSplitter.h"

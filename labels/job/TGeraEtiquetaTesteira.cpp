@@ -10,7 +10,7 @@
 #include "labels/printers/PortaImpressora.h"
 #include "labels/printers/SpoolerCups.h"
 #include "labels/validation/ValidacaoEtiqueta.h"
-#include "peripherals/Rotinas.h"
+#include "peripherals/DiretorioTemporario.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/text/AnsiCodePage.h"
