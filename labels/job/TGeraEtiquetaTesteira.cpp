@@ -110,72 +110,8 @@ void TGeraEtiquetaTesteira::Execute()
         for (int i = 0; i < etiqueta.qtdEtiquetas; ++i) {
             if (m_parada.stop_requested())
                 break;
-            ++etiqueta.iteracaoEtiquetas;
-            if (etiqueta.numeroCaixa.toUpper() != QLatin1String("ISENTO") &&
-                (etiqueta.numeroCaixa.isEmpty() || etiqueta.iteracaoEtiquetas > 1))
-                etiqueta.numeroCaixa = NovoNumeroCaixa();
-            validouEtq = true;
-            if (etiqueta.validaTesteira) {
-                ValidarEtiqueta();
-                if (etiqueta.etiquetaRetornoMateriaPrima) {
-                    etiqueta.pesoRetornoMateriaPrima -= etiqueta.pesoLiquido;
-                    etiqueta.qtdeEtiquetaRetorno -= 1;
-                    if (!validouEtq)
-                        break;
-                }
-            }
-            m_registro->NovaEtiqueta();
-            if (validouEtq && (etiqueta.geraLoteEntrada || etiqueta.atualizaPrateleira ||
-                               (etiqueta.atualizaLoteAbate == 1 && !etiqueta.listaLoteAbate.isEmpty())))
-                m_registro->Inicia();
-            if (validouEtq && etiqueta.geraLoteEntrada) {
-                etiqueta.producao = 1;
-                GerarLoteEntrada();
-            }
-            if (etiqueta.atualizaLoteAbate == 1)
-                GravarLoteAbate();
-            if (validouEtq && etiqueta.atualizaPrateleira)
-                AlocarPrateleira();
-            ConcluirEntrada();
-            bool impressa = true;
-            if (validouEtq && etiqueta.imprimeTesteira) {
-                if (etiqueta.seta2ViaImpressa)
-                    MarcaSegundaVia(1);
-                m_ultimaMensagem.clear();
-                m_avisoFila.clear();
-                // A ZPL label that does not come out undoes nothing: the box
-                // stays recorded and a second copy prints it. A field-list
-                // label cancels its entry where it failed.
-                impressa = ImprimirEtiqueta(false) && ImprimirEtiqueta(true);
-                InformarImpressao(impressa);
-                if (!impressa && etiqueta.seta2ViaImpressa)
-                    MarcaSegundaVia(0);
-            }
-            if (etiqueta.tela) {
-                const auto tela = etiqueta.tela;
-                const QString status = QStringLiteral("Etiquetas Impressas: %1 de %2")
-                                           .arg(etiqueta.iteracaoEtiquetas)
-                                           .arg(etiqueta.qtdEtiquetas);
-                ExecucaoPrincipal::executa(
-                    [tela, status] {
-                        tela->AvancarBarraProgressao();
-                        tela->AtualizarStatusImpressas(status);
-                        tela->AtualizarRastreabilidade();
-                        tela->AtualizarResumo();
-                    },
-                    m_parada);
-                bool pallet = true;
-                ExecucaoPrincipal::executa([tela, &pallet] { pallet = tela->AtualizarPallet(); }, m_parada);
-                if (!pallet)
-                    MostrarMensagem(QStringLiteral("Problemas com a impressão da Etiqueta Pallet!"), 20);
-                naTela(&TelaEtiqueta::AtualizarSaldoProducao);
-                if (validouEtq && impressa && tela->temConfirmaPesagem()) {
-                    naTela(&TelaEtiqueta::MostrarConfirmaPesagem);
-                    QThread::msleep(800);
-                    naTela(&TelaEtiqueta::OcultarConfirmaPesagem);
-                }
-            }
-            etiqueta.retornoValidacaoTesteira = validouEtq && impressa;
+            if (!ProduzirEtiqueta())
+                break;
         }
     } catch (const Interrompe &) {
     } catch (const std::exception &e) {
@@ -183,6 +119,100 @@ void TGeraEtiquetaTesteira::Execute()
         // step had something to say.
         qCWarning(lcJob) << "label job of box" << etiqueta.numeroCaixa << "ended on:" << e.what();
     }
+    EncerrarExecucao();
+    if (trava.owns_lock())
+        trava.unlock();
+    // A worker's creator waits on this; a job on its own thread is waited on
+    // through the thread's end.
+    m_terminado.set_value();
+}
+
+bool TGeraEtiquetaTesteira::ProduzirEtiqueta()
+{
+    ++etiqueta.iteracaoEtiquetas;
+    if (etiqueta.numeroCaixa.toUpper() != QLatin1String("ISENTO") &&
+        (etiqueta.numeroCaixa.isEmpty() || etiqueta.iteracaoEtiquetas > 1))
+        etiqueta.numeroCaixa = NovoNumeroCaixa();
+    validouEtq = true;
+    if (etiqueta.validaTesteira) {
+        ValidarEtiqueta();
+        if (etiqueta.etiquetaRetornoMateriaPrima) {
+            etiqueta.pesoRetornoMateriaPrima -= etiqueta.pesoLiquido;
+            etiqueta.qtdeEtiquetaRetorno -= 1;
+            if (!validouEtq)
+                return false;
+        }
+    }
+    RegistrarEntrada();
+    bool impressa = true;
+    if (validouEtq && etiqueta.imprimeTesteira)
+        impressa = ImprimirEtiquetas();
+    if (etiqueta.tela)
+        AtualizarTela(impressa);
+    etiqueta.retornoValidacaoTesteira = validouEtq && impressa;
+    return true;
+}
+
+void TGeraEtiquetaTesteira::RegistrarEntrada()
+{
+    m_registro->NovaEtiqueta();
+    if (validouEtq && (etiqueta.geraLoteEntrada || etiqueta.atualizaPrateleira ||
+                       (etiqueta.atualizaLoteAbate == 1 && !etiqueta.listaLoteAbate.isEmpty())))
+        m_registro->Inicia();
+    if (validouEtq && etiqueta.geraLoteEntrada) {
+        etiqueta.producao = 1;
+        GerarLoteEntrada();
+    }
+    if (etiqueta.atualizaLoteAbate == 1)
+        GravarLoteAbate();
+    if (validouEtq && etiqueta.atualizaPrateleira)
+        AlocarPrateleira();
+    ConcluirEntrada();
+}
+
+bool TGeraEtiquetaTesteira::ImprimirEtiquetas()
+{
+    if (etiqueta.seta2ViaImpressa)
+        MarcaSegundaVia(1);
+    m_ultimaMensagem.clear();
+    m_avisoFila.clear();
+    // A ZPL label that does not come out undoes nothing: the box stays
+    // recorded and a second copy prints it. A field-list label cancels its
+    // entry where it failed.
+    const bool impressa = ImprimirEtiqueta(false) && ImprimirEtiqueta(true);
+    InformarImpressao(impressa);
+    if (!impressa && etiqueta.seta2ViaImpressa)
+        MarcaSegundaVia(0);
+    return impressa;
+}
+
+void TGeraEtiquetaTesteira::AtualizarTela(bool impressa)
+{
+    const auto tela = etiqueta.tela;
+    const QString status =
+        QStringLiteral("Etiquetas Impressas: %1 de %2").arg(etiqueta.iteracaoEtiquetas).arg(etiqueta.qtdEtiquetas);
+    ExecucaoPrincipal::executa(
+        [tela, status] {
+            tela->AvancarBarraProgressao();
+            tela->AtualizarStatusImpressas(status);
+            tela->AtualizarRastreabilidade();
+            tela->AtualizarResumo();
+        },
+        m_parada);
+    bool pallet = true;
+    ExecucaoPrincipal::executa([tela, &pallet] { pallet = tela->AtualizarPallet(); }, m_parada);
+    if (!pallet)
+        MostrarMensagem(QStringLiteral("Problemas com a impressão da Etiqueta Pallet!"), 20);
+    naTela(&TelaEtiqueta::AtualizarSaldoProducao);
+    if (validouEtq && impressa && tela->temConfirmaPesagem()) {
+        naTela(&TelaEtiqueta::MostrarConfirmaPesagem);
+        QThread::msleep(800);
+        naTela(&TelaEtiqueta::OcultarConfirmaPesagem);
+    }
+}
+
+void TGeraEtiquetaTesteira::EncerrarExecucao()
+{
     // An entry still open goes: a step ended the job before it was kept.
     try {
         m_registro->NovaEtiqueta();
@@ -196,11 +226,6 @@ void TGeraEtiquetaTesteira::Execute()
     if (!TrabalhadorEtiqueta::mantemConexao(dataBaseNameThread))
         if (platform::Database *db = platform::Database::find(dataBaseNameThread))
             db->close();
-    if (trava.owns_lock())
-        trava.unlock();
-    // A worker's creator waits on this; a job on its own thread is waited on
-    // through the thread's end.
-    m_terminado.set_value();
 }
 
 void TGeraEtiquetaTesteira::PrepararExecucao()

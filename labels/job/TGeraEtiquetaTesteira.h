@@ -65,6 +65,17 @@ private:
     TGeraEtiquetaTesteira(TEtiqueta etq, bool etqInterna, std::stop_token parada);
     void Execute();
     void PrepararExecucao();
+    // One label of the request: numbered, validated, its entry recorded,
+    // printed, the screen refreshed. False ends the request (a return box
+    // that failed its validation).
+    bool ProduzirEtiqueta();
+    void RegistrarEntrada();
+    // Both copies of the label; whether they came out.
+    bool ImprimirEtiquetas();
+    void AtualizarTela(bool impressa);
+    // After the last label or a step that ended the job: the open entry
+    // rolled back, the deferred messages shown, the connection closed.
+    void EncerrarExecucao();
     QString NovoNumeroCaixa();
     void ValidarEtiqueta();
     void GerarLoteEntrada();
