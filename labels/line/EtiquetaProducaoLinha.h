@@ -1,5 +1,6 @@
 #pragma once
 
+#include "labels/job/TEtiqueta.h"
 #include "recording/ContextoLinha.h"
 #include "recording/EtiquetaProducao.h"
 
@@ -31,6 +32,13 @@ public:
     double BuscaLayoutEtiqueta(const DadosLeitura &dados) const;
 
 private:
+    // The label request of the reading's box. Also settles the reading's
+    // movement species (their defaults) and switches its weight limits off.
+    TEtiqueta PreencheEtiqueta(DadosLeitura &dados) const;
+    // The movement's species and type, by the lot's operation.
+    static void PreencheMovimento(TEtiqueta &etq, DadosLeitura &dados);
+    // Runs the job on the line's label worker and waits for its end.
+    void ImprimeEtiqueta(TEtiqueta etq);
     void monitora(const QString &texto) const;
 
     ContextoLinha m_contexto;
