@@ -119,6 +119,42 @@ LayoutListaCampos::Resultado LayoutListaCampos::Gera(const TEtiqueta &etiqueta, 
     binda(dados, etiqueta);
     dados.open();
 
+    const QStringList itens = ItensSelecao(dados);
+    // The subquery's alias is required by PostgreSQL and harmless elsewhere.
+    const QString composto =
+        itens.isEmpty() ? QStringLiteral("SELECT NULL LINHA FROM (") + sqlDados + QStringLiteral(") DADOS_LAYOUT")
+                        : QStringLiteral("SELECT ") + itens.join(QStringLiteral(", \r")) + QStringLiteral("   FROM (") +
+                              sqlDados + QStringLiteral(") DADOS_LAYOUT");
+    platform::Query etiquetaQ(m_databaseName);
+    etiquetaQ.setSql(composto);
+    for (int i = 0; i < dados.paramCount(); ++i) {
+        if (platform::Param *p = etiquetaQ.findParam(dados.param(i).name()))
+            p->setValue(dados.param(i).value());
+    }
+    etiquetaQ.open();
+
+    if (etiquetaQ.isEmpty()) {
+        m_mensagem = MensagemVazio(dados);
+        return Resultado::Vazio;
+    }
+
+    QFile arquivoEtiqueta(arquivo);
+    if (!arquivoEtiqueta.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(arquivo, arquivoEtiqueta.errorString()).toStdString());
+    if (m_direto) {
+        arquivoEtiqueta.close();
+        return EnviaDireto(etiquetaQ, etiqueta.portaImpressora);
+    }
+    EscreveArquivo(etiquetaQ, arquivoEtiqueta);
+    arquivoEtiqueta.close();
+    if (arquivoEtiqueta.error() != QFileDevice::NoError)
+        throw std::runtime_error(arquivoEtiqueta.errorString().toStdString());
+    return Resultado::Arquivo;
+}
+
+QStringList LayoutListaCampos::ItensSelecao(platform::Query &dados)
+{
     platform::Query campos(m_databaseName);
     campos.setSql(QStringLiteral("SELECT /*PRG #8214*/ r.ordem ordem_registro, c.ID_LAYOUT_EXP_CAMPO, "
                                  "c.ID_LAYOUT_EXP_REGISTRO, c.ORDEM, c.TIPO,\n"
@@ -166,53 +202,43 @@ LayoutListaCampos::Resultado LayoutListaCampos::Gera(const TEtiqueta &etiqueta, 
         if (!item.isEmpty())
             itens << item;
     }
-    // The subquery's alias is required by PostgreSQL and harmless elsewhere.
-    const QString composto =
-        itens.isEmpty() ? QStringLiteral("SELECT NULL LINHA FROM (") + sqlDados + QStringLiteral(") DADOS_LAYOUT")
-                        : QStringLiteral("SELECT ") + itens.join(QStringLiteral(", \r")) + QStringLiteral("   FROM (") +
-                              sqlDados + QStringLiteral(") DADOS_LAYOUT");
-    platform::Query etiquetaQ(m_databaseName);
-    etiquetaQ.setSql(composto);
-    for (int i = 0; i < dados.paramCount(); ++i) {
-        if (platform::Param *p = etiquetaQ.findParam(dados.param(i).name()))
-            p->setValue(dados.param(i).value());
-    }
-    etiquetaQ.open();
+    return itens;
+}
 
-    if (etiquetaQ.isEmpty()) {
-        QString m = QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (") +
-                    platform::floatToStr(m_idLayout) + QStringLiteral(") ! Parametros: ");
-        for (int i = 0; i < dados.paramCount(); ++i)
-            m += dados.param(i).name() + QStringLiteral(" = ") + platform::varToStr(dados.param(i).value()) +
-                 QLatin1Char('\r');
-        m += QStringLiteral("Total parametros: ") + QString::number(dados.paramCount());
-        m_mensagem = m;
-        return Resultado::Vazio;
-    }
+QString LayoutListaCampos::MensagemVazio(platform::Query &dados) const
+{
+    QString m = QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (") +
+                platform::floatToStr(m_idLayout) + QStringLiteral(") ! Parametros: ");
+    for (int i = 0; i < dados.paramCount(); ++i)
+        m += dados.param(i).name() + QStringLiteral(" = ") + platform::varToStr(dados.param(i).value()) +
+             QLatin1Char('\r');
+    m += QStringLiteral("Total parametros: ") + QString::number(dados.paramCount());
+    return m;
+}
 
-    QFile arquivoEtiqueta(arquivo);
-    if (!arquivoEtiqueta.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(arquivo, arquivoEtiqueta.errorString()).toStdString());
+LayoutListaCampos::Resultado LayoutListaCampos::EnviaDireto(platform::Query &etiquetaQ, const QString &porta)
+{
+    const QStringList nomes = etiquetaQ.fieldNames();
+    QString texto;
+    for (etiquetaQ.first(); !etiquetaQ.eof(); etiquetaQ.next()) {
+        for (int c = 0; c < etiquetaQ.fieldCount(); ++c) {
+            const QString valor = etiquetaQ.field(c).asString();
+            texto += nomes.at(c).contains(QLatin1String("UNICODE")) ? HexParaTexto(valor.toLatin1()) : valor;
+        }
+    }
+    try {
+        m_aviso = EtiquetaZPL::EnviarParaPorta(texto, porta, true);
+    } catch (const std::runtime_error &e) {
+        m_mensagem = QString::fromUtf8(e.what());
+        return Resultado::DiretoFalhou;
+    }
+    return Resultado::Direto;
+}
+
+void LayoutListaCampos::EscreveArquivo(platform::Query &etiquetaQ, QFile &arquivoEtiqueta)
+{
     const QStringList nomes = etiquetaQ.fieldNames();
     const auto linhaDe = [](const QString &nome) { return nome.section(QLatin1Char('_'), 0, 0); };
-    if (m_direto) {
-        arquivoEtiqueta.close();
-        QString texto;
-        for (etiquetaQ.first(); !etiquetaQ.eof(); etiquetaQ.next()) {
-            for (int c = 0; c < etiquetaQ.fieldCount(); ++c) {
-                const QString valor = etiquetaQ.field(c).asString();
-                texto += nomes.at(c).contains(QLatin1String("UNICODE")) ? HexParaTexto(valor.toLatin1()) : valor;
-            }
-        }
-        try {
-            m_aviso = EtiquetaZPL::EnviarParaPorta(texto, etiqueta.portaImpressora, true);
-        } catch (const std::runtime_error &e) {
-            m_mensagem = QString::fromUtf8(e.what());
-            return Resultado::DiretoFalhou;
-        }
-        return Resultado::Direto;
-    }
     const auto escreve = [&](const QString &linha) {
         const QByteArray bytes = platform::AnsiCodePage::fromUnicode(apara(linha)) + QByteArrayLiteral("\r\n");
         if (arquivoEtiqueta.write(bytes) != bytes.size())
@@ -232,8 +258,4 @@ LayoutListaCampos::Resultado LayoutListaCampos::Gera(const TEtiqueta &etiqueta, 
         }
         escreve(pendente);
     }
-    arquivoEtiqueta.close();
-    if (arquivoEtiqueta.error() != QFileDevice::NoError)
-        throw std::runtime_error(arquivoEtiqueta.errorString().toStdString());
-    return Resultado::Arquivo;
 }

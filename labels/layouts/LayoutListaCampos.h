@@ -3,6 +3,13 @@
 #include "labels/job/TEtiqueta.h"
 
 #include <QString>
+#include <QStringList>
+
+class QFile;
+
+namespace platform {
+class Query;
+} // namespace platform
 
 // A field-list layout (zarvo_ven.LAYOUT_EXP with NOVO_LAYOUT other than 1):
 // records of constant or database fields, one output line per record and
@@ -44,6 +51,16 @@ public:
                                      const QString &formato, int tamanho, int ordemRegistro, bool unicode);
 
 private:
+    // The select list of the layout's fields over dados' columns; on from
+    // the first Unicode field, direto(). Throws for a field naming no column.
+    QStringList ItensSelecao(platform::Query &dados);
+    // The operator's message of an empty result, with the data's parameters.
+    QString MensagemVazio(platform::Query &dados) const;
+    // Direct mode: the label's text to porta.
+    Resultado EnviaDireto(platform::Query &etiquetaQ, const QString &porta);
+    // One line per record and row, in the workstation's code page.
+    void EscreveArquivo(platform::Query &etiquetaQ, QFile &arquivoEtiqueta);
+
     QString m_databaseName;
     double m_idLayout;
     QString m_sqlLayout;
