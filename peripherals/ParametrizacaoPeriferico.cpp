@@ -89,6 +89,127 @@ TControleFluxo ControleFluxoPorTexto(const QString &texto)
     return cfNenhum;
 }
 
+namespace {
+
+// The columns of the parameters' row, read by name.
+class Colunas
+{
+public:
+    explicit Colunas(platform::Query &q) : m_q(q) {}
+    QString texto(const char *coluna) const { return m_q.fieldByName(QLatin1String(coluna)).asString(); }
+    QString maiusculo(const char *coluna) const { return texto(coluna).toUpper(); }
+    qint32 inteiro(const char *coluna) const { return qint32(m_q.fieldByName(QLatin1String(coluna)).asInteger()); }
+    qint16 curto(const char *coluna) const { return qint16(inteiro(coluna)); }
+    double real(const char *coluna) const { return m_q.fieldByName(QLatin1String(coluna)).asFloat(); }
+    TParidadePeriferico paridade(const char *coluna) const { return ParidadePorTexto(texto(coluna)); }
+    TControleFluxo fluxo(const char *coluna) const { return ControleFluxoPorTexto(texto(coluna)); }
+
+private:
+    platform::Query &m_q;
+};
+
+// The scale: model, routine, port, message layout, serial or TCP/IP link.
+void lerBalanca(TParametrizacaoPeriferico &r, const Colunas &c)
+{
+    r.ArmazenaBuffer = c.inteiro("ARMAZENA_BUFFER") == 1;
+    r.Balanca = c.maiusculo("NOME_MODELO_BALANCA");
+    r.TipoRotinaBalanca = c.maiusculo("ROTINA");
+    r.PortaComunicacao = c.maiusculo("PORTA");
+    r.TempoEspera = c.inteiro("SLEEP");
+    r.CaracterEstab = c.texto("CARACTER_ESTAB").left(1);
+    r.CaracterOsc = c.texto("CARACTER_ZERADA").left(1);
+    r.MascaraStringPeso = c.texto("MASCARA_STRING_PESO");
+    r.UtilizaEstabilizacaoBalanca = c.inteiro("UTILIZA_ESTABILIZACAO_BALANCA");
+    r.UtilizaEstabilizacaoBalancao = c.inteiro("UTILIZA_ESTABILIZACAO_BALANCAO");
+    r.TamanhoBuffer = c.inteiro("TAMANHO_BUFFER");
+    r.TamanhoString = c.inteiro("TAMANHO_STRING");
+    r.NumeroDecimais = c.inteiro("NUMERO_DECIMAIS");
+    r.CaracterInicio = c.inteiro("INICIO_STRING");
+    r.CaracterFim = c.inteiro("FIM_STRING");
+    r.PosicoesInicioPeso = c.inteiro("POSICOES_PESO");
+    r.PosicoesInicioEstab = c.inteiro("POSICOES_ESTAB");
+    r.QuantidadeVerificacaoPeso = c.inteiro("QUANTIDADE_VERIFICACAO_PESO");
+    r.VariacaoVerificacaoPeso = c.inteiro("VARIACAO_VERIFICACAO_PESO");
+    r.BitsSegundos = c.inteiro("BITS_SEGUNDOS");
+    r.BitsDados = c.inteiro("BITS_DADOS");
+    r.BitsParada = c.real("BITS_PARADA");
+    r.Paridade = c.paridade("PARIDADE");
+    r.ControleFluxo = c.fluxo("CONTROLE_FLUXO");
+    r.IntervaloPeso = c.inteiro("INTERVALO_PESO");
+    r.FormaEnvioPeso = c.inteiro("FORMA_ENVIO_PESO");
+    r.PosicaoInicioIndicadorPesagem = c.inteiro("POSICAO_INICIO_SEQ_PESAGEM");
+    r.TamanhoIndicadorPesagem = c.inteiro("TAMANHO_SEQ_PESAGEM");
+    r.ComandoLeituraPrix = c.curto("COMANDO_LEITURA_BALANCA");
+    r.protocoloBalancaPrix = c.curto("PROTOCOLO_CAPTURA_PESO");
+    r.trocarProdBalancaZerada = c.curto("TROCAR_PROD_BALANCA_ZERADA");
+    r.protocoloCapturaPeso = c.curto("PROTOCOLO_CAPTURA_PESO");
+    r.balancaComunicacao = c.texto("COMUNICACAO");
+    r.balancaIP = c.texto("IP");
+    r.balancaIpPorta = c.curto("IP_PORTA");
+    r.detectar_porta_serial = c.curto("detectar_porta_serial");
+}
+
+// The readers: the first, the second and the pH meter's.
+void lerLeitores(TParametrizacaoPeriferico &r, const Colunas &c)
+{
+    r.PortaComunicacaoLeitor = c.maiusculo("PORTA_LEITOR");
+    r.TipoLeitor = c.texto("TIPO_LEITOR");
+    r.StringInicioLeitor = c.texto("STRING_INICIO_LEITOR");
+    r.StringFimLeitor = c.texto("STRING_FIM_LEITOR");
+    r.BitsSegundosLeitor = c.inteiro("BITS_SEGUNDOS_LEITOR");
+    r.BitsDadosLeitor = c.inteiro("BITS_DADOS_LEITOR");
+    r.BitsParadaLeitor = c.real("BITS_PARADA_LEITOR");
+    r.ParidadeLeitor = c.paridade("PARIDADE_LEITOR");
+    r.ControleFluxoLeitor = c.fluxo("CONTROLE_FLUXO_LEITOR");
+    r.EnviarFeedBackLeitorSerial = c.inteiro("ENVIAR_FEEDBACK_LEITOR_SERIAL");
+    r.AtivaLeitor2 = c.inteiro("ATIVA_LEITOR_2");
+    r.PortaComunicacaoLeitor2 = c.maiusculo("PORTA_LEITOR_2");
+    r.TipoLeitor2 = c.texto("TIPO_LEITOR_2");
+    r.StringInicioLeitor2 = c.texto("STRING_INICIO_LEITOR_2");
+    r.StringFimLeitor2 = c.texto("STRING_FIM_LEITOR_2");
+    r.BitsSegundosLeitor2 = c.inteiro("BITS_SEGUNDOS_LEITOR_2");
+    r.BitsDadosLeitor2 = c.inteiro("BITS_DADOS_LEITOR_2");
+    r.BitsParadaLeitor2 = c.real("BITS_PARADA_LEITOR_2");
+    r.ParidadeLeitor2 = c.paridade("PARIDADE_LEITOR_2");
+    r.ControleFluxoLeitor2 = c.fluxo("CONTROLE_FLUXO_LEITOR_2");
+    r.EnviarFeedBackLeitorSerial2 = c.inteiro("ENV_FEEDBACK_LEITOR_SERIAL_2");
+    r.PortaComunicacaoLeitorPH = c.maiusculo("PORTA_LEITOR_PH");
+    r.TipoLeitorPH = c.texto("TIPO_LEITOR_PH");
+    r.BitsSegundosLeitorPH = c.inteiro("BITS_SEGUNDOS_LEITOR_PH");
+    r.BitsDadosLeitorPH = c.inteiro("BITS_DADOS_LEITOR_PH");
+    r.BitsParadaLeitorPH = c.real("BITS_PARADA_LEITOR_PH");
+    r.ParidadeLeitorPH = c.paridade("PARIDADE_LEITOR_PH");
+    r.ControleFluxoLeitorPH = c.fluxo("CONTROLE_FLUXO_LEITOR_PH");
+    r.TerminalPossuiLeitorPH = c.inteiro("UTILIZA_LEITOR_PH");
+    r.StringInicioLeitorPH = c.texto("STRING_INICIO_LEITOR_PH");
+    r.StringFimLeitorPH = c.texto("STRING_FIM_LEITOR_PH");
+    r.TamanhoMedicaoPH = c.inteiro("TAMANHO_MEDICAO_PH");
+    r.PosicaoInicioMedicaoPH = c.inteiro("POSICAO_INICIO_MEDICAO_PH");
+    r.NumeroDecimaisMedicaoPH = c.inteiro("NUMERO_DECIMAIS_MEDICAO_PH");
+}
+
+// The carcass classification equipment.
+void lerEquipamentoClassificacao(TParametrizacaoPeriferico &r, const Colunas &c)
+{
+    r.EquipClasConfirmacaoAuto = c.inteiro("EQUIP_CLAS_CONFIRMACAO_AUTO") == 1;
+    r.EquipClasCarcIniStr = c.texto("EQUIP_CLAS_CARC_INI_STR");
+    r.EquipClasCarcFimStr = c.texto("EQUIP_CLAS_CARC_FIM_STR");
+    r.EquipClasPortaComunicacao = c.maiusculo("EQUIP_CLAS_PORTA");
+    r.EquipClasBitsSegundos = c.inteiro("EQUIP_CLAS_BITS_SEGUNDOS");
+    r.EquipClasBitsDados = c.inteiro("EQUIP_CLAS_BITS_DADOS");
+    r.EquipClasBitsParada = c.inteiro("EQUIP_CLAS_BITS_PARADA");
+    r.EquipClasParidade = c.paridade("EQUIP_CLAS_PARIDADE");
+    r.EquipClasControleFluxo = c.fluxo("EQUIP_CLAS_CONTROLE_FLUXO");
+    r.PosicaoInicialToucinho = c.curto("EQUIP_CLAS_INICIO_TOUCINHO");
+    r.TamanhoToucinho = c.curto("EQUIP_CLAS_TAMANHO_TOUCINHO");
+    r.PosicaoInicialLombo = c.curto("EQUIP_CLAS_INICIO_LOMBO");
+    r.TamanhoLombo = c.curto("EQUIP_CLAS_TAMANHO_LOMBO");
+    r.PosicaoCarneMagra = c.curto("EQUIP_CLAS_INICIO_PCM");
+    r.TamanhoCarneMagra = c.curto("EQUIP_CLAS_TAMANHO_PCM");
+}
+
+} // namespace
+
 TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(qint32 CodigoEmpresa, const QString &NomeEstacao,
                                                            qint32 ItemBalanca)
 {
@@ -107,107 +228,18 @@ TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(qint32 CodigoEmpresa,
     if (q.eof())
         return r;
 
-    auto texto = [&q](const char *coluna) { return q.fieldByName(QLatin1String(coluna)).asString(); };
-    auto maiusculo = [&texto](const char *coluna) { return texto(coluna).toUpper(); };
-    auto inteiro = [&q](const char *coluna) { return qint32(q.fieldByName(QLatin1String(coluna)).asInteger()); };
-    auto curto = [&inteiro](const char *coluna) { return qint16(inteiro(coluna)); };
-    auto real = [&q](const char *coluna) { return q.fieldByName(QLatin1String(coluna)).asFloat(); };
-    auto paridade = [&texto](const char *coluna) { return ParidadePorTexto(texto(coluna)); };
-    auto fluxo = [&texto](const char *coluna) { return ControleFluxoPorTexto(texto(coluna)); };
-
+    const Colunas c(q);
     r.Parametrizado = true;
-    r.ArmazenaBuffer = inteiro("ARMAZENA_BUFFER") == 1;
-    r.Balanca = maiusculo("NOME_MODELO_BALANCA");
-    r.TipoRotinaBalanca = maiusculo("ROTINA");
-    r.PortaComunicacao = maiusculo("PORTA");
-    r.TempoEspera = inteiro("SLEEP");
-    r.CaracterEstab = texto("CARACTER_ESTAB").left(1);
-    r.CaracterOsc = texto("CARACTER_ZERADA").left(1);
-    r.MascaraStringPeso = texto("MASCARA_STRING_PESO");
-    r.UtilizaEstabilizacaoBalanca = inteiro("UTILIZA_ESTABILIZACAO_BALANCA");
-    r.UtilizaEstabilizacaoBalancao = inteiro("UTILIZA_ESTABILIZACAO_BALANCAO");
-    r.TamanhoBuffer = inteiro("TAMANHO_BUFFER");
-    r.TamanhoString = inteiro("TAMANHO_STRING");
-    r.NumeroDecimais = inteiro("NUMERO_DECIMAIS");
-    r.CaracterInicio = inteiro("INICIO_STRING");
-    r.CaracterFim = inteiro("FIM_STRING");
-    r.PosicoesInicioPeso = inteiro("POSICOES_PESO");
-    r.PosicoesInicioEstab = inteiro("POSICOES_ESTAB");
-    r.QuantidadeVerificacaoPeso = inteiro("QUANTIDADE_VERIFICACAO_PESO");
-    r.VariacaoVerificacaoPeso = inteiro("VARIACAO_VERIFICACAO_PESO");
-    r.BitsSegundos = inteiro("BITS_SEGUNDOS");
-    r.BitsDados = inteiro("BITS_DADOS");
-    r.BitsParada = real("BITS_PARADA");
-    r.Paridade = paridade("PARIDADE");
-    r.ControleFluxo = fluxo("CONTROLE_FLUXO");
-    r.IntervaloPeso = inteiro("INTERVALO_PESO");
-    r.PortaComunicacaoLeitor = maiusculo("PORTA_LEITOR");
-    r.TipoLeitor = texto("TIPO_LEITOR");
-    r.StringInicioLeitor = texto("STRING_INICIO_LEITOR");
-    r.StringFimLeitor = texto("STRING_FIM_LEITOR");
-    r.BitsSegundosLeitor = inteiro("BITS_SEGUNDOS_LEITOR");
-    r.BitsDadosLeitor = inteiro("BITS_DADOS_LEITOR");
-    r.BitsParadaLeitor = real("BITS_PARADA_LEITOR");
-    r.ParidadeLeitor = paridade("PARIDADE_LEITOR");
-    r.ControleFluxoLeitor = fluxo("CONTROLE_FLUXO_LEITOR");
-    r.EnviarFeedBackLeitorSerial = inteiro("ENVIAR_FEEDBACK_LEITOR_SERIAL");
-    r.FormaEnvioPeso = inteiro("FORMA_ENVIO_PESO");
-    r.PosicaoInicioIndicadorPesagem = inteiro("POSICAO_INICIO_SEQ_PESAGEM");
-    r.TamanhoIndicadorPesagem = inteiro("TAMANHO_SEQ_PESAGEM");
-    r.AtivaLeitor2 = inteiro("ATIVA_LEITOR_2");
-    r.PortaComunicacaoLeitor2 = maiusculo("PORTA_LEITOR_2");
-    r.TipoLeitor2 = texto("TIPO_LEITOR_2");
-    r.StringInicioLeitor2 = texto("STRING_INICIO_LEITOR_2");
-    r.StringFimLeitor2 = texto("STRING_FIM_LEITOR_2");
-    r.BitsSegundosLeitor2 = inteiro("BITS_SEGUNDOS_LEITOR_2");
-    r.BitsDadosLeitor2 = inteiro("BITS_DADOS_LEITOR_2");
-    r.BitsParadaLeitor2 = real("BITS_PARADA_LEITOR_2");
-    r.ParidadeLeitor2 = paridade("PARIDADE_LEITOR_2");
-    r.ControleFluxoLeitor2 = fluxo("CONTROLE_FLUXO_LEITOR_2");
-    r.EnviarFeedBackLeitorSerial2 = inteiro("ENV_FEEDBACK_LEITOR_SERIAL_2");
-    r.PortaComunicacaoLeitorPH = maiusculo("PORTA_LEITOR_PH");
-    r.TipoLeitorPH = texto("TIPO_LEITOR_PH");
-    r.BitsSegundosLeitorPH = inteiro("BITS_SEGUNDOS_LEITOR_PH");
-    r.BitsDadosLeitorPH = inteiro("BITS_DADOS_LEITOR_PH");
-    r.BitsParadaLeitorPH = real("BITS_PARADA_LEITOR_PH");
-    r.ParidadeLeitorPH = paridade("PARIDADE_LEITOR_PH");
-    r.ControleFluxoLeitorPH = fluxo("CONTROLE_FLUXO_LEITOR_PH");
-    r.TerminalPossuiLeitorPH = inteiro("UTILIZA_LEITOR_PH");
-    r.StringInicioLeitorPH = texto("STRING_INICIO_LEITOR_PH");
-    r.StringFimLeitorPH = texto("STRING_FIM_LEITOR_PH");
-    r.TamanhoMedicaoPH = inteiro("TAMANHO_MEDICAO_PH");
-    r.PosicaoInicioMedicaoPH = inteiro("POSICAO_INICIO_MEDICAO_PH");
-    r.NumeroDecimaisMedicaoPH = inteiro("NUMERO_DECIMAIS_MEDICAO_PH");
-    r.UsaSpoolImpressaoEtiqueta = inteiro("USA_SPOOL_IMPRESSAO_ETIQUETA") == 1;
-    r.TerminalSemPortaSerial = inteiro("TERMINAL_SEM_PORTA_SERIAL");
-    r.utilizaRFID = inteiro("UTILIZA_RFID");
-    r.EquipClasConfirmacaoAuto = inteiro("EQUIP_CLAS_CONFIRMACAO_AUTO") == 1;
-    r.EquipClasCarcIniStr = texto("EQUIP_CLAS_CARC_INI_STR");
-    r.EquipClasCarcFimStr = texto("EQUIP_CLAS_CARC_FIM_STR");
-    r.EquipClasPortaComunicacao = maiusculo("EQUIP_CLAS_PORTA");
-    r.EquipClasBitsSegundos = inteiro("EQUIP_CLAS_BITS_SEGUNDOS");
-    r.EquipClasBitsDados = inteiro("EQUIP_CLAS_BITS_DADOS");
-    r.EquipClasBitsParada = inteiro("EQUIP_CLAS_BITS_PARADA");
-    r.EquipClasParidade = paridade("EQUIP_CLAS_PARIDADE");
-    r.EquipClasControleFluxo = fluxo("EQUIP_CLAS_CONTROLE_FLUXO");
-    r.PosicaoInicialToucinho = curto("EQUIP_CLAS_INICIO_TOUCINHO");
-    r.TamanhoToucinho = curto("EQUIP_CLAS_TAMANHO_TOUCINHO");
-    r.PosicaoInicialLombo = curto("EQUIP_CLAS_INICIO_LOMBO");
-    r.TamanhoLombo = curto("EQUIP_CLAS_TAMANHO_LOMBO");
-    r.PosicaoCarneMagra = curto("EQUIP_CLAS_INICIO_PCM");
-    r.TamanhoCarneMagra = curto("EQUIP_CLAS_TAMANHO_PCM");
-    r.ComandoLeituraPrix = curto("COMANDO_LEITURA_BALANCA");
-    r.protocoloBalancaPrix = curto("PROTOCOLO_CAPTURA_PESO");
-    r.trocarProdBalancaZerada = curto("TROCAR_PROD_BALANCA_ZERADA");
-    r.protocoloCapturaPeso = curto("PROTOCOLO_CAPTURA_PESO");
-    r.portaImpressora1 = texto("PORTA_IMPRESSORA_1");
-    r.portaImpressora2 = texto("PORTA_IMPRESSORA_2");
-    r.balancaComunicacao = texto("COMUNICACAO");
-    r.balancaIP = texto("IP");
-    r.balancaIpPorta = curto("IP_PORTA");
-    r.terminalDIF = curto("TERMINAL_DIF");
-    r.detectar_porta_serial = curto("detectar_porta_serial");
-    r.id_parametro_balanca_item = real("ID_PARAMETRO_BALANCA_ITEM");
-    r.id_parametro_balanca = real("ID_PARAMETRO_BALANCA");
+    lerBalanca(r, c);
+    lerLeitores(r, c);
+    lerEquipamentoClassificacao(r, c);
+    r.UsaSpoolImpressaoEtiqueta = c.inteiro("USA_SPOOL_IMPRESSAO_ETIQUETA") == 1;
+    r.TerminalSemPortaSerial = c.inteiro("TERMINAL_SEM_PORTA_SERIAL");
+    r.utilizaRFID = c.inteiro("UTILIZA_RFID");
+    r.portaImpressora1 = c.texto("PORTA_IMPRESSORA_1");
+    r.portaImpressora2 = c.texto("PORTA_IMPRESSORA_2");
+    r.terminalDIF = c.curto("TERMINAL_DIF");
+    r.id_parametro_balanca_item = c.real("ID_PARAMETRO_BALANCA_ITEM");
+    r.id_parametro_balanca = c.real("ID_PARAMETRO_BALANCA");
     return r;
 }
