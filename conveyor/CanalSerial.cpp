@@ -300,7 +300,7 @@ LeituraEsteira CanalSerial::obtem(DadosLeitura &dados, const std::atomic_bool &p
         leitura = codigo;
     } else {
         leitura = StringLeitura::semCodigo();
-        dados.vERRO = ERROR_0019 + QStringLiteral(": ") + codigo;
+        dados.vERRO = MensagemErro0019(codigo);
     }
     if (leitura != StringLeitura::semCodigo() && !parada) {
         const StringLeitura lida(codigo);

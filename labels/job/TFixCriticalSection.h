@@ -14,7 +14,6 @@ public:
 
     void lock() { m_mutex.lock(); }
     void unlock() { m_mutex.unlock(); }
-    bool try_lock() { return m_mutex.try_lock(); }
 
 private:
     TFixCriticalSection() = default;

@@ -101,7 +101,7 @@ private:
     void naTela(void (TelaEtiqueta::*passo)());
 
     bool validouEtq = true;
-    bool etiquetaImpressa = false;
+    bool etiquetaImpressa = false; // the last print step's outcome, kept as the job's record; nothing reads it
     bool Impressaodll = false;
     int quantidadeEtiquetasInternas = 0;
     TEtiqueta etiqueta;

@@ -61,7 +61,9 @@ QString EnviarParaPorta(const QString &Texto, const QString &Porta, bool Unicode
 
 // A raw job of Texto's UTF-8 bytes on the first CUPS destination whose name
 // holds NomeImpressora (ignoring case; it stays the current printer), else
-// on the current printer. False when the job could not be queued.
+// on the current printer. False when the job could not be queued. One of
+// the layouts' published routines: the line and the label job print through
+// EnviarParaPorta instead.
 bool ImprimirSpoolRaw(const QString &NomeImpressora, const QString &Texto);
 
 } // namespace EtiquetaZPL
