@@ -16,7 +16,7 @@
 #include "Tempos.h"
 
 #include "errors/LogProducaoAutomatica.h"
-#include "labels/EtiquetaProducaoLinha.h"
+#include "labels/line/EtiquetaProducaoLinha.h"
 #include "platform/db/ConnectionUri.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"

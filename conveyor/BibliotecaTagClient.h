@@ -34,9 +34,6 @@ public:
     qint32 RemoveOPCItem(qint32 conexao, qint32 grupo, qint32 item) const;
     qint32 RemoveOPCGroup(qint32 conexao, qint32 grupo) const;
     qint32 DisconnectOPC(qint32 conexao) const;
-    // Looked up as the library offers them; the line needs neither.
-    bool temNumberOfOPCItems() const { return m_NumberOfOPCItems != nullptr; }
-    bool temGetOPCItemName() const { return m_GetOPCItemName != nullptr; }
 
 private:
     BibliotecaTagClient() = default;
@@ -50,6 +47,7 @@ private:
     decltype(&::RemoveOPCItem) m_RemoveOPCItem = nullptr;
     decltype(&::RemoveOPCGroup) m_RemoveOPCGroup = nullptr;
     decltype(&::DisconnectOPC) m_DisconnectOPC = nullptr;
+    // Looked up as the library offers them; the line needs neither.
     decltype(&::NumberOfOPCItems) m_NumberOfOPCItems = nullptr;
     decltype(&::GetOPCItemName) m_GetOPCItemName = nullptr;
 };

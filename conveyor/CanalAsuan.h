@@ -61,7 +61,6 @@ public:
     QString textoSincronizar() const override { return QStringLiteral("Processando Retorno..."); }
 
     bool conectado() const { return myconnectionhandle.load() != -1; }
-    int itensAdicionados() const { return mynumselecteditems; }
 
     void ConectaServidorOPC(const QString &servidor);
     void AdicionaItemOPC(const QString &item, int indice);

@@ -2,8 +2,10 @@
 
 #include "conveyor/ConsultaPreEtiqueta.h"
 #include "errors/CatalogoErros.h"
-#include "peripherals/Rotinas.h"
+#include "peripherals/ParametrizacaoPeriferico.h"
+#include "peripherals/RotinasPorta.h"
 #include "peripherals/TBalanca.h"
+#include "peripherals/TextoRecebido.h"
 #include "platform/devices/ClientSocket.h"
 #include "platform/devices/MessageFramer.h"
 #include "platform/devices/PacketSplitter.h"
@@ -298,7 +300,7 @@ LeituraEsteira CanalSerial::obtem(DadosLeitura &dados, const std::atomic_bool &p
         leitura = codigo;
     } else {
         leitura = StringLeitura::semCodigo();
-        dados.vERRO = ERROR_0019 + QStringLiteral(": ") + codigo;
+        dados.vERRO = MensagemErro0019(codigo);
     }
     if (leitura != StringLeitura::semCodigo() && !parada) {
         const StringLeitura lida(codigo);

@@ -1,6 +1,7 @@
 #include "conveyor/CanalServidorEsteira.h"
 
-#include "peripherals/Rotinas.h"
+#include "peripherals/RotinasPorta.h"
+#include "peripherals/TextoRecebido.h"
 #include "platform/devices/MessageFramer.h"
 #include "platform/process/Settings.h"
 #include "platform/text/AnsiCodePage.h"

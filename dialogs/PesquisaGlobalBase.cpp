@@ -46,6 +46,19 @@ PesquisaGlobalBase::PesquisaGlobalBase(QWidget *parent, const QStringList &opera
     : QDialog(parent), m_modelo(new ModeloConsulta(this)), m_operadores(operadores)
 {
     resize(760, 480);
+    montaPainelPesquisa(operadores, rotuloPesquisa);
+    montaGrade();
+    QHBoxLayout *botoes = montaBotoes();
+    auto *principal = new QVBoxLayout(this);
+    principal->addWidget(PanelPesquisa);
+    principal->addWidget(cxGrid, 1);
+    principal->addLayout(botoes);
+
+    ligaAcoes(rotuloPesquisa);
+}
+
+void PesquisaGlobalBase::montaPainelPesquisa(const QStringList &operadores, const QString &rotuloPesquisa)
+{
     PanelPesquisa = new QWidget(this);
     PanelPesquisa->setObjectName(QStringLiteral("PanelPesquisa"));
     ComboCampos = new QComboBox(PanelPesquisa);
@@ -79,7 +92,10 @@ PesquisaGlobalBase::PesquisaGlobalBase(QWidget *parent, const QStringList &opera
     painel->setContentsMargins(0, 0, 0, 0);
     painel->addLayout(linhaPesquisa);
     painel->addWidget(caixaCaso);
+}
 
+void PesquisaGlobalBase::montaGrade()
+{
     cxGrid = new QTableView(this);
     cxGrid->setObjectName(QStringLiteral("cxGrid"));
     cxGrid->setModel(m_modelo);
@@ -90,7 +106,10 @@ PesquisaGlobalBase::PesquisaGlobalBase(QWidget *parent, const QStringList &opera
     cxGrid->horizontalHeader()->setSectionsClickable(true);
     cxGrid->setStyleSheet(QStringLiteral("QTableView { selection-background-color: rgb(10, 36, 106);"
                                          " selection-color: white; }"));
+}
 
+QHBoxLayout *PesquisaGlobalBase::montaBotoes()
+{
     B_OK = new QPushButton(tr("&OK"), this);
     B_OK->setObjectName(QStringLiteral("B_OK"));
     B_Cancela = new QPushButton(tr("&Cancela"), this);
@@ -106,11 +125,11 @@ PesquisaGlobalBase::PesquisaGlobalBase(QWidget *parent, const QStringList &opera
     botoes->addWidget(B_OK);
     botoes->addWidget(B_Cancela);
 
-    auto *principal = new QVBoxLayout(this);
-    principal->addWidget(PanelPesquisa);
-    principal->addWidget(cxGrid, 1);
-    principal->addLayout(botoes);
+    return botoes;
+}
 
+void PesquisaGlobalBase::ligaAcoes(const QString &rotuloPesquisa)
+{
     const auto pesquisa = [this] { ExceptionHandler::guarded([this] { Pesquisa(); }); };
     PopupMenuGrade = new QMenu(this);
     QAction *ok = PopupMenuGrade->addAction(tr("OK"));

@@ -8,6 +8,7 @@
 
 class ModeloConsulta;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -87,6 +88,13 @@ protected:
     virtual void duploClique() { confirma(); }
 
 private:
+    // The parts of the window, built in this order (the focus chain's).
+    void montaPainelPesquisa(const QStringList &operadores, const QString &rotuloPesquisa);
+    void montaGrade();
+    QHBoxLayout *montaBotoes();
+    // The grid's and the search field's menus and shortcuts, and every
+    // button's and action's handler.
+    void ligaAcoes(const QString &rotuloPesquisa);
     QString expressaoColuna(const QString &coluna, bool comoTexto) const;
     void removeCondicao();
 

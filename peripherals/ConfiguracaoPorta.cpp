@@ -1,5 +1,6 @@
+#include "peripherals/ConfiguracaoPorta.h"
+#include "peripherals/DiretorioTemporario.h"
 #include "peripherals/Logging.h"
-#include "peripherals/Rotinas.h"
 
 #include "platform/devices/SerialPort.h"
 #include "platform/text/IniFile.h"

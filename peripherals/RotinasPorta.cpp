@@ -1,5 +1,6 @@
+#include "peripherals/RotinasPorta.h"
+#include "peripherals/ConfiguracaoPorta.h"
 #include "peripherals/Logging.h"
-#include "peripherals/Rotinas.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/SqliteFunctions.h"
@@ -48,18 +49,6 @@ void advertir(const QString &texto)
 QString entreAspas(const QString &texto)
 {
     return QLatin1Char('"') + texto + QLatin1Char('"');
-}
-
-// Delphi's Trim: blanks and control characters at both ends.
-QString aparado(const QString &texto)
-{
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto.at(inicio).unicode() <= 32)
-        ++inicio;
-    while (fim > inicio && texto.at(fim - 1).unicode() <= 32)
-        --fim;
-    return texto.mid(inicio, fim - inicio);
 }
 
 struct ConfiguracaoSerial
@@ -330,29 +319,4 @@ void GravarPortaSerialBalanca(const TParametrizacaoPeriferico &parametros, const
         .setAsFloat(platform::varToFloat(parametros.id_parametro_balanca_item));
     q.paramByName(QStringLiteral("p_porta")).setAsString(nome);
     q.execSql();
-}
-
-QString TextoRecebidoLeitor(const QByteArray &pacote)
-{
-    return aparado(platform::AnsiCodePage::toUnicode(pacote));
-}
-
-QString TextoRecebidoBalanca(const QByteArray &pacote)
-{
-    return aparado(platform::AnsiCodePage::toUnicode(pacote));
-}
-
-QString TextoRecebidoSocketBalanca(const QByteArray &dados)
-{
-    return platform::AnsiCodePage::toUnicode(dados);
-}
-
-QString TextoRecebidoSocketAutomatizacao(const QByteArray &dados)
-{
-    return aparado(platform::AnsiCodePage::toUnicode(dados));
-}
-
-QString TextoRecebidoServidorAutomatizacao(const QByteArray &dados)
-{
-    return platform::AnsiCodePage::toUnicode(dados);
 }

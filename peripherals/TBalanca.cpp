@@ -1,7 +1,7 @@
 #include "peripherals/TBalanca.h"
 
 #include "peripherals/Logging.h"
-#include "peripherals/Rotinas.h"
+#include "peripherals/TextoNumerico.h"
 
 #include "platform/text/AnsiCodePage.h"
 #include "platform/text/NumberFormat.h"

@@ -32,6 +32,8 @@ public:
     // start character), or "".
     QString geraStringLeitura(const QString &str);
 
+    // The decoder's published properties, each reading and writing its F
+    // field; the channels set them and read only Peso and PesoEstavel.
     qint16 PosicaoCaracterEstabilizacao() const { return FPosicaoCaracterEstabilizacao; }
     void setPosicaoCaracterEstabilizacao(qint16 v) { FPosicaoCaracterEstabilizacao = v; }
     QString CaracterPesoEstavel() const { return FCaracterPesoEstavel; }

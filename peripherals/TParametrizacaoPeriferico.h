@@ -111,9 +111,3 @@ struct TParametrizacaoPeriferico
     QVariant id_parametro_balanca_item = 0;
     QVariant id_parametro_balanca = 0;
 };
-
-// The column texts of parity and flow control, compared after upper-casing
-// (accents kept: "ímpar" is ppImpar, "Impar" is not). Unknown texts give
-// ppEspaco and cfNenhum.
-TParidadePeriferico ParidadePorTexto(const QString &texto);
-TControleFluxo ControleFluxoPorTexto(const QString &texto);

@@ -1,7 +1,7 @@
 #include "production/ProcessadorLeitura.h"
 
-#include "labels/EtiquetaErro.h"
-#include "labels/EtiquetaProducaoLinha.h"
+#include "labels/line/EtiquetaErro.h"
+#include "labels/line/EtiquetaProducaoLinha.h"
 
 namespace {
 

@@ -47,6 +47,14 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     F_Preview = this;
 
+    criaControles();
+    dispoeControles();
+    montaMenu();
+    ligaControles();
+}
+
+void TF_Preview::criaControles()
+{
     QStyle *s = style();
     B_Sair = botao(this, "B_Sair", tr("&Sair"), tr("Fechar a janela"), s->standardIcon(QStyle::SP_DialogCloseButton));
     B_Imprime = botao(this, "B_Imprime", tr("&Imprime"), tr("Imprimir o relatório"),
@@ -72,7 +80,10 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     ppViewer1 = new VisualizadorRelatorio(this);
     L_Status = new QLabel(this);
     L_Status->setObjectName(QStringLiteral("L_Status"));
+}
 
+void TF_Preview::dispoeControles()
+{
     auto *barra = new QHBoxLayout;
     barra->addWidget(B_Sair);
     barra->addWidget(B_Imprime);
@@ -96,7 +107,10 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     principal->addLayout(barra);
     principal->addWidget(ppViewer1, 1);
     principal->addWidget(L_Status);
+}
 
+void TF_Preview::montaMenu()
+{
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     const auto entrada = [this](const QString &texto, const QKeySequence &tecla, auto fn) {
@@ -117,7 +131,10 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+}
 
+void TF_Preview::ligaControles()
+{
     connect(B_Sair, &QToolButton::clicked, this, &QDialog::reject);
     connect(B_Imprime, &QToolButton::clicked, this,
             [this] { ExceptionHandler::guarded([this] { B_ImprimeClick(); }); });

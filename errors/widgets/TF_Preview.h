@@ -55,6 +55,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window's parts, built in this order: the controls (the focus
+    // chain's order), the toolbar's layout, the context menu and its
+    // shortcuts, the controls' handlers.
+    void criaControles();
+    void dispoeControles();
+    void montaMenu();
+    void ligaControles();
     bool teclaDaPagina(QKeyEvent *event);
     void mostraPagina(int pagina);
 

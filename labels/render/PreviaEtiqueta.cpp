@@ -1,8 +1,8 @@
 #include "labels/render/PreviaEtiqueta.h"
 
-#include "labels/CatalogoParametrosEtiqueta.h"
-#include "labels/EtiquetaZPL.h"
-#include "labels/TEtiqueta.h"
+#include "labels/job/TEtiqueta.h"
+#include "labels/layouts/CatalogoParametrosEtiqueta.h"
+#include "labels/layouts/EtiquetaZPL.h"
 #include "platform/db/Query.h"
 #include "platform/text/Variants.h"
 #include "session/CommonRoutines.h"

@@ -415,12 +415,25 @@ public:
     RenderizadorZPL::Resultado executa(const QByteArray &zpl);
 
 private:
+    // The commands of the first label, in order, into drawing operations.
+    void interpreta(const QByteArray &zpl);
+    // The operations drawn on a white label of the label's or the options'
+    // size; those reaching beyond it are noted.
+    QImage pinta();
     void comando(const QByteArray &nome, const QByteArray &argumentos);
     void fechaCampo();
     void naoRenderizado(const QString &texto);
     QString textoCampo() const;
     std::optional<Desenho> desenhoTexto(const QString &texto);
     std::optional<Desenho> desenhoCodigo(const QString &texto, char &orientacao);
+    // ^BC's data by its mode: GS1-128 (UCC case, AIs in parentheses or
+    // after a leading FNC1) or Code 128.
+    void pedidoCode128(SimboloZint::Pedido &pedido, char modo, const QString &texto);
+    // The two-dimensional and stacked symbols, each with its own size rules.
+    std::optional<Desenho> desenhoPdf417(const QString &texto);
+    std::optional<Desenho> desenhoDataBar(const QString &texto);
+    std::optional<Desenho> desenhoDataMatrix(const QString &texto);
+    std::optional<Desenho> desenhoQr(const QString &texto);
     std::optional<Desenho> desenhoGrafico();
     std::optional<Desenho> desenhoBitmap();
     Desenho desenhoLinear(const SimboloZint::Modulos &m, int altura, bool legivel, bool acima, bool razao);
@@ -472,6 +485,13 @@ void Interpretador::naoRenderizado(const QString &texto)
 }
 
 RenderizadorZPL::Resultado Interpretador::executa(const QByteArray &zpl)
+{
+    interpreta(zpl);
+    m_resultado.imagem = pinta();
+    return std::move(m_resultado);
+}
+
+void Interpretador::interpreta(const QByteArray &zpl)
 {
     bool dentro = false;
     int etiquetas = 0;
@@ -540,7 +560,10 @@ RenderizadorZPL::Resultado Interpretador::executa(const QByteArray &zpl)
     if (dentro)
         fechaCampo();
     m_resultado.etiquetas = etiquetas;
+}
 
+QImage Interpretador::pinta()
+{
     const double pontosPorMm = m_opcoes.dpi / 25.4;
     int largura = m_largura;
     int comprimento = m_comprimento;
@@ -576,8 +599,7 @@ RenderizadorZPL::Resultado Interpretador::executa(const QByteArray &zpl)
         p.restore();
     }
     p.end();
-    m_resultado.imagem = imagem;
-    return std::move(m_resultado);
+    return imagem;
 }
 
 void Interpretador::comando(const QByteArray &nome, const QByteArray &argumentos)
@@ -901,24 +923,7 @@ std::optional<Desenho> Interpretador::desenhoCodigo(const QString &texto, char &
     };
     if (cmd == "^BC") {
         alturaLegivelAcima();
-        const char modo = letra(p, 5, 'N');
-        const QByteArray dados = dadosCode128(texto.toLatin1());
-        if (modo == 'U') {
-            QByteArray d = soDigitos(dados).left(17).rightJustified(17, '0');
-            pedido.tipo = SimboloZint::Tipo::Gs1_128;
-            pedido.dados = "[00]" + d + QByteArray::number(digitoMod10(d));
-        } else if (modo == 'D' && dados.contains('(')) {
-            pedido.tipo = SimboloZint::Tipo::Gs1_128;
-            pedido.dados = dados;
-            pedido.dados.replace('(', '[').replace(')', ']');
-        } else if (modo == 'D' || dados.startsWith('\x1d')) {
-            pedido.tipo = SimboloZint::Tipo::Gs1_128;
-            pedido.dados = bracketsGs1(dados.startsWith('\x1d') ? dados.mid(1) : dados);
-        } else {
-            pedido.tipo = SimboloZint::Tipo::Code128;
-            pedido.dados = dados;
-            pedido.dados.replace('\x1d', "");
-        }
+        pedidoCode128(pedido, letra(p, 5, 'N'), texto);
     } else if (cmd == "^BE") {
         alturaLegivelAcima();
         pedido.tipo = SimboloZint::Tipo::Ean13;
@@ -959,96 +964,145 @@ std::optional<Desenho> Interpretador::desenhoCodigo(const QString &texto, char &
         pedido.dados = texto.toLatin1().toUpper();
         razao = true;
     } else if (cmd == "^B7") {
-        // ^B7o,h,s,c,r,t: row height in modules, security level, columns,
-        // rows, truncated. Without h the rows share ^BY's height.
-        pedido.tipo = letra(p, 5, 'N') == 'Y' ? SimboloZint::Tipo::Pdf417Compacto : SimboloZint::Tipo::Pdf417;
-        pedido.seguranca = std::clamp(inteiro(p, 2, 0), 0, 8);
-        pedido.colunas = std::clamp(inteiro(p, 3, 0), 0, 30);
-        pedido.linhas = std::clamp(inteiro(p, 4, 0), 0, 90);
-        if (pedido.linhas > 0 && pedido.linhas < 3)
-            pedido.linhas = 3;
-        pedido.dados = m_utf8 ? texto.toUtf8() : texto.toLatin1();
-        const auto m = codifica(pedido, texto);
-        if (!m)
-            return std::nullopt;
-        const int h = inteiro(p, 1, 0);
-        const int linha = h > 0 ? h * m_barras.larguraModulo : m_barras.altura / std::max(1, m->linhas);
-        return desenhoMatriz(*m, m_barras.larguraModulo, std::max(1, linha));
+        return desenhoPdf417(texto);
     } else if (cmd == "^BR") {
-        // ^BRa,b,c,d,e,f: type, magnification, separator, height, segments.
-        const int tipo = inteiro(p, 1, 1);
-        const int padrao = m_opcoes.dpi >= 600 ? 6 : m_opcoes.dpi >= 300 ? 3 : 2;
-        const int modulo = std::clamp(inteiro(p, 2, padrao), 1, 10);
-        const int segmentos = inteiro(p, 5, 22);
-        const QByteArray dados = texto.toLatin1();
-        using T = SimboloZint::Tipo;
-        static const T tipos[] = {T::DataBarOmni,          T::DataBarOmni,     T::DataBarEmpilhado,
-                                  T::DataBarEmpilhadoOmni, T::DataBarLimitado, T::DataBarExpandido};
-        if (tipo < 1 || tipo > 6) {
-            naoRenderizado(QStringLiteral("^BR tipo %1").arg(tipo));
-            m_campo.falha = QStringLiteral("^BR tipo %1").arg(tipo);
-            return std::nullopt;
-        }
-        pedido.tipo = tipos[tipo - 1];
-        if (pedido.tipo == T::DataBarExpandido) {
-            if (segmentos >= 2 && segmentos < 22) {
-                pedido.tipo = T::DataBarExpandidoEmpilhado;
-                pedido.colunas = std::max(1, segmentos / 2);
-            }
-            pedido.dados = dados;
-            if (dados.contains('('))
-                pedido.dados.replace('(', '[').replace(')', ']');
-            else if (!dados.contains('['))
-                pedido.dados = bracketsGs1(dadosCode128(dados));
-        } else {
-            pedido.dados = soDigitos(dados).left(13);
-        }
-        const auto m = codifica(pedido, texto);
-        if (!m)
-            return std::nullopt;
-        // Truncated: the omnidirectional symbol 13 modules high.
-        return desenhoEmpilhado(*m, modulo, tipo == 2 ? 13 : 0);
+        return desenhoDataBar(texto);
     } else if (cmd == "^BX") {
-        pedido.tipo = SimboloZint::Tipo::DataMatrix;
-        pedido.dados = texto.toUtf8();
-        const int qualidade = inteiro(p, 2, 200);
-        if (qualidade != 200)
-            naoRenderizado(QStringLiteral("^BX qualidade %1 (desenhado como 200)").arg(qualidade));
-        const auto m = codifica(pedido, texto);
-        if (!m)
-            return std::nullopt;
-        int modulo = inteiro(p, 1, 0);
-        if (modulo <= 0)
-            modulo = std::max(1, m_barras.altura / std::max(1, m->linhas));
-        return desenhoMatriz(*m, modulo);
+        return desenhoDataMatrix(texto);
     } else if (cmd == "^BQ") {
         orientacao = 'N';
-        pedido.tipo = SimboloZint::Tipo::QrCode;
-        const int padrao = m_opcoes.dpi >= 600 ? 6 : m_opcoes.dpi >= 300 ? 3 : 2;
-        const int modulo = std::clamp(inteiro(p, 2, padrao), 1, 10);
-        // The field data: error correction, input mode, a comma, the data.
-        QByteArray dados = texto.toUtf8();
-        const qsizetype virgula = dados.indexOf(',');
-        if (virgula >= 0 && virgula <= 3) {
-            const char correcao = virgula > 0 ? char(std::toupper(static_cast<unsigned char>(dados.at(0)))) : 'Q';
-            pedido.correcaoQr = correcao == 'L' ? 1 : correcao == 'M' ? 2 : correcao == 'H' ? 4 : 3;
-            const bool manual = virgula > 1 && std::toupper(static_cast<unsigned char>(dados.at(1))) == 'M';
-            dados = dados.mid(virgula + 1);
-            if (manual && !dados.isEmpty()) {
-                const char tipo = char(std::toupper(static_cast<unsigned char>(dados.at(0))));
-                dados = dados.mid(tipo == 'B' ? 5 : 1);
-            }
-        }
-        pedido.dados = dados;
-        const auto m = codifica(pedido, texto);
-        if (!m)
-            return std::nullopt;
-        return desenhoMatriz(*m, modulo);
+        return desenhoQr(texto);
     }
     const auto m = codifica(pedido, texto);
     if (!m)
         return std::nullopt;
     return desenhoLinear(*m, altura, legivel, acima, razao);
+}
+
+void Interpretador::pedidoCode128(SimboloZint::Pedido &pedido, char modo, const QString &texto)
+{
+    const QByteArray dados = dadosCode128(texto.toLatin1());
+    if (modo == 'U') {
+        QByteArray d = soDigitos(dados).left(17).rightJustified(17, '0');
+        pedido.tipo = SimboloZint::Tipo::Gs1_128;
+        pedido.dados = "[00]" + d + QByteArray::number(digitoMod10(d));
+    } else if (modo == 'D' && dados.contains('(')) {
+        pedido.tipo = SimboloZint::Tipo::Gs1_128;
+        pedido.dados = dados;
+        pedido.dados.replace('(', '[').replace(')', ']');
+    } else if (modo == 'D' || dados.startsWith('\x1d')) {
+        pedido.tipo = SimboloZint::Tipo::Gs1_128;
+        pedido.dados = bracketsGs1(dados.startsWith('\x1d') ? dados.mid(1) : dados);
+    } else {
+        pedido.tipo = SimboloZint::Tipo::Code128;
+        pedido.dados = dados;
+        pedido.dados.replace('\x1d', "");
+    }
+}
+
+std::optional<Desenho> Interpretador::desenhoPdf417(const QString &texto)
+{
+    const Parametros &p = m_campo.parametros;
+    SimboloZint::Pedido pedido;
+    // ^B7o,h,s,c,r,t: row height in modules, security level, columns,
+    // rows, truncated. Without h the rows share ^BY's height.
+    pedido.tipo = letra(p, 5, 'N') == 'Y' ? SimboloZint::Tipo::Pdf417Compacto : SimboloZint::Tipo::Pdf417;
+    pedido.seguranca = std::clamp(inteiro(p, 2, 0), 0, 8);
+    pedido.colunas = std::clamp(inteiro(p, 3, 0), 0, 30);
+    pedido.linhas = std::clamp(inteiro(p, 4, 0), 0, 90);
+    if (pedido.linhas > 0 && pedido.linhas < 3)
+        pedido.linhas = 3;
+    pedido.dados = m_utf8 ? texto.toUtf8() : texto.toLatin1();
+    const auto m = codifica(pedido, texto);
+    if (!m)
+        return std::nullopt;
+    const int h = inteiro(p, 1, 0);
+    const int linha = h > 0 ? h * m_barras.larguraModulo : m_barras.altura / std::max(1, m->linhas);
+    return desenhoMatriz(*m, m_barras.larguraModulo, std::max(1, linha));
+}
+
+std::optional<Desenho> Interpretador::desenhoDataBar(const QString &texto)
+{
+    const Parametros &p = m_campo.parametros;
+    SimboloZint::Pedido pedido;
+    // ^BRa,b,c,d,e,f: type, magnification, separator, height, segments.
+    const int tipo = inteiro(p, 1, 1);
+    const int padrao = m_opcoes.dpi >= 600 ? 6 : m_opcoes.dpi >= 300 ? 3 : 2;
+    const int modulo = std::clamp(inteiro(p, 2, padrao), 1, 10);
+    const int segmentos = inteiro(p, 5, 22);
+    const QByteArray dados = texto.toLatin1();
+    using T = SimboloZint::Tipo;
+    static const T tipos[] = {T::DataBarOmni,          T::DataBarOmni,     T::DataBarEmpilhado,
+                              T::DataBarEmpilhadoOmni, T::DataBarLimitado, T::DataBarExpandido};
+    if (tipo < 1 || tipo > 6) {
+        naoRenderizado(QStringLiteral("^BR tipo %1").arg(tipo));
+        m_campo.falha = QStringLiteral("^BR tipo %1").arg(tipo);
+        return std::nullopt;
+    }
+    pedido.tipo = tipos[tipo - 1];
+    if (pedido.tipo == T::DataBarExpandido) {
+        if (segmentos >= 2 && segmentos < 22) {
+            pedido.tipo = T::DataBarExpandidoEmpilhado;
+            pedido.colunas = std::max(1, segmentos / 2);
+        }
+        pedido.dados = dados;
+        if (dados.contains('('))
+            pedido.dados.replace('(', '[').replace(')', ']');
+        else if (!dados.contains('['))
+            pedido.dados = bracketsGs1(dadosCode128(dados));
+    } else {
+        pedido.dados = soDigitos(dados).left(13);
+    }
+    const auto m = codifica(pedido, texto);
+    if (!m)
+        return std::nullopt;
+    // Truncated: the omnidirectional symbol 13 modules high.
+    return desenhoEmpilhado(*m, modulo, tipo == 2 ? 13 : 0);
+}
+
+std::optional<Desenho> Interpretador::desenhoDataMatrix(const QString &texto)
+{
+    const Parametros &p = m_campo.parametros;
+    SimboloZint::Pedido pedido;
+    pedido.tipo = SimboloZint::Tipo::DataMatrix;
+    pedido.dados = texto.toUtf8();
+    const int qualidade = inteiro(p, 2, 200);
+    if (qualidade != 200)
+        naoRenderizado(QStringLiteral("^BX qualidade %1 (desenhado como 200)").arg(qualidade));
+    const auto m = codifica(pedido, texto);
+    if (!m)
+        return std::nullopt;
+    int modulo = inteiro(p, 1, 0);
+    if (modulo <= 0)
+        modulo = std::max(1, m_barras.altura / std::max(1, m->linhas));
+    return desenhoMatriz(*m, modulo);
+}
+
+std::optional<Desenho> Interpretador::desenhoQr(const QString &texto)
+{
+    const Parametros &p = m_campo.parametros;
+    SimboloZint::Pedido pedido;
+    pedido.tipo = SimboloZint::Tipo::QrCode;
+    const int padrao = m_opcoes.dpi >= 600 ? 6 : m_opcoes.dpi >= 300 ? 3 : 2;
+    const int modulo = std::clamp(inteiro(p, 2, padrao), 1, 10);
+    // The field data: error correction, input mode, a comma, the data.
+    QByteArray dados = texto.toUtf8();
+    const qsizetype virgula = dados.indexOf(',');
+    if (virgula >= 0 && virgula <= 3) {
+        const char correcao = virgula > 0 ? char(std::toupper(static_cast<unsigned char>(dados.at(0)))) : 'Q';
+        pedido.correcaoQr = correcao == 'L' ? 1 : correcao == 'M' ? 2 : correcao == 'H' ? 4 : 3;
+        const bool manual = virgula > 1 && std::toupper(static_cast<unsigned char>(dados.at(1))) == 'M';
+        dados = dados.mid(virgula + 1);
+        if (manual && !dados.isEmpty()) {
+            const char tipo = char(std::toupper(static_cast<unsigned char>(dados.at(0))));
+            dados = dados.mid(tipo == 'B' ? 5 : 1);
+        }
+    }
+    pedido.dados = dados;
+    const auto m = codifica(pedido, texto);
+    if (!m)
+        return std::nullopt;
+    return desenhoMatriz(*m, modulo);
 }
 
 std::optional<Desenho> Interpretador::desenhoGrafico()

@@ -5,8 +5,8 @@
 #include "TestDatabase.h"
 #include "UnexpectedMessages.h"
 
-#include "labels/SpoolerCups.h"
-#include "labels/TGeraEtiquetaTesteira.h"
+#include "labels/job/TGeraEtiquetaTesteira.h"
+#include "labels/printers/SpoolerCups.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqliteFunctions.h"
 #include "platform/db/SqliteSession.h"

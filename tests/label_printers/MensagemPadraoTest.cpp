@@ -1,4 +1,4 @@
-#include "labels/MensagemPadrao.h"
+#include "labels/job/MensagemPadrao.h"
 #include "UnexpectedMessages.h"
 #include "labels/widgets/TF_MensagemPadrao.h"
 #include "platform/ui/HeadlessOperatorUi.h"

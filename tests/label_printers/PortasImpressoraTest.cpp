@@ -2,9 +2,9 @@
 #include "SinkTcp.h"
 #include "UnexpectedMessages.h"
 
-#include "labels/EtiquetaZPL.h"
-#include "labels/PortaImpressora.h"
-#include "labels/SpoolerCups.h"
+#include "labels/layouts/EtiquetaZPL.h"
+#include "labels/printers/PortaImpressora.h"
+#include "labels/printers/SpoolerCups.h"
 #include "platform/process/Settings.h"
 
 #include <QDir>

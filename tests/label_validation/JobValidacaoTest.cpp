@@ -2,7 +2,7 @@
 #include "ScopedEnvironment.h"
 #include "TestDatabase.h"
 
-#include "labels/TGeraEtiquetaTesteira.h"
+#include "labels/job/TGeraEtiquetaTesteira.h"
 #include "platform/db/Query.h"
 #include "platform/ui/HeadlessOperatorUi.h"
 #include "session/CommonRoutines.h"

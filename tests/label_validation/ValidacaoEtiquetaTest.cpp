@@ -3,8 +3,8 @@
 #include "TestDatabase.h"
 #include "UnexpectedMessages.h"
 
-#include "labels/RastreioOrigem.h"
-#include "labels/ValidacaoEtiqueta.h"
+#include "labels/validation/RastreioOrigem.h"
+#include "labels/validation/ValidacaoEtiqueta.h"
 #include "platform/db/Query.h"
 #include "platform/text/DateTimeFormat.h"
 #include "session/CommonRoutines.h"

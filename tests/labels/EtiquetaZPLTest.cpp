@@ -3,7 +3,7 @@
 #include "SinkTcp.h"
 #include "TestDatabase.h"
 
-#include "labels/EtiquetaZPL.h"
+#include "labels/layouts/EtiquetaZPL.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "session/CommonRoutines.h"

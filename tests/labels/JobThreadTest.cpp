@@ -1,7 +1,7 @@
 #include "ScopedEnvironment.h"
 #include "TestDatabase.h"
 
-#include "labels/TGeraEtiquetaTesteira.h"
+#include "labels/job/TGeraEtiquetaTesteira.h"
 #include "platform/ui/HeadlessOperatorUi.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "SinkTcp.h"
 #include "TestDatabase.h"
 
-#include "labels/TGeraEtiquetaTesteira.h"
-#include "labels/TrabalhadorEtiqueta.h"
+#include "labels/job/TGeraEtiquetaTesteira.h"
+#include "labels/job/TrabalhadorEtiqueta.h"
 #include "platform/db/Query.h"
 #include "platform/ui/HeadlessOperatorUi.h"
 

@@ -1,5 +1,6 @@
-#include "peripherals/Rotinas.h"
+#include "peripherals/RotinasPorta.h"
 #include "peripherals/TBalanca.h"
+#include "peripherals/TextoRecebido.h"
 
 #include "QtPrinters.h"
 #include "ScopedEnvironment.h"

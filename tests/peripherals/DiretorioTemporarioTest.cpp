@@ -1,7 +1,8 @@
 #include "QtPrinters.h"
 #include "ScopedEnvironment.h"
 
-#include "peripherals/Rotinas.h"
+#include "peripherals/ConfiguracaoPorta.h"
+#include "peripherals/DiretorioTemporario.h"
 
 #include <QDir>
 #include <QFile>

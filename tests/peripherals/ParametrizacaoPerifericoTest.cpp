@@ -1,4 +1,5 @@
-#include "peripherals/Rotinas.h"
+#include "peripherals/ParametrizacaoPeriferico.h"
+#include "peripherals/TextoNumerico.h"
 
 #include "QtPrinters.h"
 #include "ScopedEnvironment.h"

@@ -1,4 +1,5 @@
-#include "peripherals/Rotinas.h"
+#include "peripherals/RotinasPorta.h"
+#include "peripherals/TextoRecebido.h"
 
 #include "PseudoTerminal.h"
 #include "QtPrinters.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labels/TEtiqueta.h"
+#include "labels/job/TEtiqueta.h"
 
 #include <QString>
 #include <QStringList>

@@ -16,7 +16,7 @@
 #include "PedidoEtiqueta.h"
 #include "Previa.h"
 
-#include "labels/TGeraEtiquetaTesteira.h"
+#include "labels/job/TGeraEtiquetaTesteira.h"
 #include "platform/db/Query.h"
 #include "platform/ui/HeadlessOperatorUi.h"
 #include "session/TDataModule_Library.h"

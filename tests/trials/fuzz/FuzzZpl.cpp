@@ -1,7 +1,7 @@
 // The ZPL fill: a template and one result row whose names and texts may hold
 // markers, hexadecimal and anything else.
 #include "FuzzInput.h"
-#include "labels/EtiquetaZPL.h"
+#include "labels/layouts/EtiquetaZPL.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

@@ -1,7 +1,0 @@
-#include "labels/TFixCriticalSection.h"
-
-TFixCriticalSection &TFixCriticalSection::instancia()
-{
-    static TFixCriticalSection trava;
-    return trava;
-}

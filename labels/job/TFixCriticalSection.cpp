@@ -1,0 +1,7 @@
+#include "labels/job/TFixCriticalSection.h"
+
+TFixCriticalSection &TFixCriticalSection::instancia()
+{
+    static TFixCriticalSection trava;
+    return trava;
+}

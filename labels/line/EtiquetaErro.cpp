@@ -1,0 +1,33 @@
+#include "labels/line/EtiquetaErro.h"
+
+#include "labels/job/TGeraEtiquetaTesteira.h"
+#include "recording/ValoresLinha.h"
+#include "session/CommonRoutines.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcEtiquetaErro, "quorvant.labels.error", QtInfoMsg)
+
+bool EtiquetaErro::ImpressaoErro(const DadosLeitura &dados, int qtd, double idioma, const QString &NumeroCaixa) const
+{
+    try {
+        TEtiqueta etq;
+        etq.imprimeTesteira = true;
+        etq.usaSpoolImpressora = true;
+        etq.qtdEtiquetas = qtd;
+        etq.numeroCaixa = NumeroCaixa;
+        etq.portaImpressora = ValoresLinha::texto(m_contexto.parametrosProducao, "PORTA_IMPRESSORA_1").trimmed();
+        const QVariantMap &linha = dados.linhaProducao.isEmpty() ? m_contexto.linha : dados.linhaProducao;
+        etq.idLayoutImpressao = ValoresLinha::numero(linha, "ID_LAYOUT_PRE_ETQ_ERRO");
+        etq.codigoEmpresa = EmpresaAtual();
+        etq.idIdioma = idioma != 0 ? idioma : 14;
+        etq.dataBaseName = QStringLiteral("data_base");
+        etq.nomeTerminal = m_contexto.nomeEstacao;
+        etq.idLayoutImpressaoSecundaria = 0;
+        TGeraEtiquetaTesteira::CriarEtq(std::move(etq), false, m_contexto.parada).wait();
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcEtiquetaErro) << "error label" << NumeroCaixa << "not started:" << e.what();
+        return false;
+    }
+}
