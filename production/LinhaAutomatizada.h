@@ -49,6 +49,9 @@ public:
     void para();
     // Asks every thread to stop and waits for them; no signal follows.
     void encerraTudo();
+    // Undoes a start that failed after cria(): the current thread, never
+    // started, goes with its channel, closed; no signal follows.
+    void descarta();
 
     TThreadLeitura *threadAtual() const;
     CanalEsteira *canalAtual() const;
@@ -69,6 +72,8 @@ Q_SIGNALS:
     void linhaMonitor(const QString &linha);
     // The current thread's loop ended on an exception (before its end).
     void threadFalhou();
+    // A reading's outcome reached the database (TThreadLeitura::leituraRegistrada).
+    void leituraRegistrada();
     // A thread ended and its channel is closed; atual says whether it was
     // the current one (a thread replaced by a restart is not).
     void threadEncerrada(bool atual);

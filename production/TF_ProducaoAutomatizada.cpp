@@ -1,6 +1,7 @@
 #include "production/TF_ProducaoAutomatizada.h"
 
 #include "conveyor/FornecedorEsteira.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/process/ExceptionHandler.h"
 #include "platform/text/DateTimeFormat.h"
 #include "production/TThreadLeitura.h"
@@ -44,6 +45,13 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(pare
             m_atualizacao.start();
     });
     connect(l, &LinhaAutomatizada::linhaMonitor, this, &TF_ProducaoAutomatizada::acrescentaMonitor);
+    connect(l, &LinhaAutomatizada::leituraRegistrada, this, [this] {
+        m_esperaReinicio.reset();
+        m_reinicioFalhou = false;
+    });
+    m_reinicio.setSingleShot(true);
+    connect(&m_reinicio, &QTimer::timeout, this,
+            [this] { platform::ExceptionHandler::guarded([this] { reiniciaAgendado(); }); });
     connect(l, &LinhaAutomatizada::threadFalhou, this, [this] {
         m_erroThread = true;
         m_reiniciaThread = m_reiniciaMarcado;
@@ -123,6 +131,7 @@ void TF_ProducaoAutomatizada::FormClose()
 {
     // The threads are asked to stop and waited for here, where nothing of
     // ours has been released yet; their ends signal nothing afterwards.
+    m_reinicio.stop();
     m_linhaAutomatizada.encerraTudo();
 }
 
@@ -175,18 +184,37 @@ bool TF_ProducaoAutomatizada::btnInicioClick()
     m_erroInicio.clear();
     if (m_botao != QLatin1String("Iniciar")) {
         m_reiniciaThread = false;
+        m_reinicio.stop();
         AlteraEstadoProcesso(Estado::Parada);
         return true;
     }
+    return inicia(true);
+}
+
+bool TF_ProducaoAutomatizada::inicia(bool informar)
+{
+    m_erroInicio.clear();
+    m_reinicio.stop();
     try {
         iniciaThread();
+        AlteraEstadoProcesso(Estado::Inicio);
     } catch (const std::exception &e) {
         m_erroInicio = QString::fromUtf8(e.what());
-        qCWarning(lcJanela) << "start abandoned:" << m_erroInicio;
-        platform::ExceptionHandler::handle(e);
+        // A start cut short half way leaves nothing open and the window
+        // stopped.
+        m_linhaAutomatizada.descarta();
+        if (m_botao != QLatin1String("Iniciar"))
+            AlteraEstadoProcesso(Estado::Parada);
+        if (dynamic_cast<const platform::DatabaseError *>(&e))
+            m_linhaAutomatizada.contadores()->setEstadoDispositivo(QStringLiteral("banco"), false, m_erroInicio);
+        if (informar) {
+            qCWarning(lcJanela) << "start abandoned:" << m_erroInicio;
+            platform::ExceptionHandler::handle(e);
+        } else {
+            qCDebug(lcJanela) << "start abandoned:" << m_erroInicio;
+        }
         return false;
     }
-    AlteraEstadoProcesso(Estado::Inicio);
     return true;
 }
 
@@ -273,14 +301,26 @@ void TF_ProducaoAutomatizada::ExecutarDepoisThread(bool atual)
     setEdtprogresso(parado);
     if (m_erroThread)
         AlteraEstadoProcesso(Estado::Parada);
-    if (m_reiniciaThread) {
-        try {
-            iniciaThread();
-        } catch (const std::exception &e) {
-            platform::ExceptionHandler::handle(e);
-            return;
-        }
-        AlteraEstadoProcesso(Estado::Inicio);
+    if (m_reiniciaThread)
+        agendaReinicio();
+}
+
+void TF_ProducaoAutomatizada::agendaReinicio()
+{
+    // The growing wait of the devices: a line that keeps failing (the
+    // database away) tries again less and less often, 5 s apart at most.
+    m_reinicio.start(m_esperaReinicio.next());
+}
+
+void TF_ProducaoAutomatizada::reiniciaAgendado()
+{
+    if (threadAtual() || m_botao != QLatin1String("Iniciar"))
+        return;
+    // Only the first failure of a row of them reaches the operator.
+    if (!inicia(!m_reinicioFalhou)) {
+        m_reinicioFalhou = true;
+        m_reiniciaThread = true;
+        agendaReinicio();
     }
 }
 

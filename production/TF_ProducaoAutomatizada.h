@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "platform/devices/RetryDelay.h"
 #include "production/LinhaAutomatizada.h"
 #include "recording/ContextoLinha.h"
 
@@ -131,6 +132,10 @@ Q_SIGNALS:
     void threadTerminada();
 
 private:
+    // The start; informar hands a failure to the exception handler.
+    bool inicia(bool informar);
+    void agendaReinicio();
+    void reiniciaAgendado();
     void iniciaThread();
     void acrescentaMonitor(const QString &linha);
 
@@ -161,4 +166,7 @@ private:
     double m_gradeLinha = -1;
     QDateTime m_gradeMaisNovo; // the newest row's data_criacao held
     QTimer m_atualizacao;      // a refresh asked for and not run yet
+    QTimer m_reinicio;         // the automatic restart after an error
+    platform::RetryDelay m_esperaReinicio;
+    bool m_reinicioFalhou = false; // since the last reading recorded
 };

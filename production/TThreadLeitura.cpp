@@ -3,8 +3,10 @@
 #include "conveyor/CanalEsteira.h"
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "production/ContadoresLinha.h"
+#include "recording/LeituraRecusada.h"
 
 #include <QLoggingCategory>
 
@@ -77,10 +79,17 @@ void TThreadLeitura::run()
             if (leitura.descartadas > 0)
                 MensagensDescartadas(leitura.descartadas);
             dados.FRetorno = leitura.texto;
-            if (leitura.texto.isEmpty())
+            if (leitura.texto.isEmpty()) {
                 m_desdeLeitura.invalidate();
-            else
+            } else {
                 m_desdeLeitura.start();
+                dados.prazo.limite = leitura.prazo;
+                // A peer that answers on its connection: gone, nobody takes the "200".
+                if (leitura.origem && m_canal.resposta(DesfechoLeitura::Sucesso, {}, {}))
+                    dados.prazo.origemPresente = [origem = leitura.origem] { return !origem.isNull(); };
+                if (m_contadores)
+                    m_contadores->setPrazoEmCurso(leitura.prazo);
+            }
             double idRegistro = 0;
             if (!dados.FRetorno.isEmpty()) {
                 Monitora(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + dados.FRetorno);
@@ -88,10 +97,18 @@ void TThreadLeitura::run()
                 if (m_canal.repeteLeitura())
                     dados.FStringAnterior = dados.FRetorno;
                 if (dados.vERRO.isEmpty()) {
-                    const PipelineGravacao::Resultado r = processador->ProcessaLeitura(dados);
+                    PipelineGravacao::Resultado r;
+                    try {
+                        r = processador->ProcessaLeitura(dados);
+                    } catch (const LeituraRecusada &e) {
+                        Recusa(leitura, e.motivo());
+                        continue;
+                    }
+                    bancoAtivo();
                     idRegistro = r.idRegistroLog;
                     if (r.gravada) {
                         Responde(leitura, DesfechoLeitura::Sucesso);
+                        Q_EMIT leituraRegistrada();
                         m_canal.Aguardando();
                         Q_EMIT atualizacaoPedida();
                     }
@@ -105,6 +122,7 @@ void TThreadLeitura::run()
                 if (dados.vImprimiEtiquetaErro == 1)
                     processador->ImpressaoErro(dados, 1, dados.idioma_padrao, QString::number(qint64(id)));
                 Responde(leitura, DesfechoLeitura::Rejeicao);
+                Q_EMIT leituraRegistrada();
                 m_canal.Aguardando();
                 Q_EMIT atualizacaoPedida();
             }
@@ -129,8 +147,34 @@ void TThreadLeitura::run()
     m_terminated = true;
 }
 
+void TThreadLeitura::bancoAtivo()
+{
+    if (m_contadores)
+        m_contadores->setEstadoDispositivo(QStringLiteral("banco"), true);
+}
+
+void TThreadLeitura::Recusa(const LeituraEsteira &leitura, const QString &motivo)
+{
+    // Nothing of the reading was recorded; the peer, if still there, hears
+    // the general error, and the line goes on.
+    qCWarning(lcLeitura).noquote() << "reading" << dados.FRetorno << "not recorded:" << motivo;
+    Monitora(QStringLiteral("Leitura recusada: ") + motivo);
+    dados.vERRO = ERROR_9999;
+    dados.vIdLoteEntrada = 0;
+    Responde(leitura, DesfechoLeitura::Excecao, motivo);
+    try {
+        m_log->GravaExcecao(dados.registro(m_contexto.linhaSelecionada), motivo);
+    } catch (const std::exception &e) {
+        qCWarning(lcLeitura) << "row of the refused reading not written:" << e.what();
+    }
+    m_canal.Aguardando();
+    Q_EMIT atualizacaoPedida();
+}
+
 void TThreadLeitura::Responde(const LeituraEsteira &leitura, DesfechoLeitura desfecho, const QString &excecao)
 {
+    if (m_contadores)
+        m_contadores->setPrazoEmCurso(std::chrono::steady_clock::time_point::max());
     if (m_contadores)
         m_contadores->registraDesfecho(desfecho, dados.vERRO,
                                        m_desdeLeitura.isValid() ? double(m_desdeLeitura.nsecsElapsed()) / 1e9 : -1.0);
@@ -143,6 +187,14 @@ void TThreadLeitura::caudaExcecao(const LeituraEsteira &leitura, const QString &
     Monitora(QStringLiteral("ERRO: \"except on E : Exception do\"") + mensagem);
     dados.vERRO = ERROR_9999;
     Responde(leitura, DesfechoLeitura::Excecao, mensagem);
+    // The database is down when the thread's connection was lost or could
+    // not be opened; a statement that failed on a live connection says
+    // nothing of it.
+    if (m_contadores) {
+        platform::Database *banco = platform::Database::find(QStringLiteral("Data_Base"));
+        if (banco && (banco->dropBrokenConnection() || !banco->isConnected()))
+            m_contadores->setEstadoDispositivo(QStringLiteral("banco"), false, mensagem);
+    }
     Q_EMIT falhou();
     try {
         if (!m_log)

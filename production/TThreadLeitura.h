@@ -55,6 +55,9 @@ Q_SIGNALS:
     void atualizacaoPedida();
     // The loop ended on an exception (before the thread ends).
     void falhou();
+    // A reading's outcome reached the database (a box or a rejection row
+    // written): the database answers the line again.
+    void leituraRegistrada();
 
 protected:
     void run() override;
@@ -63,6 +66,10 @@ private:
     void Monitora(const QString &texto) const;
     void MensagensDescartadas(qsizetype quantidade);
     void caudaExcecao(const LeituraEsteira &leitura, const QString &mensagem);
+    // A reading refused past its deadline or its connection: answered with
+    // the general error and logged; the loop goes on.
+    void Recusa(const LeituraEsteira &leitura, const QString &motivo);
+    void bancoAtivo();
     // Counts the outcome, then answers on the reading's own connection.
     void Responde(const LeituraEsteira &leitura, DesfechoLeitura desfecho, const QString &excecao = {});
 

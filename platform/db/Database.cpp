@@ -2,7 +2,9 @@
 
 #include "platform/db/ConnectionUri.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/devices/RetryDelay.h"
 #include "platform/process/Settings.h"
+#include <condition_variable>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -151,13 +153,6 @@ struct ThreadConnections
 
 thread_local ThreadConnections threadConnections;
 
-void execOn(QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw DatabaseError(q.lastError().text());
-}
-
 } // namespace
 
 Database::Database(const QString &alias, Session &session) : d(std::make_shared<State>())
@@ -266,6 +261,31 @@ void Database::close()
 
 bool Database::dropBrokenConnection()
 {
+    return dropOwnConnection(true);
+}
+
+bool Database::retryUntilAnswered(const std::function<void()> &work, std::stop_token stop)
+{
+    RetryDelay espera;
+    std::mutex mutex;
+    std::condition_variable_any acordar;
+    for (;;) {
+        if (stop.stop_requested())
+            return false;
+        try {
+            work();
+            return true;
+        } catch (const DatabaseError &e) {
+            qCDebug(lcDatabase) << "not answered yet:" << e.what();
+        }
+        dropOwnConnection(false);
+        std::unique_lock lock(mutex);
+        acordar.wait_for(lock, stop, espera.next(), [] { return false; });
+    }
+}
+
+bool Database::dropOwnConnection(bool onlyWhenLost)
+{
     const Qt::HANDLE self = QThread::currentThreadId();
     State::Connection conn;
     {
@@ -277,7 +297,7 @@ bool Database::dropBrokenConnection()
     }
     {
         QSqlDatabase c = QSqlDatabase::database(conn.name, false);
-        if (c.isOpen() && (!conn.dialect || !conn.dialect->connectionLost(c)))
+        if (onlyWhenLost && c.isOpen() && (!conn.dialect || !conn.dialect->connectionLost(c)))
             return false;
     }
     {
@@ -377,6 +397,13 @@ QSqlDatabase Database::connection()
                 user = Settings::value(QStringLiteral("database/user"), QStringLiteral("QUORVANT")).toString();
         } else {
             db.setHostName(uri.host());
+            // A silent path to the server (a cable, a frozen switch) is
+            // noticed within seconds, not after the kernel's retransmissions
+            // give up some fifteen minutes later: probes after 3 s idle, 1 s
+            // apart, 3 unanswered end it; data unacknowledged for 6 s ends
+            // it too. Ignored on a socket folder.
+            db.setConnectOptions(QStringLiteral("connect_timeout=5;keepalives=1;keepalives_idle=3;"
+                                                "keepalives_interval=1;keepalives_count=3;tcp_user_timeout=6000"));
             if (uri.port())
                 db.setPort(uri.port());
             db.setUserName(uri.user());
@@ -457,13 +484,13 @@ const Dialect &Database::dialect()
     return dialect();
 }
 
-void Database::startTransaction()
+void Database::startTransaction(std::optional<Dialect::Deadline> deadline)
 {
     QSqlDatabase db = connection();
     const Dialect &dl = dialect();
     if (inTransaction())
         throw DatabaseError(QStringLiteral("A transaction is already active"));
-    execOn(db, dl.beginTransactionSql());
+    dl.beginTransaction(db, deadline);
     const Qt::HANDLE self = QThread::currentThreadId();
     std::lock_guard lock(d->mutex);
     auto own = d->connections.find(self);
@@ -500,6 +527,8 @@ void Database::rollback()
 void Database::endTransaction(const QString &sql)
 {
     QSqlDatabase db = connection();
+    const Dialect &dl = dialect();
+    dl.transactionEnded();
     {
         const Qt::HANDLE self = QThread::currentThreadId();
         std::lock_guard lock(d->mutex);
@@ -508,7 +537,13 @@ void Database::endTransaction(const QString &sql)
             own->second.inTransaction = false;
         d->attachedInTransaction.erase(self);
     }
-    execOn(db, sql);
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return;
+    const QString error = q.lastError().text();
+    if (sql == QLatin1String("COMMIT") && dl.connectionLost(db))
+        throw CommitOutcomeUnknown(error);
+    throw DatabaseError(error);
 }
 
 } // namespace platform

@@ -20,4 +20,13 @@ private:
     QString m_message;
 };
 
+// The connection was lost while COMMIT was on its way: the server may have
+// committed or not. The caller settles it on a new connection (looking up
+// what the transaction wrote) before it tells anyone the outcome.
+class PLATFORM_EXPORT CommitOutcomeUnknown : public DatabaseError
+{
+public:
+    using DatabaseError::DatabaseError;
+};
+
 } // namespace platform

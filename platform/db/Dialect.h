@@ -7,7 +7,9 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -71,6 +73,17 @@ public:
 
     // Statements that start and end an explicit transaction on this backend.
     virtual QString beginTransactionSql() const = 0;
+
+    using Deadline = std::chrono::steady_clock::time_point;
+    // Starts an explicit transaction on the connection (its own thread).
+    // With a deadline every wait inside it ends there: a statement, a lock,
+    // the session idle in the transaction (PostgreSQL: local time-outs of the
+    // time left), the other writer's lock (SQLite: the busy wait), each
+    // failing with DatabaseError. Throws DatabaseError.
+    virtual void beginTransaction(QSqlDatabase &db, std::optional<Deadline> deadline) const;
+    // The transaction begun above ended (committed or not): waits are no
+    // longer bound by its deadline.
+    virtual void transactionEnded() const {}
 
     // Password-protected roles, unlocked by a challenge and its answer:
     // roleChallengeSql (parameter :role) returns one row whose column

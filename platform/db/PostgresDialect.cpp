@@ -406,6 +406,28 @@ void PostgresDialect::configureConnection(QSqlDatabase &db, const QString &) con
     }
 }
 
+void PostgresDialect::beginTransaction(QSqlDatabase &db, std::optional<Deadline> deadline) const
+{
+    if (!deadline)
+        return Dialect::beginTransaction(db, deadline);
+    using namespace std::chrono;
+    // 0 would mean no time-out at all: a deadline already past leaves 1 ms.
+    const qint64 left = std::max<qint64>(1, duration_cast<milliseconds>(*deadline - steady_clock::now()).count());
+    const QByteArray ms = QByteArray::number(left);
+    PGconn *connection = connectionOf(db);
+    // One round trip. The idle time-out ends the session of a client that
+    // went silent inside the transaction, so its row locks (an order's
+    // running totals) do not hold other lines up.
+    const Result result(PQexec(connection, "BEGIN; SET LOCAL statement_timeout = " + ms +
+                                               "; SET LOCAL lock_timeout = " + ms +
+                                               "; SET LOCAL idle_in_transaction_session_timeout = " + ms));
+    if (!succeeded(result)) {
+        if (PQtransactionStatus(connection) != PQTRANS_IDLE)
+            Result(PQexec(connection, "ROLLBACK"));
+        fail(connection, result);
+    }
+}
+
 void PostgresDialect::execute(QSqlDatabase &db, const SqlStatement &statement, const QVariantList &values,
                               StatementResult &out) const
 {

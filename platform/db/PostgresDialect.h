@@ -24,6 +24,7 @@ public:
     bool connectionLost(QSqlDatabase &db) const override;
     int executeBound(QSqlDatabase &db, const SqlStatement &statement, const QVariantList &values) const override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN"); }
+    void beginTransaction(QSqlDatabase &db, std::optional<Deadline> deadline) const override;
     QString roleChallengeSql() const override
     {
         return QStringLiteral("SELECT public.ora_role_challenge(:role) AS challenge");

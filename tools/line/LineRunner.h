@@ -1,13 +1,22 @@
 #pragma once
 
+#include "platform/devices/RetryDelay.h"
+
 #include <QObject>
 #include <QTextStream>
+#include <QTimer>
 
 class TF_ProducaoAutomatizada;
 
 // Drives the automated production window's state without widgets: picks the
 // line and date, presses start, and prints one line per status change and per
 // new log row until asked to stop. Main thread.
+//
+// A line whose reading thread ended on an error (or was stopped by falha) is
+// started again after the growing wait of the devices (0.2 s doubling up to
+// the restart time), reset once a reading reaches the database again. While
+// it keeps failing, only the first failure and the database's own state are
+// printed, not every attempt.
 class LineRunner : public QObject
 {
     Q_OBJECT
@@ -20,9 +29,8 @@ public:
     // Presses stop as the window's stop does; finished() follows once the
     // reading thread has ended.
     void para();
-    // Seconds after which a line whose reading thread ended on an error (or
-    // was stopped by falha) is started again; 0 ends the runner instead
-    // (exit 3).
+    // The longest wait (seconds) before a line whose reading thread ended on
+    // an error is started again; 0 ends the runner instead (exit 3).
     void setReinicio(int segundos) { m_reinicio = segundos; }
     // An error escaped a handler (e.g. the database went away): printed, and
     // the line is stopped; it restarts as after a thread's failure.
@@ -34,7 +42,11 @@ Q_SIGNALS:
 private:
     void imprimeNovasLinhas();
     void aoTerminarThread();
+    void agendaReinicio();
     void tentaReiniciar();
+    void voltou(); // a reading reached the database again
+    // Prints texto on err unless the line is in a row of failures.
+    void avisa(const QString &texto);
 
     TF_ProducaoAutomatizada &m_janela;
     QTextStream &m_out;
@@ -43,5 +55,10 @@ private:
     bool m_parando = false;
     bool m_imprimir = false;
     int m_reinicio = 0;
-    bool m_reinicioAgendado = false;
+    // Single shot: starting it again replaces the pending restart, so at
+    // most one is ever pending.
+    QTimer m_timerReinicio;
+    platform::RetryDelay m_espera;
+    bool m_emFalha = false;     // failing since the last reading recorded
+    bool m_reiniciando = false; // inside tentaReiniciar
 };

@@ -72,12 +72,16 @@ quint16 ServidorMetricas::escuta(const EnderecoEscuta &endereco)
                                           texto(*contadores, om));
                                   });
                 m_servidor->route(QStringLiteral("/healthz"), QHttpServerRequest::Method::Get, [contadores] {
-                    const bool rodando = contadores->foto().rodando;
-                    return QHttpServerResponse(QByteArrayLiteral("text/plain; charset=utf-8"),
-                                               rodando ? QByteArrayLiteral("running\n")
-                                                       : QByteArrayLiteral("stopped\n"),
-                                               rodando ? QHttpServerResponse::StatusCode::Ok
-                                                       : QHttpServerResponse::StatusCode::ServiceUnavailable);
+                    const ContadoresLinha::Foto f = contadores->foto();
+                    const QByteArray estado = !f.rodando   ? "stopped\n"
+                                              : f.atrasada ? "reading held past its deadline\n"
+                                              : !f.dispositivos.value(QStringLiteral("banco"), true)
+                                                  ? "database unreachable\n"
+                                                  : "running\n";
+                    return QHttpServerResponse(QByteArrayLiteral("text/plain; charset=utf-8"), estado,
+                                               estado == "running\n"
+                                                   ? QHttpServerResponse::StatusCode::Ok
+                                                   : QHttpServerResponse::StatusCode::ServiceUnavailable);
                 });
             }
             auto *tcp = new ServidorTcpLimitado;
@@ -127,6 +131,9 @@ QByteArray ServidorMetricas::texto(const ContadoresLinha &contadores, bool openM
     cabecalho(out, "quorvant_line_running", "gauge", "Whether the line's reading thread runs (1) or not (0).",
               openMetrics);
     out += "quorvant_line_running{" + linha + "} " + (f.rodando ? "1" : "0") + '\n';
+    cabecalho(out, "quorvant_reading_overdue", "gauge", "Whether a reading is held past its deadline (1) or not (0).",
+              openMetrics);
+    out += "quorvant_reading_overdue{" + linha + "} " + (f.atrasada ? "1" : "0") + '\n';
     if (openMetrics)
         out += "# EOF\n";
     return out;
