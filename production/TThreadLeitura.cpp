@@ -4,6 +4,7 @@
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "production/ContadoresLinha.h"
 #include "recording/LeituraRecusada.h"
@@ -90,41 +91,16 @@ void TThreadLeitura::run()
                 if (m_contadores)
                     m_contadores->setPrazoEmCurso(leitura.prazo);
             }
-            double idRegistro = 0;
-            if (!dados.FRetorno.isEmpty()) {
-                Monitora(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + dados.FRetorno);
-                m_canal.Sincronizar();
-                if (m_canal.repeteLeitura())
-                    dados.FStringAnterior = dados.FRetorno;
-                if (dados.vERRO.isEmpty()) {
-                    PipelineGravacao::Resultado r;
-                    try {
-                        r = processador->ProcessaLeitura(dados);
-                    } catch (const LeituraRecusada &e) {
-                        Recusa(leitura, e.motivo());
-                        continue;
-                    }
-                    bancoAtivo();
-                    idRegistro = r.idRegistroLog;
-                    if (r.gravada) {
-                        Responde(leitura, DesfechoLeitura::Sucesso);
-                        Q_EMIT leituraRegistrada();
-                        m_canal.Aguardando();
-                        Q_EMIT atualizacaoPedida();
-                    }
-                }
-            }
-            if (!dados.vERRO.isEmpty()) {
-                if (m_canal.repeteLeitura())
-                    dados.FStringAnterior = dados.FRetorno;
-                const double id =
-                    idRegistro != 0 ? idRegistro : m_log->GravaRejeicao(dados.registro(m_contexto.linhaSelecionada));
-                if (dados.vImprimiEtiquetaErro == 1)
-                    processador->ImpressaoErro(dados, 1, dados.idioma_padrao, QString::number(qint64(id)));
-                Responde(leitura, DesfechoLeitura::Rejeicao);
-                Q_EMIT leituraRegistrada();
-                m_canal.Aguardando();
-                Q_EMIT atualizacaoPedida();
+            m_respondida = false;
+            try {
+                Ciclo(leitura, *processador);
+            } catch (const platform::DatabaseError &e) {
+                // The database could not take the reading now (away, timed
+                // out, locked, full): the line stays up for the next one.
+                if (!e.unavailable() &&
+                    !(dados.prazo.definido() && std::chrono::steady_clock::now() >= dados.prazo.limite))
+                    throw;
+                BancoIndisponivel(leitura, e.message());
             }
         }
     } catch (const std::exception &e) {
@@ -145,6 +121,66 @@ void TThreadLeitura::run()
     Q_Aux.reset();
     Monitora(QStringLiteral("Finally do execute \"Terminate\""));
     m_terminated = true;
+}
+
+void TThreadLeitura::Ciclo(const LeituraEsteira &leitura, ProcessadorLeitura &processador)
+{
+    double idRegistro = 0;
+    if (!dados.FRetorno.isEmpty()) {
+        Monitora(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + dados.FRetorno);
+        m_canal.Sincronizar();
+        if (m_canal.repeteLeitura())
+            dados.FStringAnterior = dados.FRetorno;
+        if (dados.vERRO.isEmpty()) {
+            PipelineGravacao::Resultado r;
+            try {
+                r = processador.ProcessaLeitura(dados);
+            } catch (const LeituraRecusada &e) {
+                Recusa(leitura, e.motivo());
+                return;
+            }
+            bancoAtivo();
+            idRegistro = r.idRegistroLog;
+            if (r.gravada) {
+                Responde(leitura, DesfechoLeitura::Sucesso);
+                Q_EMIT leituraRegistrada();
+                m_canal.Aguardando();
+                Q_EMIT atualizacaoPedida();
+            }
+        }
+    }
+    if (!dados.vERRO.isEmpty()) {
+        if (m_canal.repeteLeitura())
+            dados.FStringAnterior = dados.FRetorno;
+        const double id =
+            idRegistro != 0 ? idRegistro : m_log->GravaRejeicao(dados.registro(m_contexto.linhaSelecionada));
+        if (dados.vImprimiEtiquetaErro == 1)
+            processador.ImpressaoErro(dados, 1, dados.idioma_padrao, QString::number(qint64(id)));
+        Responde(leitura, DesfechoLeitura::Rejeicao);
+        Q_EMIT leituraRegistrada();
+        m_canal.Aguardando();
+        Q_EMIT atualizacaoPedida();
+    }
+}
+
+void TThreadLeitura::BancoIndisponivel(const LeituraEsteira &leitura, const QString &mensagem)
+{
+    dados.vERRO = ERROR_9999;
+    dados.vIdLoteEntrada = 0;
+    if (!m_respondida)
+        Responde(leitura, DesfechoLeitura::Excecao, mensagem);
+    platform::Database *banco = platform::Database::find(QStringLiteral("Data_Base"));
+    if (banco)
+        banco->dropBrokenConnection();
+    // One warning when the database goes, none per reading after it.
+    if (m_contadores && m_contadores->setEstadoDispositivo(QStringLiteral("banco"), false, mensagem))
+        qCWarning(lcLeitura).noquote() << "the database cannot take readings:" << mensagem;
+    try {
+        m_log->GravaExcecao(dados.registro(m_contexto.linhaSelecionada), mensagem);
+    } catch (const std::exception &) {
+        // Down as well: the answer and the counters tell the outcome.
+    }
+    m_canal.Aguardando();
 }
 
 void TThreadLeitura::bancoAtivo()
@@ -173,6 +209,7 @@ void TThreadLeitura::Recusa(const LeituraEsteira &leitura, const QString &motivo
 
 void TThreadLeitura::Responde(const LeituraEsteira &leitura, DesfechoLeitura desfecho, const QString &excecao)
 {
+    m_respondida = true;
     if (m_contadores)
         m_contadores->setPrazoEmCurso(std::chrono::steady_clock::time_point::max());
     if (m_contadores)

@@ -69,6 +69,11 @@ private:
     // A reading refused past its deadline or its connection: answered with
     // the general error and logged; the loop goes on.
     void Recusa(const LeituraEsteira &leitura, const QString &motivo);
+    // One reading from the moment it was taken to its answer and rows.
+    void Ciclo(const LeituraEsteira &leitura, ProcessadorLeitura &processador);
+    // The database could not take the reading: rolled back, answered with
+    // the general error unless answered already, the database shown down.
+    void BancoIndisponivel(const LeituraEsteira &leitura, const QString &mensagem);
     void bancoAtivo();
     // Counts the outcome, then answers on the reading's own connection.
     void Responde(const LeituraEsteira &leitura, DesfechoLeitura desfecho, const QString &excecao = {});
@@ -79,6 +84,7 @@ private:
     ProcessadorLeitura::Monitor m_monitora;
     std::shared_ptr<ContadoresLinha> m_contadores;
     QElapsedTimer m_desdeLeitura; // since the reading in hand was taken
+    bool m_respondida = false;    // the reading in hand was answered
     std::atomic_bool m_terminated{false};
     // Stopped by Terminate: ends what the thread's label jobs wait for.
     std::stop_source m_parada;

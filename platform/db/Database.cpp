@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -401,8 +402,9 @@ QSqlDatabase Database::connection()
             // noticed within seconds, not after the kernel's retransmissions
             // give up some fifteen minutes later: probes after 3 s idle, 1 s
             // apart, 3 unanswered end it; data unacknowledged for 6 s ends
-            // it too. Ignored on a socket folder.
-            db.setConnectOptions(QStringLiteral("connect_timeout=5;keepalives=1;keepalives_idle=3;"
+            // it too; a connection attempt gives up after 2 s. The TCP
+            // settings are ignored on a socket folder.
+            db.setConnectOptions(QStringLiteral("connect_timeout=2;keepalives=1;keepalives_idle=3;"
                                                 "keepalives_interval=1;keepalives_count=3;tcp_user_timeout=6000"));
             if (uri.port())
                 db.setPort(uri.port());
@@ -428,7 +430,7 @@ QSqlDatabase Database::connection()
             const QString error = db.lastError().text();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
-            throw DatabaseError(error);
+            throw DatabaseError(error, DatabaseError::Kind::Unavailable);
         }
         try {
             dialect.configureConnection(db, user.toUpper());
@@ -486,10 +488,13 @@ const Dialect &Database::dialect()
 
 void Database::startTransaction(std::optional<Dialect::Deadline> deadline)
 {
-    QSqlDatabase db = connection();
-    const Dialect &dl = dialect();
     if (inTransaction())
         throw DatabaseError(QStringLiteral("A transaction is already active"));
+    // A connection the server dropped would fail the whole transaction: a
+    // new one is opened instead.
+    dropBrokenConnection();
+    QSqlDatabase db = connection();
+    const Dialect &dl = dialect();
     dl.beginTransaction(db, deadline);
     const Qt::HANDLE self = QThread::currentThreadId();
     std::lock_guard lock(d->mutex);
@@ -528,7 +533,6 @@ void Database::endTransaction(const QString &sql)
 {
     QSqlDatabase db = connection();
     const Dialect &dl = dialect();
-    dl.transactionEnded();
     {
         const Qt::HANDLE self = QThread::currentThreadId();
         std::lock_guard lock(d->mutex);
@@ -537,13 +541,14 @@ void Database::endTransaction(const QString &sql)
             own->second.inTransaction = false;
         d->attachedInTransaction.erase(self);
     }
-    QSqlQuery q(db);
-    if (q.exec(sql))
-        return;
-    const QString error = q.lastError().text();
-    if (sql == QLatin1String("COMMIT") && dl.connectionLost(db))
-        throw CommitOutcomeUnknown(error);
-    throw DatabaseError(error);
+    const auto ended = qScopeGuard([&dl] { dl.transactionEnded(); });
+    try {
+        dl.endTransaction(db, sql);
+    } catch (const DatabaseError &e) {
+        if (sql == QLatin1String("COMMIT") && dl.connectionLost(db))
+            throw CommitOutcomeUnknown(e.message());
+        throw;
+    }
 }
 
 } // namespace platform

@@ -459,7 +459,14 @@ void Dialect::beginTransaction(QSqlDatabase &db, std::optional<Deadline>) const
 {
     QSqlQuery q(db);
     if (!q.exec(beginTransactionSql()))
-        throw DatabaseError(q.lastError().text());
+        throw DatabaseError(q.lastError().text(), errorKind(db, q.lastError()));
+}
+
+void Dialect::endTransaction(QSqlDatabase &db, const QString &sql) const
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DatabaseError(q.lastError().text(), errorKind(db, q.lastError()));
 }
 
 QString Dialect::canonicalDateTime(const QDateTime &value)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/db/DatabaseError.h"
 #include "platform/db/SqlLexer.h"
 #include "platform/db/SqlStatement.h"
 #include "platform/db/StatementResult.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <chrono>
@@ -81,9 +83,19 @@ public:
     // time left), the other writer's lock (SQLite: the busy wait), each
     // failing with DatabaseError. Throws DatabaseError.
     virtual void beginTransaction(QSqlDatabase &db, std::optional<Deadline> deadline) const;
+    // Runs COMMIT or ROLLBACK (sql) on the connection, bound by the
+    // transaction's deadline. Throws DatabaseError.
+    virtual void endTransaction(QSqlDatabase &db, const QString &sql) const;
     // The transaction begun above ended (committed or not): waits are no
     // longer bound by its deadline.
     virtual void transactionEnded() const {}
+    // Whether an error the driver reported on this connection means the
+    // database could not do it now (see DatabaseError::Kind).
+    virtual DatabaseError::Kind errorKind(QSqlDatabase &db, const QSqlError &error) const
+    {
+        (void)db, (void)error;
+        return DatabaseError::Kind::Statement;
+    }
 
     // Password-protected roles, unlocked by a challenge and its answer:
     // roleChallengeSql (parameter :role) returns one row whose column

@@ -115,9 +115,27 @@ sqlite3 *handleOf(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
+// Another writer's lock, a full or failing disk, a file that cannot be
+// opened: nothing the statement did.
+DatabaseError::Kind kindOfCode(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+        return DatabaseError::Kind::Unavailable;
+    default:
+        return DatabaseError::Kind::Statement;
+    }
+}
+
 [[noreturn]] void fail(sqlite3 *db)
 {
-    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
+    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), kindOfCode(sqlite3_extended_errcode(db)));
 }
 
 void bind(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &value)
@@ -255,6 +273,13 @@ QString SqliteDialect::packageRoutine(const QString &schema, const QString &pack
 QString SqliteDialect::nextValue(const QString &sequence) const
 {
     return QStringLiteral("ora_nextval('") + sequence + QStringLiteral("')");
+}
+
+DatabaseError::Kind SqliteDialect::errorKind(QSqlDatabase &, const QSqlError &error) const
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? kindOfCode(code) : DatabaseError::Kind::Statement;
 }
 
 } // namespace platform
