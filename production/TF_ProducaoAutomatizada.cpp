@@ -2,6 +2,7 @@
 
 #include "conveyor/FornecedorEsteira.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Dialect.h"
 #include "platform/process/ExceptionHandler.h"
 #include "platform/text/DateTimeFormat.h"
 #include "production/TThreadLeitura.h"
@@ -38,8 +39,23 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(pare
     // never queues more grid work than the window can do.
     m_atualizacao.setSingleShot(true);
     m_atualizacao.setInterval(0);
-    connect(&m_atualizacao, &QTimer::timeout, this,
-            [this] { platform::ExceptionHandler::guarded([this] { atualizaGrade(); }); });
+    connect(&m_atualizacao, &QTimer::timeout, this, [this] {
+        platform::ExceptionHandler::guarded([this] {
+            try {
+                atualizaGrade();
+            } catch (const platform::DatabaseError &e) {
+                // The database went away after the box: the grid catches
+                // up with the next refresh; the line is not stopped for it.
+                if (!e.unavailable())
+                    throw;
+                m_linhaAutomatizada.contadores()->setEstadoDispositivo(QStringLiteral("banco"), false, e.message());
+            }
+        });
+    });
+    // This thread sends every answer to the equipment: no wait on the
+    // database server may hold them up for long (a silent path would hold
+    // them until the kernel gives up, a quarter of an hour later).
+    platform::Dialect::of(platform::Dialect::Backend::PostgreSql).setAnswerBound(std::chrono::seconds(2));
     connect(l, &LinhaAutomatizada::atualizacaoPedida, this, [this] {
         if (!m_atualizacao.isActive())
             m_atualizacao.start();

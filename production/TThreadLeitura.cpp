@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "production/ContadoresLinha.h"
 #include "recording/LeituraRecusada.h"
 
@@ -140,6 +141,7 @@ void TThreadLeitura::Ciclo(const LeituraEsteira &leitura, ProcessadorLeitura &pr
                 return;
             }
             bancoAtivo();
+            GravaPendentes();
             idRegistro = r.idRegistroLog;
             if (r.gravada) {
                 Responde(leitura, DesfechoLeitura::Sucesso);
@@ -175,12 +177,34 @@ void TThreadLeitura::BancoIndisponivel(const LeituraEsteira &leitura, const QStr
     // One warning when the database goes, none per reading after it.
     if (m_contadores && m_contadores->setEstadoDispositivo(QStringLiteral("banco"), false, mensagem))
         qCWarning(lcLeitura).noquote() << "the database cannot take readings:" << mensagem;
-    try {
-        m_log->GravaExcecao(dados.registro(m_contexto.linhaSelecionada), mensagem);
-    } catch (const std::exception &) {
-        // Down as well: the answer and the counters tell the outcome.
-    }
+    else
+        qCDebug(lcLeitura).noquote() << "reading not taken:" << mensagem;
+    // Written once the database takes rows again.
+    if (m_pendentes.size() < maximoPendentes)
+        m_pendentes.push_back({dados.registro(m_contexto.linhaSelecionada), mensagem});
     m_canal.Aguardando();
+}
+
+bool TThreadLeitura::GravaLinhaExcecao(const RegistroLeitura &registro, const QString &mensagem)
+{
+    // Bounded: the next reading must not wait on a database that cannot
+    // take the row now.
+    try {
+        platform::Transaction transacao(platform::Database::byName(QStringLiteral("Data_Base")),
+                                        std::chrono::steady_clock::now() + std::chrono::seconds(1));
+        m_log->GravaExcecao(registro, mensagem);
+        transacao.commit();
+        return true;
+    } catch (const std::exception &e) {
+        qCDebug(lcLeitura) << "exception row not written yet:" << e.what();
+        return false;
+    }
+}
+
+void TThreadLeitura::GravaPendentes()
+{
+    while (!m_pendentes.empty() && GravaLinhaExcecao(m_pendentes.front().first, m_pendentes.front().second))
+        m_pendentes.pop_front();
 }
 
 void TThreadLeitura::bancoAtivo()
@@ -193,16 +217,14 @@ void TThreadLeitura::Recusa(const LeituraEsteira &leitura, const QString &motivo
 {
     // Nothing of the reading was recorded; the peer, if still there, hears
     // the general error, and the line goes on.
-    qCWarning(lcLeitura).noquote() << "reading" << dados.FRetorno << "not recorded:" << motivo;
+    qCDebug(lcLeitura).noquote() << "reading" << dados.FRetorno << "not recorded:" << motivo;
     Monitora(QStringLiteral("Leitura recusada: ") + motivo);
     dados.vERRO = ERROR_9999;
     dados.vIdLoteEntrada = 0;
     Responde(leitura, DesfechoLeitura::Excecao, motivo);
-    try {
-        m_log->GravaExcecao(dados.registro(m_contexto.linhaSelecionada), motivo);
-    } catch (const std::exception &e) {
-        qCWarning(lcLeitura) << "row of the refused reading not written:" << e.what();
-    }
+    const RegistroLeitura registro = dados.registro(m_contexto.linhaSelecionada);
+    if (!GravaLinhaExcecao(registro, motivo) && m_pendentes.size() < maximoPendentes)
+        m_pendentes.push_back({registro, motivo});
     m_canal.Aguardando();
     Q_EMIT atualizacaoPedida();
 }

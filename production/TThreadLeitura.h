@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <stop_token>
 
@@ -74,6 +75,12 @@ private:
     // The database could not take the reading: rolled back, answered with
     // the general error unless answered already, the database shown down.
     void BancoIndisponivel(const LeituraEsteira &leitura, const QString &mensagem);
+    // The exception row of a reading that was not recorded, waiting at most
+    // a second for the database; false when it could not be written.
+    bool GravaLinhaExcecao(const RegistroLeitura &registro, const QString &mensagem);
+    // The rows the database could not take before, oldest first, until one
+    // fails again.
+    void GravaPendentes();
     void bancoAtivo();
     // Counts the outcome, then answers on the reading's own connection.
     void Responde(const LeituraEsteira &leitura, DesfechoLeitura desfecho, const QString &excecao = {});
@@ -85,6 +92,10 @@ private:
     std::shared_ptr<ContadoresLinha> m_contadores;
     QElapsedTimer m_desdeLeitura; // since the reading in hand was taken
     bool m_respondida = false;    // the reading in hand was answered
+    // Exception rows of readings the database could not take, kept (up to
+    // maximoPendentes; more are not logged) until it takes rows again.
+    static constexpr size_t maximoPendentes = 1000;
+    std::deque<std::pair<RegistroLeitura, QString>> m_pendentes;
     std::atomic_bool m_terminated{false};
     // Stopped by Terminate: ends what the thread's label jobs wait for.
     std::stop_source m_parada;

@@ -153,6 +153,8 @@ struct ThreadConnections
 };
 
 thread_local ThreadConnections threadConnections;
+// The calling thread runs the after-connect hook of a connection it opens.
+thread_local bool settingUp = false;
 
 } // namespace
 
@@ -287,6 +289,8 @@ bool Database::retryUntilAnswered(const std::function<void()> &work, std::stop_t
 
 bool Database::dropOwnConnection(bool onlyWhenLost)
 {
+    if (settingUp)
+        return false;
     const Qt::HANDLE self = QThread::currentThreadId();
     State::Connection conn;
     {
@@ -455,6 +459,12 @@ QSqlDatabase Database::connection()
     threadConnections.add(d, name);
 
     if (hook) {
+        // A statement of the hook that fails must not drop and reopen the
+        // connection being set up (each reopening would run the hook again,
+        // one inside the other, while the server is starting up): the
+        // failure ends this opening instead.
+        settingUp = true;
+        const auto setUp = qScopeGuard([] { settingUp = false; });
         try {
             hook(*this);
         } catch (...) {
@@ -495,7 +505,12 @@ void Database::startTransaction(std::optional<Dialect::Deadline> deadline)
     dropBrokenConnection();
     QSqlDatabase db = connection();
     const Dialect &dl = dialect();
-    dl.beginTransaction(db, deadline);
+    try {
+        dl.beginTransaction(db, deadline);
+    } catch (...) {
+        dl.transactionEnded();
+        throw;
+    }
     const Qt::HANDLE self = QThread::currentThreadId();
     std::lock_guard lock(d->mutex);
     auto own = d->connections.find(self);

@@ -89,6 +89,12 @@ public:
     // The transaction begun above ended (committed or not): waits are no
     // longer bound by its deadline.
     virtual void transactionEnded() const {}
+    // How long the calling thread waits for any answer of the server outside
+    // a bounded transaction (none: as long as it takes); past it the
+    // connection is given up with an Unavailable DatabaseError. A thread
+    // that must stay responsive (the one that answers the equipment) sets
+    // it. An embedded file has nothing to wait for.
+    virtual void setAnswerBound(std::optional<std::chrono::milliseconds> bound) const { (void)bound; }
     // Whether an error the driver reported on this connection means the
     // database could not do it now (see DatabaseError::Kind).
     virtual DatabaseError::Kind errorKind(QSqlDatabase &db, const QSqlError &error) const

@@ -183,19 +183,32 @@ bool unavailable(PGconn *connection, const QByteArray &state)
 // The deadline of the calling thread's bounded transaction: no answer is
 // waited for past it. Set by beginTransaction, cleared by transactionEnded.
 thread_local std::optional<Dialect::Deadline> answerDeadline;
+// Outside such a transaction: how long the calling thread waits for any
+// answer (none: as long as it takes).
+thread_local std::optional<std::chrono::milliseconds> answerBound;
+
+// The deadline of the answer to a query sent now.
+std::optional<Dialect::Deadline> deadlineNow()
+{
+    if (answerDeadline)
+        return answerDeadline;
+    if (answerBound)
+        return std::chrono::steady_clock::now() + *answerBound;
+    return std::nullopt;
+}
 
 // Waits, until the deadline, for the whole answer of the query just sent.
 // The server's own time-outs cannot help when the path to it is silent (a
 // frozen switch, a stalled proxy): the connection is then shut here, its
 // session on the server rolls back on its own (the idle-in-transaction
 // time-out), and Unavailable is thrown. Of several results an error wins.
-Result awaitAnswer(PGconn *connection)
+Result awaitAnswer(PGconn *connection, Dialect::Deadline deadline)
 {
     Result answer;
     for (;;) {
         while (PQisBusy(connection)) {
             using namespace std::chrono;
-            const qint64 left = duration_cast<milliseconds>(*answerDeadline - steady_clock::now()).count();
+            const qint64 left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
             pollfd socket{PQsocket(connection), POLLIN, 0};
             const qint64 slice = std::min<qint64>(left, 60000);
             const int ready = left > 0 ? ::poll(&socket, 1, int(slice)) : 0;
@@ -204,7 +217,7 @@ Result awaitAnswer(PGconn *connection)
             if (ready == 0) {
                 ::shutdown(PQsocket(connection), SHUT_RDWR);
                 PQconsumeInput(connection);
-                throw DatabaseError(QStringLiteral("the database did not answer before the reading's deadline"),
+                throw DatabaseError(QStringLiteral("the database did not answer in time"),
                                     DatabaseError::Kind::Unavailable);
             }
             if (ready > 0 && !PQconsumeInput(connection))
@@ -221,41 +234,45 @@ Result awaitAnswer(PGconn *connection)
 }
 
 // PQexec, PQprepare, PQexecPrepared and PQexecParams, bounded by the
-// thread's deadline when it has one.
+// thread's deadline or bound when it has one.
 Result exec(PGconn *connection, const char *sql)
 {
-    if (!answerDeadline)
+    const std::optional<Dialect::Deadline> deadline = deadlineNow();
+    if (!deadline)
         return Result(PQexec(connection, sql));
     if (!PQsendQuery(connection, sql))
         fail(connection, Result());
-    return awaitAnswer(connection);
+    return awaitAnswer(connection, *deadline);
 }
 
 Result prepare(PGconn *connection, const char *name, const char *sql, int count, const Oid *types)
 {
-    if (!answerDeadline)
+    const std::optional<Dialect::Deadline> deadline = deadlineNow();
+    if (!deadline)
         return Result(PQprepare(connection, name, sql, count, types));
     if (!PQsendPrepare(connection, name, sql, count, types))
         fail(connection, Result());
-    return awaitAnswer(connection);
+    return awaitAnswer(connection, *deadline);
 }
 
 Result execPrepared(PGconn *connection, const char *name, int count, const char *const *values)
 {
-    if (!answerDeadline)
+    const std::optional<Dialect::Deadline> deadline = deadlineNow();
+    if (!deadline)
         return Result(PQexecPrepared(connection, name, count, values, nullptr, nullptr, 0));
     if (!PQsendQueryPrepared(connection, name, count, values, nullptr, nullptr, 0))
         fail(connection, Result());
-    return awaitAnswer(connection);
+    return awaitAnswer(connection, *deadline);
 }
 
 Result execParams(PGconn *connection, const char *sql, int count, const char *const *values)
 {
-    if (!answerDeadline)
+    const std::optional<Dialect::Deadline> deadline = deadlineNow();
+    if (!deadline)
         return Result(PQexecParams(connection, sql, count, nullptr, values, nullptr, nullptr, 0));
     if (!PQsendQueryParams(connection, sql, count, nullptr, values, nullptr, nullptr, 0))
         fail(connection, Result());
-    return awaitAnswer(connection);
+    return awaitAnswer(connection, *deadline);
 }
 
 // Type OIDs of the server's catalogue used here.
@@ -547,6 +564,11 @@ void PostgresDialect::endTransaction(QSqlDatabase &db, const QString &sql) const
 void PostgresDialect::transactionEnded() const
 {
     answerDeadline.reset();
+}
+
+void PostgresDialect::setAnswerBound(std::optional<std::chrono::milliseconds> bound) const
+{
+    answerBound = bound;
 }
 
 void PostgresDialect::execute(QSqlDatabase &db, const SqlStatement &statement, const QVariantList &values,

@@ -28,6 +28,7 @@ public:
     DatabaseError::Kind errorKind(QSqlDatabase &db, const QSqlError &error) const override;
     void endTransaction(QSqlDatabase &db, const QString &sql) const override;
     void transactionEnded() const override;
+    void setAnswerBound(std::optional<std::chrono::milliseconds> bound) const override;
     QString roleChallengeSql() const override
     {
         return QStringLiteral("SELECT public.ora_role_challenge(:role) AS challenge");
