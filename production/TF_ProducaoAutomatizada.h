@@ -95,6 +95,11 @@ public:
     // reason is in ultimoErroInicio() and was handed to the exception handler.
     bool btnInicioClick();
     QString ultimoErroInicio() const { return m_erroInicio; }
+    // The start button's start. informar: a failure goes to the exception
+    // handler (and the log) as the button's does; an automatic restart that
+    // keeps failing tells it once and then passes false.
+    bool inicia(bool informar);
+
     // Rereads the newest page of the day's rows of the chosen line; the
     // older pages read before are dropped.
     void btnatualizarClick();
@@ -132,8 +137,6 @@ Q_SIGNALS:
     void threadTerminada();
 
 private:
-    // The start; informar hands a failure to the exception handler.
-    bool inicia(bool informar);
     void agendaReinicio();
     void reiniciaAgendado();
     void iniciaThread();

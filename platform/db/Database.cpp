@@ -557,6 +557,9 @@ void Database::endTransaction(const QString &sql)
         d->attachedInTransaction.erase(self);
     }
     const auto ended = qScopeGuard([&dl] { dl.transactionEnded(); });
+    // A connection the server dropped has no transaction left to roll back.
+    if (sql == QLatin1String("ROLLBACK") && dl.connectionLost(db))
+        return;
     try {
         dl.endTransaction(db, sql);
     } catch (const DatabaseError &e) {

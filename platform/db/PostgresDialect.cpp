@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -187,11 +188,16 @@ thread_local std::optional<Dialect::Deadline> answerDeadline;
 // answer (none: as long as it takes).
 thread_local std::optional<std::chrono::milliseconds> answerBound;
 
+// The server's own time-outs end a statement at the deadline, and its
+// answer is on the way then: the client waits this much longer before it
+// takes the path for silent.
+constexpr std::chrono::milliseconds answerGrace{500};
+
 // The deadline of the answer to a query sent now.
 std::optional<Dialect::Deadline> deadlineNow()
 {
     if (answerDeadline)
-        return answerDeadline;
+        return *answerDeadline + answerGrace;
     if (answerBound)
         return std::chrono::steady_clock::now() + *answerBound;
     return std::nullopt;
@@ -556,6 +562,9 @@ void PostgresDialect::beginTransaction(QSqlDatabase &db, std::optional<Deadline>
 void PostgresDialect::endTransaction(QSqlDatabase &db, const QString &sql) const
 {
     PGconn *connection = connectionOf(db);
+    // A rollback after the deadline still gets its answer: a second.
+    if (answerDeadline && sql == QLatin1String("ROLLBACK"))
+        answerDeadline = std::max(*answerDeadline, std::chrono::steady_clock::now() + std::chrono::seconds(1));
     const Result result(exec(connection, sql.toUtf8().constData()));
     if (!succeeded(result))
         fail(connection, result);

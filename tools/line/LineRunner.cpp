@@ -174,19 +174,24 @@ void LineRunner::tentaReiniciar()
     if (m_parando || m_janela.threadAtual())
         return;
     m_reiniciando = true;
-    const bool iniciada = m_janela.btnInicioCaption() == QLatin1String("Iniciar") && m_janela.btnInicioClick();
+    // The first failed start of a row reaches the exception handler and is
+    // printed; the next ones only reschedule.
+    const bool iniciada = m_janela.btnInicioCaption() == QLatin1String("Iniciar") && m_janela.inicia(!m_inicioFalhou);
     m_reiniciando = false;
     if (iniciada) {
         avisa(QStringLiteral("started again"));
         return;
     }
-    avisa(QStringLiteral("the line could not start again: ") + m_janela.ultimoErroInicio());
+    if (!m_inicioFalhou)
+        m_err << "quorvant-line: the line could not start again: " << m_janela.ultimoErroInicio() << Qt::endl;
+    m_inicioFalhou = true;
     agendaReinicio();
 }
 
 void LineRunner::voltou()
 {
     m_espera.reset();
+    m_inicioFalhou = false;
     if (!m_emFalha)
         return;
     m_emFalha = false;

@@ -59,6 +59,7 @@ private:
     // most one is ever pending.
     QTimer m_timerReinicio;
     platform::RetryDelay m_espera;
-    bool m_emFalha = false;     // failing since the last reading recorded
-    bool m_reiniciando = false; // inside tentaReiniciar
+    bool m_emFalha = false;      // failing since the last reading recorded
+    bool m_reiniciando = false;  // inside tentaReiniciar
+    bool m_inicioFalhou = false; // a restart failed since the last reading recorded
 };
