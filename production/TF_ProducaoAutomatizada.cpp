@@ -84,6 +84,7 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(pare
 TF_ProducaoAutomatizada::~TF_ProducaoAutomatizada()
 {
     FormClose();
+    platform::Dialect::of(platform::Dialect::Backend::PostgreSql).setAnswerBound(std::nullopt);
 }
 
 QString TF_ProducaoAutomatizada::caption() const

@@ -5,6 +5,7 @@
 #include "errors/LogProducaoAutomatica.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "production/ContadoresLinha.h"
@@ -61,6 +62,9 @@ void TThreadLeitura::MensagensDescartadas(qsizetype quantidade)
 
 void TThreadLeitura::run()
 {
+    // Outside the box's transaction too (a rejection's row, a look-up) no
+    // answer of the server is awaited longer than the equipment waits.
+    platform::Dialect::of(platform::Dialect::Backend::PostgreSql).setAnswerBound(m_canal.prazo());
     m_canal.Aguardando();
     dados.FStringAnterior.clear();
     // The reading in hand: its answer goes where it came from, also the
