@@ -295,7 +295,10 @@ class Outage:
             # Waits 0.2 s doubling to 5 s: about one restart per 5 s.
             if self.restarts(out) > 6 + seconds / 5 * 2:
                 broken.append("%s: %d restarts in %.0f s" % (name, self.restarts(out), seconds))
-            if len(out) > 20000 + 2000 * seconds:
+            # A busy line prints two status lines a reading whatever the
+            # database does; the exception rows written at its return come
+            # on top. A storm prints per attempt, far more.
+            if len(out) > 20000 + 4000 * seconds:
                 broken.append("%s: %d bytes of output in %.0f s" % (name, len(out), seconds))
             if rss_after > rss_before + 20000:
                 broken.append("%s: resident memory %d -> %d kB" % (name, rss_before, rss_after))
