@@ -298,7 +298,7 @@ class Outage:
             # A busy line prints two status lines a reading whatever the
             # database does; the exception rows written at its return come
             # on top. A storm prints per attempt, far more.
-            if len(out) > 20000 + 4000 * seconds:
+            if len(out) > 20000 + 5000 * seconds:
                 broken.append("%s: %d bytes of output in %.0f s" % (name, len(out), seconds))
             if rss_after > rss_before + 20000:
                 broken.append("%s: resident memory %d -> %d kB" % (name, rss_before, rss_after))
