@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conveyor/CanalEsteira.h"
+#include "platform/process/Settings.h"
 
 #include <QTimer>
 #include <QVariantList>
@@ -57,6 +58,13 @@ public:
 
     bool repeteLeitura() const override { return true; }
     bool contagemPecasObrigatoria() const override { return true; }
+    // The PLC holds the box at the flags until the handshake ends: its
+    // deadline is setting plc/deadline_ms (default 10000).
+    std::chrono::milliseconds prazo() const override
+    {
+        return std::chrono::milliseconds(
+            platform::Settings::value(QStringLiteral("plc/deadline_ms"), 10000).toLongLong());
+    }
     QString textoAguardando() const override { return QStringLiteral("ERP Disponível - Aguardando Retorno..."); }
     QString textoSincronizar() const override { return QStringLiteral("Processando Retorno..."); }
 

@@ -16,8 +16,18 @@ CanalEsteira::~CanalEsteira() = default;
 LeituraEsteira CanalEsteira::ObtemLeitura(DadosLeitura &dados, const std::atomic_bool &parada)
 {
     LeituraEsteira leitura = obtem(dados, parada);
+    if (!leitura.texto.isEmpty() && leitura.prazo == std::chrono::steady_clock::time_point::max())
+        leitura.prazo = std::chrono::steady_clock::now() + prazo();
     leitura.descartadas = m_caixa.takeDropped(0);
     return leitura;
+}
+
+std::chrono::milliseconds CanalEsteira::prazo() const
+{
+    // The TCP suppliers' equipment gives up on an answer after about 10 s;
+    // the answer must be on its way before that.
+    return std::chrono::milliseconds(
+        platform::Settings::value(QStringLiteral("conveyor/deadline_ms"), 8000).toLongLong());
 }
 
 std::optional<QString> CanalEsteira::resposta(DesfechoLeitura, const QString &, const QString &) const

@@ -62,6 +62,10 @@ public:
     // gone. Reading thread.
     void Responde(const LeituraEsteira &leitura, DesfechoLeitura desfecho, const QString &vERRO,
                   const QString &excecao = {});
+    // How long after a message's arrival the equipment still waits for its
+    // answer (setting conveyor/deadline_ms, default 8000; the PLC and the
+    // serial line have their own).
+    virtual std::chrono::milliseconds prazo() const;
     // The answer the equipment expects for an outcome, if any.
     virtual std::optional<QString> resposta(DesfechoLeitura desfecho, const QString &vERRO,
                                             const QString &excecao) const;

@@ -3,6 +3,7 @@
 #include "conveyor/CanalEsteira.h"
 #include "peripherals/TParametrizacaoPeriferico.h"
 #include "platform/db/Query.h"
+#include "platform/process/Settings.h"
 
 #include <memory>
 #include <optional>
@@ -33,6 +34,14 @@ public:
 
     void abre(const ContextoLinha &contexto) override;
     void fecha() override;
+    // Nothing on a serial line waits for an answer; its deadline
+    // (setting serial/deadline_ms, default 10000) bounds the database's
+    // waits for one box.
+    std::chrono::milliseconds prazo() const override
+    {
+        return std::chrono::milliseconds(
+            platform::Settings::value(QStringLiteral("serial/deadline_ms"), 10000).toLongLong());
+    }
 
     void VerificarPerifericos(const ContextoLinha &contexto);
     void CriaListaBalanca(const ContextoLinha &contexto);

@@ -177,6 +177,7 @@ LeituraEsteira CanalServidorEsteira::obtem(DadosLeitura &dados, const std::atomi
             return {};
         bruto = mensagem->text.trimmed();
         leitura.origem = std::move(mensagem->origin);
+        leitura.prazo = mensagem->received + prazo();
         // The same text twice in a row is one reading.
         if (bruto == vControleValor)
             bruto.clear();

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <chrono>
 
 // One reading taken from a line's equipment, as the reading thread holds it
 // from its channel's ObtemLeitura to its answer (CanalEsteira::Responde).
@@ -15,6 +16,10 @@ struct LeituraEsteira
     // null as soon as that connection is gone. Only the channel dereferences
     // it, in the main thread.
     QPointer<QObject> origem = {};
+    // When the equipment stops waiting for the answer: a reading not
+    // committed by then is rolled back. Set by ObtemLeitura from the
+    // message's arrival and the channel's deadline (CanalEsteira::prazo).
+    std::chrono::steady_clock::time_point prazo = std::chrono::steady_clock::time_point::max();
     // Messages of the equipment dropped (queue full) since the last reading
     // was taken.
     qsizetype descartadas = 0;

@@ -195,8 +195,8 @@ void ContadoresLinha::setImpedimento(const QString &motivo)
 
 const QStringList &ContadoresLinha::nomesDispositivos()
 {
-    static const QStringList nomes{QStringLiteral("esteira"), QStringLiteral("leitor"), QStringLiteral("balanca"),
-                                   QStringLiteral("plc"), QStringLiteral("impressora")};
+    static const QStringList nomes{QStringLiteral("esteira"), QStringLiteral("leitor"),     QStringLiteral("balanca"),
+                                   QStringLiteral("plc"),     QStringLiteral("impressora"), QStringLiteral("banco")};
     return nomes;
 }
 
@@ -206,7 +206,8 @@ QString ContadoresLinha::rotuloDispositivo(const QString &dispositivo)
                                                 {QStringLiteral("leitor"), QStringLiteral("Leitor")},
                                                 {QStringLiteral("balanca"), QStringLiteral("Balança")},
                                                 {QStringLiteral("plc"), QStringLiteral("PLC")},
-                                                {QStringLiteral("impressora"), QStringLiteral("Impressora")}};
+                                                {QStringLiteral("impressora"), QStringLiteral("Impressora")},
+                                                {QStringLiteral("banco"), QStringLiteral("Banco de dados")}};
     return rotulos.value(dispositivo, dispositivo);
 }
 
@@ -260,8 +261,22 @@ bool ContadoresLinha::setEstadoDispositivo(const QString &dispositivo, Estado es
 
 void ContadoresLinha::esqueceDispositivos()
 {
+    // The database outlives the line's starts: an outage is one change.
     for (const QString &nome : dispositivos().keys())
-        setEstadoDispositivo(nome, Estado::NaoUsado);
+        if (nome != QLatin1String("banco"))
+            setEstadoDispositivo(nome, Estado::NaoUsado);
+}
+
+void ContadoresLinha::setPrazoEmCurso(std::chrono::steady_clock::time_point prazo)
+{
+    std::lock_guard lock(m_mutex);
+    m_prazoEmCurso = prazo;
+}
+
+bool ContadoresLinha::atrasada(std::chrono::steady_clock::time_point agora) const
+{
+    std::lock_guard lock(m_mutex);
+    return agora >= m_prazoEmCurso;
 }
 
 QMap<QString, ContadoresLinha::Dispositivo> ContadoresLinha::dispositivos() const
@@ -298,6 +313,7 @@ ContadoresLinha::Foto ContadoresLinha::foto(const QDateTime &agora) const
     f.somaSegundos = m_somaSegundos;
     f.rodando = m_rodando;
     f.impedimento = m_impedimento;
+    f.atrasada = std::chrono::steady_clock::now() >= m_prazoEmCurso;
     for (auto it = m_dispositivos.cbegin(); it != m_dispositivos.cend(); ++it) {
         if (it->estado != Estado::NaoUsado)
             f.dispositivos.insert(it.key(), it->estado == Estado::Ativo);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -25,7 +26,8 @@ class ContadoresLinha
 {
 public:
     // A device of the line: "esteira" (the equipment link), "leitor",
-    // "balanca", "plc", "impressora".
+    // "balanca", "plc", "impressora", "banco" (the database: down while it
+    // cannot be reached; kept across the line's starts).
     enum class Estado { NaoUsado, Ativo, Inativo };
     struct Dispositivo
     {
@@ -64,6 +66,7 @@ public:
         // Why the running line cannot do its work (its equipment port cannot
         // be used); empty when nothing stands in its way.
         QString impedimento;
+        bool atrasada = false;            // a reading is held past its deadline
         QMap<QString, bool> dispositivos; // device in use -> up
 
         // The codes with the most rejections, most first (ties by code).
@@ -98,8 +101,13 @@ public:
     bool setEstadoDispositivo(const QString &dispositivo, bool ativo, const QString &detalhe = {});
     bool setEstadoDispositivo(const QString &dispositivo, Estado estado, const QString &detalhe = {},
                               const QDateTime &quando = QDateTime::currentDateTime());
-    // Every device back to not used (a new start).
+    // Every device but the database back to not used (a new start).
     void esqueceDispositivos();
+    // The deadline of the reading in hand (time_point::max() when none):
+    // past it the line is held up (atrasada), /healthz says so and the
+    // watchdog stops. Reading thread.
+    void setPrazoEmCurso(std::chrono::steady_clock::time_point prazo);
+    bool atrasada(std::chrono::steady_clock::time_point agora = std::chrono::steady_clock::now()) const;
     QMap<QString, Dispositivo> dispositivos() const;
     void setObservadorDispositivo(ObservadorDispositivo observador);
 
@@ -128,6 +136,7 @@ private:
     double m_somaSegundos = 0;
     bool m_rodando = false;
     QString m_impedimento;
+    std::chrono::steady_clock::time_point m_prazoEmCurso = std::chrono::steady_clock::time_point::max();
     QMap<QString, Dispositivo> m_dispositivos;
     ObservadorDispositivo m_observador;
     std::array<quint32, segundosJanela> m_porSegundo{};

@@ -145,6 +145,7 @@ void LinhaAutomatizada::cria(const ContextoLinha &contexto)
     connect(t, &TThreadLeitura::atualizacaoPedida, c, [this] { Q_EMIT atualizacaoPedida(); });
     connect(t, &TThreadLeitura::falhou, c, [this](const QString &motivo) { Q_EMIT threadFalhou(motivo); });
     connect(t, &TThreadLeitura::respondida, c, [this](const DesfechoCaixa &d) { Q_EMIT leituraRespondida(d); });
+    connect(t, &TThreadLeitura::leituraRegistrada, c, [this] { Q_EMIT leituraRegistrada(); });
     const quint64 id = m_proximoId++;
     // Runs in this thread once the reading thread has finished; an execution
     // already gone (encerraTudo) is not there to find, so nothing dangles.
@@ -199,11 +200,24 @@ void LinhaAutomatizada::encerraTudo()
     }
 }
 
+void LinhaAutomatizada::descarta()
+{
+    const auto execucao = m_execucoes.value(m_atual);
+    if (!execucao || execucao->thread->isRunning() || execucao->thread->isFinished())
+        return;
+    m_execucoes.remove(m_atual);
+    m_atual = 0;
+    m_contadores->setRodando(false);
+    disconnect(execucao->canal.get(), &CanalEsteira::dispositivoAlterado, this, nullptr);
+    platform::ExceptionHandler::guarded([&] { execucao->canal->fecha(); });
+    desligaDispositivos();
+}
+
 void LinhaAutomatizada::desligaDispositivos()
 {
     m_contadores->setEstadoDispositivo(QStringLiteral("esteira"), false);
     for (const QString &nome : ContadoresLinha::nomesDispositivos()) {
-        if (nome != QLatin1String("esteira"))
+        if (nome != QLatin1String("esteira") && nome != QLatin1String("banco"))
             m_contadores->setEstadoDispositivo(nome, ContadoresLinha::Estado::NaoUsado);
     }
 }

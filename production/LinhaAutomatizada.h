@@ -50,6 +50,9 @@ public:
     void para();
     // Asks every thread to stop and waits for them; no signal follows.
     void encerraTudo();
+    // Undoes a start that failed after cria(): the current thread, never
+    // started, goes with its channel, closed; no signal follows.
+    void descarta();
 
     TThreadLeitura *threadAtual() const;
     CanalEsteira *canalAtual() const;
@@ -73,6 +76,8 @@ Q_SIGNALS:
     void threadFalhou(const QString &motivo);
     // The current thread answered a reading.
     void leituraRespondida(const DesfechoCaixa &desfecho);
+    // A reading's outcome reached the database (TThreadLeitura::leituraRegistrada).
+    void leituraRegistrada();
     // A thread ended and its channel is closed; atual says whether it was
     // the current one (a thread replaced by a restart is not).
     void threadEncerrada(bool atual);

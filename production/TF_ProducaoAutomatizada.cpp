@@ -1,6 +1,8 @@
 #include "production/TF_ProducaoAutomatizada.h"
 
 #include "conveyor/FornecedorEsteira.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Dialect.h"
 #include "platform/process/ExceptionHandler.h"
 #include "platform/text/DateTimeFormat.h"
 #include "production/TThreadLeitura.h"
@@ -37,13 +39,35 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(pare
     // never queues more grid work than the window can do.
     m_atualizacao.setSingleShot(true);
     m_atualizacao.setInterval(0);
-    connect(&m_atualizacao, &QTimer::timeout, this,
-            [this] { platform::ExceptionHandler::guarded([this] { atualizaGrade(); }); });
+    connect(&m_atualizacao, &QTimer::timeout, this, [this] {
+        platform::ExceptionHandler::guarded([this] {
+            try {
+                atualizaGrade();
+            } catch (const platform::DatabaseError &e) {
+                // The database went away after the box: the grid catches
+                // up with the next refresh; the line is not stopped for it.
+                if (!e.unavailable())
+                    throw;
+                m_linhaAutomatizada.contadores()->setEstadoDispositivo(QStringLiteral("banco"), false, e.message());
+            }
+        });
+    });
+    // This thread sends every answer to the equipment: no wait on the
+    // database server may hold them up for long (a silent path would hold
+    // them until the kernel gives up, a quarter of an hour later).
+    platform::Dialect::of(platform::Dialect::Backend::PostgreSql).setAnswerBound(std::chrono::seconds(2));
     connect(l, &LinhaAutomatizada::atualizacaoPedida, this, [this] {
         if (!m_atualizacao.isActive())
             m_atualizacao.start();
     });
     connect(l, &LinhaAutomatizada::linhaMonitor, this, &TF_ProducaoAutomatizada::acrescentaMonitor);
+    connect(l, &LinhaAutomatizada::leituraRegistrada, this, [this] {
+        m_esperaReinicio.reset();
+        m_reinicioFalhou = false;
+    });
+    m_reinicio.setSingleShot(true);
+    connect(&m_reinicio, &QTimer::timeout, this,
+            [this] { platform::ExceptionHandler::guarded([this] { reiniciaAgendado(); }); });
     connect(l, &LinhaAutomatizada::threadFalhou, this, [this](const QString &motivo) {
         m_erroThread = true;
         m_reiniciaThread = m_reiniciaMarcado;
@@ -66,6 +90,7 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(pare
 TF_ProducaoAutomatizada::~TF_ProducaoAutomatizada()
 {
     FormClose();
+    platform::Dialect::of(platform::Dialect::Backend::PostgreSql).setAnswerBound(std::nullopt);
 }
 
 QString TF_ProducaoAutomatizada::caption() const
@@ -137,6 +162,7 @@ void TF_ProducaoAutomatizada::FormClose()
 {
     // The threads are asked to stop and waited for here, where nothing of
     // ours has been released yet; their ends signal nothing afterwards.
+    m_reinicio.stop();
     m_linhaAutomatizada.encerraTudo();
 }
 
@@ -196,19 +222,38 @@ bool TF_ProducaoAutomatizada::btnInicioClick()
     m_erroInicio.clear();
     if (m_botao != QLatin1String("Iniciar")) {
         m_reiniciaThread = false;
+        m_reinicio.stop();
         AlteraEstadoProcesso(Estado::Parada);
         return true;
     }
+    return inicia(true);
+}
+
+bool TF_ProducaoAutomatizada::inicia(bool informar)
+{
+    m_erroInicio.clear();
+    m_reinicio.stop();
     try {
         iniciaThread();
+        AlteraEstadoProcesso(Estado::Inicio);
     } catch (const std::exception &e) {
         m_erroInicio = QString::fromUtf8(e.what());
         m_avisos.inicioFalhou(m_erroInicio);
-        qCWarning(lcJanela) << "start abandoned:" << m_erroInicio;
-        platform::ExceptionHandler::handle(e);
+        // A start cut short half way leaves nothing open and the window
+        // stopped.
+        m_linhaAutomatizada.descarta();
+        if (m_botao != QLatin1String("Iniciar"))
+            AlteraEstadoProcesso(Estado::Parada);
+        if (dynamic_cast<const platform::DatabaseError *>(&e))
+            m_linhaAutomatizada.contadores()->setEstadoDispositivo(QStringLiteral("banco"), false, m_erroInicio);
+        if (informar) {
+            qCWarning(lcJanela) << "start abandoned:" << m_erroInicio;
+            platform::ExceptionHandler::handle(e);
+        } else {
+            qCDebug(lcJanela) << "start abandoned:" << m_erroInicio;
+        }
         return false;
     }
-    AlteraEstadoProcesso(Estado::Inicio);
     return true;
 }
 
@@ -298,15 +343,26 @@ void TF_ProducaoAutomatizada::ExecutarDepoisThread(bool atual)
     setEdtprogresso(parado);
     if (m_erroThread)
         AlteraEstadoProcesso(Estado::Parada);
-    if (m_reiniciaThread) {
-        try {
-            iniciaThread();
-        } catch (const std::exception &e) {
-            m_avisos.inicioFalhou(QString::fromUtf8(e.what()));
-            platform::ExceptionHandler::handle(e);
-            return;
-        }
-        AlteraEstadoProcesso(Estado::Inicio);
+    if (m_reiniciaThread)
+        agendaReinicio();
+}
+
+void TF_ProducaoAutomatizada::agendaReinicio()
+{
+    // The growing wait of the devices: a line that keeps failing (the
+    // database away) tries again less and less often, 5 s apart at most.
+    m_reinicio.start(m_esperaReinicio.next());
+}
+
+void TF_ProducaoAutomatizada::reiniciaAgendado()
+{
+    if (threadAtual() || m_botao != QLatin1String("Iniciar"))
+        return;
+    // Only the first failure of a row of them reaches the operator.
+    if (!inicia(!m_reinicioFalhou)) {
+        m_reinicioFalhou = true;
+        m_reiniciaThread = true;
+        agendaReinicio();
     }
 }
 

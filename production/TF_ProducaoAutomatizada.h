@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "production/AvisosOperador.h"
+#include "platform/devices/RetryDelay.h"
 #include "production/LinhaAutomatizada.h"
 #include "recording/ContextoLinha.h"
 
@@ -101,6 +102,11 @@ public:
     // reason is in ultimoErroInicio() and was handed to the exception handler.
     bool btnInicioClick();
     QString ultimoErroInicio() const { return m_erroInicio; }
+    // The start button's start. informar: a failure goes to the exception
+    // handler (and the log) as the button's does; an automatic restart that
+    // keeps failing tells it once and then passes false.
+    bool inicia(bool informar);
+
     // Rereads the newest page of the day's rows of the chosen line; the
     // older pages read before are dropped.
     void btnatualizarClick();
@@ -138,6 +144,8 @@ Q_SIGNALS:
     void threadTerminada();
 
 private:
+    void agendaReinicio();
+    void reiniciaAgendado();
     void iniciaThread();
     void acrescentaMonitor(const QString &linha);
 
@@ -169,4 +177,7 @@ private:
     double m_gradeLinha = -1;
     QDateTime m_gradeMaisNovo; // the newest row's data_criacao held
     QTimer m_atualizacao;      // a refresh asked for and not run yet
+    QTimer m_reinicio;         // the automatic restart after an error
+    platform::RetryDelay m_esperaReinicio;
+    bool m_reinicioFalhou = false; // since the last reading recorded
 };

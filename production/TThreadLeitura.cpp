@@ -3,9 +3,14 @@
 #include "conveyor/CanalEsteira.h"
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/text/StrToFloat.h"
+#include "platform/db/Transaction.h"
 #include "production/ContadoresLinha.h"
+#include "recording/LeituraRecusada.h"
 
 #include <QLoggingCategory>
 
@@ -60,6 +65,9 @@ void TThreadLeitura::MensagensDescartadas(qsizetype quantidade)
 
 void TThreadLeitura::run()
 {
+    // Outside the box's transaction too (a rejection's row, a look-up) no
+    // answer of the server is awaited longer than the equipment waits.
+    platform::Dialect::of(platform::Dialect::Backend::PostgreSql).setAnswerBound(m_canal.prazo());
     m_canal.Aguardando();
     dados.FStringAnterior.clear();
     // The reading in hand: its answer goes where it came from, also the
@@ -80,36 +88,27 @@ void TThreadLeitura::run()
             if (leitura.descartadas > 0)
                 MensagensDescartadas(leitura.descartadas);
             dados.FRetorno = leitura.texto;
-            if (leitura.texto.isEmpty())
+            if (leitura.texto.isEmpty()) {
                 m_desdeLeitura.invalidate();
-            else
+            } else {
                 m_desdeLeitura.start();
-            double idRegistro = 0;
-            if (!dados.FRetorno.isEmpty()) {
-                Monitora(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + dados.FRetorno);
-                m_canal.Sincronizar();
-                if (m_canal.repeteLeitura())
-                    dados.FStringAnterior = dados.FRetorno;
-                if (dados.vERRO.isEmpty()) {
-                    const PipelineGravacao::Resultado r = processador->ProcessaLeitura(dados);
-                    idRegistro = r.idRegistroLog;
-                    if (r.gravada) {
-                        Responde(leitura, DesfechoLeitura::Sucesso);
-                        m_canal.Aguardando();
-                        Q_EMIT atualizacaoPedida();
-                    }
-                }
+                dados.prazo.limite = leitura.prazo;
+                // A peer that answers on its connection: gone, nobody takes the "200".
+                if (leitura.origem && m_canal.resposta(DesfechoLeitura::Sucesso, {}, {}))
+                    dados.prazo.origemPresente = [origem = leitura.origem] { return !origem.isNull(); };
+                if (m_contadores)
+                    m_contadores->setPrazoEmCurso(leitura.prazo);
             }
-            if (!dados.vERRO.isEmpty()) {
-                if (m_canal.repeteLeitura())
-                    dados.FStringAnterior = dados.FRetorno;
-                const double id =
-                    idRegistro != 0 ? idRegistro : m_log->GravaRejeicao(dados.registro(m_contexto.linhaSelecionada));
-                if (dados.vImprimiEtiquetaErro == 1)
-                    processador->ImpressaoErro(dados, 1, dados.idioma_padrao, QString::number(qint64(id)));
-                Responde(leitura, DesfechoLeitura::Rejeicao);
-                m_canal.Aguardando();
-                Q_EMIT atualizacaoPedida();
+            m_respondida = false;
+            try {
+                Ciclo(leitura, *processador);
+            } catch (const platform::DatabaseError &e) {
+                // The database could not take the reading now (away, timed
+                // out, locked, full): the line stays up for the next one.
+                if (!e.unavailable() &&
+                    !(dados.prazo.definido() && std::chrono::steady_clock::now() >= dados.prazo.limite))
+                    throw;
+                BancoIndisponivel(leitura, e.message());
             }
         }
     } catch (const std::exception &e) {
@@ -132,8 +131,116 @@ void TThreadLeitura::run()
     m_terminated = true;
 }
 
+void TThreadLeitura::Ciclo(const LeituraEsteira &leitura, ProcessadorLeitura &processador)
+{
+    double idRegistro = 0;
+    if (!dados.FRetorno.isEmpty()) {
+        Monitora(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + dados.FRetorno);
+        m_canal.Sincronizar();
+        if (m_canal.repeteLeitura())
+            dados.FStringAnterior = dados.FRetorno;
+        if (dados.vERRO.isEmpty()) {
+            PipelineGravacao::Resultado r;
+            try {
+                r = processador.ProcessaLeitura(dados);
+            } catch (const LeituraRecusada &e) {
+                Recusa(leitura, e.motivo());
+                return;
+            }
+            bancoAtivo();
+            GravaPendentes();
+            idRegistro = r.idRegistroLog;
+            if (r.gravada) {
+                Responde(leitura, DesfechoLeitura::Sucesso);
+                Q_EMIT leituraRegistrada();
+                m_canal.Aguardando();
+                Q_EMIT atualizacaoPedida();
+            }
+        }
+    }
+    if (!dados.vERRO.isEmpty()) {
+        if (m_canal.repeteLeitura())
+            dados.FStringAnterior = dados.FRetorno;
+        const double id =
+            idRegistro != 0 ? idRegistro : m_log->GravaRejeicao(dados.registro(m_contexto.linhaSelecionada));
+        if (dados.vImprimiEtiquetaErro == 1)
+            processador.ImpressaoErro(dados, 1, dados.idioma_padrao, QString::number(qint64(id)));
+        Responde(leitura, DesfechoLeitura::Rejeicao);
+        Q_EMIT leituraRegistrada();
+        m_canal.Aguardando();
+        Q_EMIT atualizacaoPedida();
+    }
+}
+
+void TThreadLeitura::BancoIndisponivel(const LeituraEsteira &leitura, const QString &mensagem)
+{
+    dados.vERRO = ERROR_9999;
+    dados.vIdLoteEntrada = 0;
+    if (!m_respondida)
+        Responde(leitura, DesfechoLeitura::Excecao, mensagem);
+    platform::Database *banco = platform::Database::find(QStringLiteral("Data_Base"));
+    if (banco)
+        banco->dropBrokenConnection();
+    // One warning when the database goes, none per reading after it.
+    if (m_contadores && m_contadores->setEstadoDispositivo(QStringLiteral("banco"), false, mensagem))
+        qCWarning(lcLeitura).noquote() << "the database cannot take readings:" << mensagem;
+    else
+        qCDebug(lcLeitura).noquote() << "reading not taken:" << mensagem;
+    // Written once the database takes rows again.
+    if (m_pendentes.size() < maximoPendentes)
+        m_pendentes.push_back({dados.registro(m_contexto.linhaSelecionada), mensagem});
+    m_canal.Aguardando();
+}
+
+bool TThreadLeitura::GravaLinhaExcecao(const RegistroLeitura &registro, const QString &mensagem)
+{
+    // Bounded: the next reading must not wait on a database that cannot
+    // take the row now.
+    try {
+        platform::Transaction transacao(platform::Database::byName(QStringLiteral("Data_Base")),
+                                        std::chrono::steady_clock::now() + std::chrono::seconds(1));
+        m_log->GravaExcecao(registro, mensagem);
+        transacao.commit();
+        return true;
+    } catch (const std::exception &e) {
+        qCDebug(lcLeitura) << "exception row not written yet:" << e.what();
+        return false;
+    }
+}
+
+void TThreadLeitura::GravaPendentes()
+{
+    while (!m_pendentes.empty() && GravaLinhaExcecao(m_pendentes.front().first, m_pendentes.front().second))
+        m_pendentes.pop_front();
+}
+
+void TThreadLeitura::bancoAtivo()
+{
+    if (m_contadores)
+        m_contadores->setEstadoDispositivo(QStringLiteral("banco"), true);
+}
+
+void TThreadLeitura::Recusa(const LeituraEsteira &leitura, const QString &motivo)
+{
+    // Nothing of the reading was recorded; the peer, if still there, hears
+    // the general error, and the line goes on.
+    qCDebug(lcLeitura).noquote() << "reading" << dados.FRetorno << "not recorded:" << motivo;
+    Monitora(QStringLiteral("Leitura recusada: ") + motivo);
+    dados.vERRO = ERROR_9999;
+    dados.vIdLoteEntrada = 0;
+    Responde(leitura, DesfechoLeitura::Excecao, motivo);
+    const RegistroLeitura registro = dados.registro(m_contexto.linhaSelecionada);
+    if (!GravaLinhaExcecao(registro, motivo) && m_pendentes.size() < maximoPendentes)
+        m_pendentes.push_back({registro, motivo});
+    m_canal.Aguardando();
+    Q_EMIT atualizacaoPedida();
+}
+
 void TThreadLeitura::Responde(const LeituraEsteira &leitura, DesfechoLeitura desfecho, const QString &excecao)
 {
+    m_respondida = true;
+    if (m_contadores)
+        m_contadores->setPrazoEmCurso(std::chrono::steady_clock::time_point::max());
     if (m_contadores)
         m_contadores->registraDesfecho(desfecho, dados.vERRO,
                                        m_desdeLeitura.isValid() ? double(m_desdeLeitura.nsecsElapsed()) / 1e9 : -1.0);
@@ -159,6 +266,14 @@ void TThreadLeitura::caudaExcecao(const LeituraEsteira &leitura, const QString &
     Monitora(QStringLiteral("ERRO: \"except on E : Exception do\"") + mensagem);
     dados.vERRO = ERROR_9999;
     Responde(leitura, DesfechoLeitura::Excecao, mensagem);
+    // The database is down when the thread's connection was lost or could
+    // not be opened; a statement that failed on a live connection says
+    // nothing of it.
+    if (m_contadores) {
+        platform::Database *banco = platform::Database::find(QStringLiteral("Data_Base"));
+        if (banco && (banco->dropBrokenConnection() || !banco->isConnected()))
+            m_contadores->setEstadoDispositivo(QStringLiteral("banco"), false, mensagem);
+    }
     Q_EMIT falhou(mensagem);
     try {
         if (!m_log)

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <stop_token>
 
@@ -59,6 +60,9 @@ Q_SIGNALS:
     // The loop ended on an exception (before the thread ends); motivo is
     // the exception's message.
     void falhou(const QString &motivo);
+    // A reading's outcome reached the database (a box or a rejection row
+    // written): the database answers the line again.
+    void leituraRegistrada();
 
 protected:
     void run() override;
@@ -67,6 +71,21 @@ private:
     void Monitora(const QString &texto) const;
     void MensagensDescartadas(qsizetype quantidade);
     void caudaExcecao(const LeituraEsteira &leitura, const QString &mensagem);
+    // A reading refused past its deadline or its connection: answered with
+    // the general error and logged; the loop goes on.
+    void Recusa(const LeituraEsteira &leitura, const QString &motivo);
+    // One reading from the moment it was taken to its answer and rows.
+    void Ciclo(const LeituraEsteira &leitura, ProcessadorLeitura &processador);
+    // The database could not take the reading: rolled back, answered with
+    // the general error unless answered already, the database shown down.
+    void BancoIndisponivel(const LeituraEsteira &leitura, const QString &mensagem);
+    // The exception row of a reading that was not recorded, waiting at most
+    // a second for the database; false when it could not be written.
+    bool GravaLinhaExcecao(const RegistroLeitura &registro, const QString &mensagem);
+    // The rows the database could not take before, oldest first, until one
+    // fails again.
+    void GravaPendentes();
+    void bancoAtivo();
     // Counts the outcome, then answers on the reading's own connection.
     void Responde(const LeituraEsteira &leitura, DesfechoLeitura desfecho, const QString &excecao = {});
 
@@ -76,6 +95,11 @@ private:
     ProcessadorLeitura::Monitor m_monitora;
     std::shared_ptr<ContadoresLinha> m_contadores;
     QElapsedTimer m_desdeLeitura; // since the reading in hand was taken
+    bool m_respondida = false;    // the reading in hand was answered
+    // Exception rows of readings the database could not take, kept (up to
+    // maximoPendentes; more are not logged) until it takes rows again.
+    static constexpr size_t maximoPendentes = 1000;
+    std::deque<std::pair<RegistroLeitura, QString>> m_pendentes;
     std::atomic_bool m_terminated{false};
     // Stopped by Terminate: ends what the thread's label jobs wait for.
     std::stop_source m_parada;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "errors/RegistroLeitura.h"
+#include "recording/PrazoLeitura.h"
 
 #include <QDateTime>
 #include <QString>
@@ -57,6 +58,8 @@ struct DadosLeitura
     QVariantMap ordemProducao;
     double ordemProducaoVinculada = 0; // ORDEM_PRODUCAO bound to the product query
     double itemOrdemProducao = 0;      // ID_ITEM_TABELA_PCP bound to the product query
+    // Until when this reading may be recorded (the reading thread sets it).
+    PrazoLeitura prazo;
 
     // Clears the per-reading state before each reading (the thread's mailbox
     // slots are cleared by the thread itself).
@@ -86,6 +89,7 @@ struct DadosLeitura
         detalhesProduto.clear();
         ordemProducaoVinculada = 0;
         itemOrdemProducao = 0;
+        prazo = {};
     }
 
     // What the log rows take from this reading; linhaSelecionada is the

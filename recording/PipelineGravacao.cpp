@@ -3,6 +3,7 @@
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "recording/EtiquetaProducao.h"
@@ -68,8 +69,13 @@ PipelineGravacao::Resultado PipelineGravacao::ProcessaLeitura(DadosLeitura &dado
 
     {
         // From the consumed check to the last row of the reading: all or
-        // nothing, and one reading of a pre-label at a time.
-        platform::Transaction transacao(platform::Database::byName(QStringLiteral("Data_Base")));
+        // nothing, and one reading of a pre-label at a time; every wait of
+        // it ends at the reading's deadline.
+        if (dados.prazo.definido())
+            dados.prazo.verifica();
+        platform::Database &banco = platform::Database::byName(QStringLiteral("Data_Base"));
+        platform::Transaction transacao(banco,
+                                        dados.prazo.definido() ? std::optional(dados.prazo.limite) : std::nullopt);
         try {
             d->interpretacao.Interpreta(dados);
             if (dados.vERRO.isEmpty())
@@ -89,8 +95,30 @@ PipelineGravacao::Resultado PipelineGravacao::ProcessaLeitura(DadosLeitura &dado
             }
             // A plain rejection leaves nothing of its own: the work list and
             // the locks go with the rollback.
-            if (resultado.gravada || resultado.idRegistroLog > 0)
-                transacao.commit();
+            // A box is committed only while its equipment still waits for
+            // the answer on a connection that is still there.
+            if (resultado.gravada)
+                dados.prazo.verifica();
+            if (resultado.gravada || resultado.idRegistroLog > 0) {
+                try {
+                    transacao.commit();
+                } catch (const platform::CommitOutcomeUnknown &e) {
+                    if (!resultado.gravada)
+                        throw;
+                    qCWarning(lcGravacao) << "commit of box" << qint64(dados.vIdLoteEntrada)
+                                          << "lost on the way, looking it up:" << e.what();
+                    // Settled before anything is answered: on a new
+                    // connection, as soon as the server answers again.
+                    bool gravada = false;
+                    if (!banco.retryUntilAnswered([&] { gravada = d->registro.Gravada(dados); }, d->contexto.parada))
+                        throw platform::DatabaseError(
+                            QStringLiteral("stopped before the commit of box %1 was settled: %2")
+                                .arg(qint64(dados.vIdLoteEntrada))
+                                .arg(e.message()));
+                    if (!gravada)
+                        throw;
+                }
+            }
         } catch (...) {
             // Rolled back: no box exists, so none may be logged.
             dados.vIdLoteEntrada = 0;

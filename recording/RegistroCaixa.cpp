@@ -133,3 +133,16 @@ double RegistroCaixa::Grava(DadosLeitura &dados)
     m_ordem.VerificaQuantidadeProduzida(dados);
     return m_log.GravaSucesso(dados.registro(m_contexto.linhaSelecionada));
 }
+
+bool RegistroCaixa::Gravada(const DadosLeitura &dados)
+{
+    if (m_confirma.sql().isEmpty())
+        m_confirma.setSql(QStringLiteral("select count(*) QUANTIDADE from zarvo_pcp.lote_entrada\n"
+                                         " where id_lote_entrada = :id_lote_entrada"));
+    m_confirma.close();
+    m_confirma.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(dados.vIdLoteEntrada);
+    m_confirma.open();
+    const bool gravada = m_confirma.fieldByName(QStringLiteral("QUANTIDADE")).asInteger() > 0;
+    m_confirma.close();
+    return gravada;
+}

@@ -27,6 +27,9 @@ public:
 
     // Returns the id of the success row.
     double Grava(DadosLeitura &dados);
+    // Whether the box Grava drew (vIdLoteEntrada) is in the database: the
+    // settlement of a commit whose outcome is unknown. Throws DatabaseError.
+    bool Gravada(const DadosLeitura &dados);
 
     // The box number of the reading's line: the next ZARVO_PCP.SQ_NUMERO_CAIXA
     // in the company's picture ("00000000" when none), then the line's factory
@@ -49,4 +52,5 @@ private:
     platform::Query m_codigoFabrica;
     platform::Query m_numeracao;
     platform::Query m_insere;
+    platform::Query m_confirma;
 };

@@ -2,11 +2,14 @@
 
 #include "platform/db/ConnectionUri.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/devices/RetryDelay.h"
 #include "platform/process/Settings.h"
+#include <condition_variable>
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -152,14 +155,21 @@ struct ThreadConnections
 
 thread_local ThreadConnections threadConnections;
 
-// libpq's defaults wait without end for a server that stopped answering.
+// libpq's defaults wait without end for a server that stopped answering. A
+// silent path to the server (a cable, a frozen switch) is noticed within
+// seconds, not after the kernel's retransmissions give up some fifteen
+// minutes later: probes after 3 s idle, 1 s apart, 3 unanswered end it; data
+// unacknowledged for 6 s ends it too; a connection attempt gives up after 2 s
+// (libpq then tries the next host). The TCP settings are ignored on a socket
+// folder.
 ConnectionUri::Options connectionDefaults()
 {
-    return {{QStringLiteral("connect_timeout"), QStringLiteral("5")},
+    return {{QStringLiteral("connect_timeout"), QStringLiteral("2")},
             {QStringLiteral("keepalives"), QStringLiteral("1")},
-            {QStringLiteral("keepalives_idle"), QStringLiteral("10")},
-            {QStringLiteral("keepalives_interval"), QStringLiteral("3")},
-            {QStringLiteral("keepalives_count"), QStringLiteral("3")}};
+            {QStringLiteral("keepalives_idle"), QStringLiteral("3")},
+            {QStringLiteral("keepalives_interval"), QStringLiteral("1")},
+            {QStringLiteral("keepalives_count"), QStringLiteral("3")},
+            {QStringLiteral("tcp_user_timeout"), QStringLiteral("6000")}};
 }
 
 void execOn(QSqlDatabase &db, const QString &sql)
@@ -168,6 +178,9 @@ void execOn(QSqlDatabase &db, const QString &sql)
     if (!q.exec(sql))
         throw DatabaseError(q.lastError().text());
 }
+
+// The calling thread runs the after-connect hook of a connection it opens.
+thread_local bool settingUp = false;
 
 } // namespace
 
@@ -277,6 +290,33 @@ void Database::close()
 
 bool Database::dropBrokenConnection()
 {
+    return dropOwnConnection(true);
+}
+
+bool Database::retryUntilAnswered(const std::function<void()> &work, std::stop_token stop)
+{
+    RetryDelay espera;
+    std::mutex mutex;
+    std::condition_variable_any acordar;
+    for (;;) {
+        if (stop.stop_requested())
+            return false;
+        try {
+            work();
+            return true;
+        } catch (const DatabaseError &e) {
+            qCDebug(lcDatabase) << "not answered yet:" << e.what();
+        }
+        dropOwnConnection(false);
+        std::unique_lock lock(mutex);
+        acordar.wait_for(lock, stop, espera.next(), [] { return false; });
+    }
+}
+
+bool Database::dropOwnConnection(bool onlyWhenLost)
+{
+    if (settingUp)
+        return false;
     const Qt::HANDLE self = QThread::currentThreadId();
     State::Connection conn;
     {
@@ -288,7 +328,7 @@ bool Database::dropBrokenConnection()
     }
     {
         QSqlDatabase c = QSqlDatabase::database(conn.name, false);
-        if (c.isOpen() && (!conn.dialect || !conn.dialect->connectionLost(c)))
+        if (onlyWhenLost && c.isOpen() && (!conn.dialect || !conn.dialect->connectionLost(c)))
             return false;
     }
     {
@@ -418,7 +458,7 @@ QSqlDatabase Database::connection()
             const QString error = db.lastError().text();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
-            throw DatabaseError(error);
+            throw DatabaseError(error, DatabaseError::Kind::Unavailable);
         }
         try {
             dialect.configureConnection(db, user.toUpper());
@@ -443,6 +483,12 @@ QSqlDatabase Database::connection()
     threadConnections.add(d, name);
 
     if (hook) {
+        // A statement of the hook that fails must not drop and reopen the
+        // connection being set up (each reopening would run the hook again,
+        // one inside the other, while the server is starting up): the
+        // failure ends this opening instead.
+        settingUp = true;
+        const auto setUp = qScopeGuard([] { settingUp = false; });
         try {
             hook(*this);
         } catch (...) {
@@ -474,13 +520,21 @@ const Dialect &Database::dialect()
     return dialect();
 }
 
-void Database::startTransaction()
+void Database::startTransaction(std::optional<Dialect::Deadline> deadline)
 {
-    QSqlDatabase db = connection();
-    const Dialect &dl = dialect();
     if (inTransaction())
         throw DatabaseError(QStringLiteral("A transaction is already active"));
-    execOn(db, dl.beginTransactionSql());
+    // A connection the server dropped would fail the whole transaction: a
+    // new one is opened instead.
+    dropBrokenConnection();
+    QSqlDatabase db = connection();
+    const Dialect &dl = dialect();
+    try {
+        dl.beginTransaction(db, deadline);
+    } catch (...) {
+        dl.transactionEnded();
+        throw;
+    }
     const Qt::HANDLE self = QThread::currentThreadId();
     std::lock_guard lock(d->mutex);
     auto own = d->connections.find(self);
@@ -517,6 +571,7 @@ void Database::rollback()
 void Database::endTransaction(const QString &sql)
 {
     QSqlDatabase db = connection();
+    const Dialect &dl = dialect();
     {
         const Qt::HANDLE self = QThread::currentThreadId();
         std::lock_guard lock(d->mutex);
@@ -525,7 +580,17 @@ void Database::endTransaction(const QString &sql)
             own->second.inTransaction = false;
         d->attachedInTransaction.erase(self);
     }
-    execOn(db, sql);
+    const auto ended = qScopeGuard([&dl] { dl.transactionEnded(); });
+    // A connection the server dropped has no transaction left to roll back.
+    if (sql == QLatin1String("ROLLBACK") && dl.connectionLost(db))
+        return;
+    try {
+        dl.endTransaction(db, sql);
+    } catch (const DatabaseError &e) {
+        if (sql == QLatin1String("COMMIT") && dl.connectionLost(db))
+            throw CommitOutcomeUnknown(e.message());
+        throw;
+    }
 }
 
 } // namespace platform

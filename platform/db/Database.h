@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 namespace platform {
 
@@ -76,7 +77,19 @@ public:
     // never an attached handle, never a SQLite file. True when dropped.
     bool dropBrokenConnection();
 
-    void startTransaction();
+    // Runs work (statements on the calling thread's connection) until it
+    // ends without a DatabaseError: after each failure the thread's own
+    // connection is dropped, and the next try, 0.2 s doubling to 5 s later,
+    // opens a new one (a server back from a restart, a path back, another
+    // host of the URI). Returns false once stop is requested (at once, also
+    // during a wait). Never inside a transaction.
+    bool retryUntilAnswered(const std::function<void()> &work, std::stop_token stop);
+
+    // With a deadline every wait of the transaction ends there (see
+    // Dialect::beginTransaction).
+    void startTransaction(std::optional<Dialect::Deadline> deadline = std::nullopt);
+    // Throws CommitOutcomeUnknown when the connection was lost on the way
+    // (the transaction may have been committed), else DatabaseError.
     void commit();
     void rollback();
     bool inTransaction() const;
@@ -85,6 +98,7 @@ public:
 
 private:
     void endTransaction(const QString &sql);
+    bool dropOwnConnection(bool onlyWhenLost);
 
     std::shared_ptr<State> d;
 };

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <functional>
 #include <mutex>
 
@@ -451,6 +453,20 @@ const Dialect &Dialect::of(Backend backend)
     if (backend == Backend::Sqlite)
         return sqlite;
     return postgres;
+}
+
+void Dialect::beginTransaction(QSqlDatabase &db, std::optional<Deadline>) const
+{
+    QSqlQuery q(db);
+    if (!q.exec(beginTransactionSql()))
+        throw DatabaseError(q.lastError().text(), errorKind(db, q.lastError()));
+}
+
+void Dialect::endTransaction(QSqlDatabase &db, const QString &sql) const
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DatabaseError(q.lastError().text(), errorKind(db, q.lastError()));
 }
 
 QString Dialect::canonicalDateTime(const QDateTime &value)

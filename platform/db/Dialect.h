@@ -1,13 +1,17 @@
 #pragma once
 
+#include "platform/db/DatabaseError.h"
 #include "platform/db/SqlLexer.h"
 #include "platform/db/SqlStatement.h"
 #include "platform/db/StatementResult.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -71,6 +75,33 @@ public:
 
     // Statements that start and end an explicit transaction on this backend.
     virtual QString beginTransactionSql() const = 0;
+
+    using Deadline = std::chrono::steady_clock::time_point;
+    // Starts an explicit transaction on the connection (its own thread).
+    // With a deadline every wait inside it ends there: a statement, a lock,
+    // the session idle in the transaction (PostgreSQL: local time-outs of the
+    // time left), the other writer's lock (SQLite: the busy wait), each
+    // failing with DatabaseError. Throws DatabaseError.
+    virtual void beginTransaction(QSqlDatabase &db, std::optional<Deadline> deadline) const;
+    // Runs COMMIT or ROLLBACK (sql) on the connection, bound by the
+    // transaction's deadline. Throws DatabaseError.
+    virtual void endTransaction(QSqlDatabase &db, const QString &sql) const;
+    // The transaction begun above ended (committed or not): waits are no
+    // longer bound by its deadline.
+    virtual void transactionEnded() const {}
+    // How long the calling thread waits for any answer of the server outside
+    // a bounded transaction (none: as long as it takes); past it the
+    // connection is given up with an Unavailable DatabaseError. A thread
+    // that must stay responsive (the one that answers the equipment) sets
+    // it. An embedded file has nothing to wait for.
+    virtual void setAnswerBound(std::optional<std::chrono::milliseconds> bound) const { (void)bound; }
+    // Whether an error the driver reported on this connection means the
+    // database could not do it now (see DatabaseError::Kind).
+    virtual DatabaseError::Kind errorKind(QSqlDatabase &db, const QSqlError &error) const
+    {
+        (void)db, (void)error;
+        return DatabaseError::Kind::Statement;
+    }
 
     // Password-protected roles, unlocked by a challenge and its answer:
     // roleChallengeSql (parameter :role) returns one row whose column

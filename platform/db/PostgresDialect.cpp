@@ -10,11 +10,16 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <libpq-fe.h>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <sys/socket.h>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcPostgres, "quorvant.platform.postgres", QtInfoMsg)
@@ -150,15 +155,130 @@ bool succeeded(const Result &result)
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
-[[noreturn]] void fail(PGconn *connection, const Result &result)
-{
-    const char *message = result ? PQresultErrorMessage(result.get()) : PQerrorMessage(connection);
-    throw DatabaseError(QString::fromUtf8(message).trimmed());
-}
-
 QByteArray sqlState(const Result &result)
 {
     return result ? QByteArray(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE)) : QByteArray();
+}
+
+// The server could not do it now: the connection is gone, a time-out or a
+// lock wait ended it (57014, 55P03, 25P03), the server is shutting down or
+// terminated the session (57P01 to 57P03), connection errors (08), lack of
+// resources such as a full disk (53), a serialization failure or deadlock
+// (40).
+bool unavailable(PGconn *connection, const QByteArray &state)
+{
+    if (!connection || PQstatus(connection) == CONNECTION_BAD)
+        return true;
+    return state == "57014" || state == "55P03" || state == "25P03" || state.startsWith("57P") ||
+           state.startsWith("08") || state.startsWith("53") || state.startsWith("40");
+}
+
+[[noreturn]] void fail(PGconn *connection, const Result &result)
+{
+    const char *message = result ? PQresultErrorMessage(result.get()) : PQerrorMessage(connection);
+    throw DatabaseError(QString::fromUtf8(message).trimmed(), unavailable(connection, sqlState(result))
+                                                                  ? DatabaseError::Kind::Unavailable
+                                                                  : DatabaseError::Kind::Statement);
+}
+
+// The deadline of the calling thread's bounded transaction: no answer is
+// waited for past it. Set by beginTransaction, cleared by transactionEnded.
+thread_local std::optional<Dialect::Deadline> answerDeadline;
+// Outside such a transaction: how long the calling thread waits for any
+// answer (none: as long as it takes).
+thread_local std::optional<std::chrono::milliseconds> answerBound;
+
+// The server's own time-outs end a statement at the deadline, and its
+// answer is on the way then: the client waits this much longer before it
+// takes the path for silent.
+constexpr std::chrono::milliseconds answerGrace{500};
+
+// The deadline of the answer to a query sent now.
+std::optional<Dialect::Deadline> deadlineNow()
+{
+    if (answerDeadline)
+        return *answerDeadline + answerGrace;
+    if (answerBound)
+        return std::chrono::steady_clock::now() + *answerBound;
+    return std::nullopt;
+}
+
+// Waits, until the deadline, for the whole answer of the query just sent.
+// The server's own time-outs cannot help when the path to it is silent (a
+// frozen switch, a stalled proxy): the connection is then shut here, its
+// session on the server rolls back on its own (the idle-in-transaction
+// time-out), and Unavailable is thrown. Of several results an error wins.
+Result awaitAnswer(PGconn *connection, Dialect::Deadline deadline)
+{
+    Result answer;
+    for (;;) {
+        while (PQisBusy(connection)) {
+            using namespace std::chrono;
+            const qint64 left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+            pollfd socket{PQsocket(connection), POLLIN, 0};
+            const qint64 slice = std::min<qint64>(left, 60000);
+            const int ready = left > 0 ? ::poll(&socket, 1, int(slice)) : 0;
+            if ((ready < 0 && errno == EINTR) || (ready == 0 && left > slice))
+                continue;
+            if (ready == 0) {
+                ::shutdown(PQsocket(connection), SHUT_RDWR);
+                PQconsumeInput(connection);
+                throw DatabaseError(QStringLiteral("the database did not answer in time"),
+                                    DatabaseError::Kind::Unavailable);
+            }
+            if (ready > 0 && !PQconsumeInput(connection))
+                fail(connection, Result());
+        }
+        PGresult *next = PQgetResult(connection);
+        if (!next)
+            return answer;
+        if (!answer || succeeded(answer))
+            answer.reset(next);
+        else
+            PQclear(next);
+    }
+}
+
+// PQexec, PQprepare, PQexecPrepared and PQexecParams, bounded by the
+// thread's deadline or bound when it has one.
+Result exec(PGconn *connection, const char *sql)
+{
+    const std::optional<Dialect::Deadline> deadline = deadlineNow();
+    if (!deadline)
+        return Result(PQexec(connection, sql));
+    if (!PQsendQuery(connection, sql))
+        fail(connection, Result());
+    return awaitAnswer(connection, *deadline);
+}
+
+Result prepare(PGconn *connection, const char *name, const char *sql, int count, const Oid *types)
+{
+    const std::optional<Dialect::Deadline> deadline = deadlineNow();
+    if (!deadline)
+        return Result(PQprepare(connection, name, sql, count, types));
+    if (!PQsendPrepare(connection, name, sql, count, types))
+        fail(connection, Result());
+    return awaitAnswer(connection, *deadline);
+}
+
+Result execPrepared(PGconn *connection, const char *name, int count, const char *const *values)
+{
+    const std::optional<Dialect::Deadline> deadline = deadlineNow();
+    if (!deadline)
+        return Result(PQexecPrepared(connection, name, count, values, nullptr, nullptr, 0));
+    if (!PQsendQueryPrepared(connection, name, count, values, nullptr, nullptr, 0))
+        fail(connection, Result());
+    return awaitAnswer(connection, *deadline);
+}
+
+Result execParams(PGconn *connection, const char *sql, int count, const char *const *values)
+{
+    const std::optional<Dialect::Deadline> deadline = deadlineNow();
+    if (!deadline)
+        return Result(PQexecParams(connection, sql, count, nullptr, values, nullptr, nullptr, 0));
+    if (!PQsendQueryParams(connection, sql, count, nullptr, values, nullptr, nullptr, 0))
+        fail(connection, Result());
+    return awaitAnswer(connection, *deadline);
 }
 
 // Type OIDs of the server's catalogue used here.
@@ -376,14 +496,14 @@ public:
 bool prepareNamed(PGconn *connection, const QByteArray &name, const QByteArray &sql, const std::vector<Oid> &types)
 {
     const auto simple = [connection](const char *command) {
-        const Result result(PQexec(connection, command));
+        const Result result(exec(connection, command));
         if (!succeeded(result))
             fail(connection, result);
     };
     const bool inBlock = PQtransactionStatus(connection) == PQTRANS_INTRANS;
     if (inBlock)
         simple("SAVEPOINT qv_preparo");
-    const Result result(PQprepare(connection, name.constData(), sql.constData(), int(types.size()), types.data()));
+    const Result result(prepare(connection, name.constData(), sql.constData(), int(types.size()), types.data()));
     const bool ok = succeeded(result);
     if (inBlock) {
         if (!ok)
@@ -406,6 +526,60 @@ void PostgresDialect::configureConnection(QSqlDatabase &db, const QString &) con
     }
 }
 
+DatabaseError::Kind PostgresDialect::errorKind(QSqlDatabase &db, const QSqlError &error) const
+{
+    const QVariant handle = db.driver()->handle();
+    PGconn *connection = handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0
+                             ? *static_cast<PGconn *const *>(handle.constData())
+                             : nullptr;
+    return unavailable(connection, error.nativeErrorCode().toLatin1()) ? DatabaseError::Kind::Unavailable
+                                                                       : DatabaseError::Kind::Statement;
+}
+
+void PostgresDialect::beginTransaction(QSqlDatabase &db, std::optional<Deadline> deadline) const
+{
+    if (!deadline)
+        return Dialect::beginTransaction(db, deadline);
+    using namespace std::chrono;
+    // 0 would mean no time-out at all: a deadline already past leaves 1 ms.
+    const qint64 left = std::max<qint64>(1, duration_cast<milliseconds>(*deadline - steady_clock::now()).count());
+    const QByteArray ms = QByteArray::number(left);
+    PGconn *connection = connectionOf(db);
+    answerDeadline = deadline;
+    // One round trip. The idle time-out ends the session of a client that
+    // went silent inside the transaction, so its row locks (an order's
+    // running totals) do not hold other lines up.
+    const Result result(exec(connection, "BEGIN; SET LOCAL statement_timeout = " + ms + "; SET LOCAL lock_timeout = " +
+                                             ms + "; SET LOCAL idle_in_transaction_session_timeout = " + ms));
+    if (!succeeded(result)) {
+        answerDeadline.reset();
+        if (PQtransactionStatus(connection) != PQTRANS_IDLE)
+            Result(PQexec(connection, "ROLLBACK"));
+        fail(connection, result);
+    }
+}
+
+void PostgresDialect::endTransaction(QSqlDatabase &db, const QString &sql) const
+{
+    PGconn *connection = connectionOf(db);
+    // A rollback after the deadline still gets its answer: a second.
+    if (answerDeadline && sql == QLatin1String("ROLLBACK"))
+        answerDeadline = std::max(*answerDeadline, std::chrono::steady_clock::now() + std::chrono::seconds(1));
+    const Result result(exec(connection, sql.toUtf8().constData()));
+    if (!succeeded(result))
+        fail(connection, result);
+}
+
+void PostgresDialect::transactionEnded() const
+{
+    answerDeadline.reset();
+}
+
+void PostgresDialect::setAnswerBound(std::optional<std::chrono::milliseconds> bound) const
+{
+    answerBound = bound;
+}
+
 void PostgresDialect::execute(QSqlDatabase &db, const SqlStatement &statement, const QVariantList &values,
                               StatementResult &out) const
 {
@@ -417,7 +591,7 @@ void PostgresDialect::execute(QSqlDatabase &db, const SqlStatement &statement, c
         QString sql = statement.chunks.first();
         for (qsizetype i = 0; i < statement.parameters.size(); ++i)
             sql += literal(values.value(i)) + statement.chunks[i + 1];
-        const Result result(PQexec(connection, sql.toUtf8().constData()));
+        const Result result(exec(connection, sql.toUtf8().constData()));
         if (!succeeded(result))
             fail(connection, result);
         read(result, out);
@@ -442,7 +616,7 @@ void PostgresDialect::execute(QSqlDatabase &db, const SqlStatement &statement, c
         // one pushed out of the cache goes there too.
         const std::unique_ptr<StatementCache::Entry> out = cache->insert(key, std::make_unique<KeptStatement>());
         if (const auto *old = static_cast<const KeptStatement *>(out.get()); old && !old->name.isEmpty())
-            Result(PQexec(connection, "DEALLOCATE " + old->name));
+            exec(connection, "DEALLOCATE " + old->name);
         return asText();
     }
     if (!kept->preparable)
@@ -460,8 +634,7 @@ void PostgresDialect::execute(QSqlDatabase &db, const SqlStatement &statement, c
     }
 
     const std::vector<const char *> pointers = apart.pointers();
-    const Result result(
-        PQexecPrepared(connection, kept->name.constData(), int(pointers.size()), pointers.data(), nullptr, nullptr, 0));
+    const Result result(execPrepared(connection, kept->name.constData(), int(pointers.size()), pointers.data()));
     if (succeeded(result))
         return read(result, out);
     // A table changed under a prepared statement ("cached plan must not
@@ -490,8 +663,7 @@ int PostgresDialect::executeBound(QSqlDatabase &db, const SqlStatement &statemen
     PGconn *connection = connectionOf(db);
     const ValuesApart apart(statement, values);
     const std::vector<const char *> pointers = apart.pointers();
-    const Result result(PQexecParams(connection, apart.sql.toUtf8().constData(), int(pointers.size()), nullptr,
-                                     pointers.data(), nullptr, nullptr, 0));
+    const Result result(execParams(connection, apart.sql.toUtf8().constData(), int(pointers.size()), pointers.data()));
     if (!succeeded(result))
         fail(connection, result);
     return QByteArray(PQcmdTuples(result.get())).toInt();

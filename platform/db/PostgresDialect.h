@@ -24,6 +24,11 @@ public:
     bool connectionLost(QSqlDatabase &db) const override;
     int executeBound(QSqlDatabase &db, const SqlStatement &statement, const QVariantList &values) const override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN"); }
+    void beginTransaction(QSqlDatabase &db, std::optional<Deadline> deadline) const override;
+    DatabaseError::Kind errorKind(QSqlDatabase &db, const QSqlError &error) const override;
+    void endTransaction(QSqlDatabase &db, const QString &sql) const override;
+    void transactionEnded() const override;
+    void setAnswerBound(std::optional<std::chrono::milliseconds> bound) const override;
     QString roleChallengeSql() const override
     {
         return QStringLiteral("SELECT public.ora_role_challenge(:role) AS challenge");

@@ -229,8 +229,10 @@ void Query::run(bool wantRows)
         // dropped did nothing: it runs once more on a new connection.
         if (!Database::byName(m_databaseName).dropBrokenConnection())
             throw;
-        qCWarning(lcQuery) << "the database connection was lost; reconnected";
+        // Told once it worked: while the server stays away every statement
+        // comes here, and its failure reaches the caller anyway.
         runOnce(wantRows);
+        qCWarning(lcQuery) << "the database connection was lost; reconnected";
     }
 }
 

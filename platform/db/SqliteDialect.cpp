@@ -46,10 +46,15 @@ QVariant bindable(const QVariant &value)
 // offers nothing to block on; its own wait sleeps longer and longer (up to
 // 100 ms a time), long after the lock was let go: a box waited tens of
 // milliseconds for a write of a millisecond. Here the first waits are short;
-// the whole wait still gives up after 30 s, as before.
+// the whole wait gives up after 30 s, or at the deadline of the calling
+// thread's transaction (a reading whose equipment stops waiting).
+thread_local std::optional<Dialect::Deadline> busyDeadline;
+
 int waitForTheWriteLock(void *, int tries)
 {
     using namespace std::chrono_literals;
+    if (busyDeadline && std::chrono::steady_clock::now() >= *busyDeadline)
+        return 0;
     constexpr int shortTries = 200;                          // 200 × 0.25 ms = 50 ms
     constexpr int longTries = shortTries + (30000 - 50) / 5; // then 5 ms a time
     if (tries >= longTries)
@@ -78,8 +83,26 @@ void SqliteDialect::configureConnection(QSqlDatabase &db, const QString &userNam
 
     QSqlQuery q(db);
     exec(q, QStringLiteral("PRAGMA journal_mode=WAL"));
-    exec(q, QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // FULL: each commit is synced to the disk before it returns, so a box
+    // answered "200" survives a power cut (NORMAL may lose the last ones).
+    exec(q, QStringLiteral("PRAGMA synchronous=FULL"));
     exec(q, QStringLiteral("PRAGMA case_sensitive_like=ON"));
+}
+
+void SqliteDialect::beginTransaction(QSqlDatabase &db, std::optional<Deadline> deadline) const
+{
+    busyDeadline = deadline;
+    try {
+        Dialect::beginTransaction(db, deadline);
+    } catch (...) {
+        busyDeadline.reset();
+        throw;
+    }
+}
+
+void SqliteDialect::transactionEnded() const
+{
+    busyDeadline.reset();
 }
 
 namespace {
@@ -92,9 +115,27 @@ sqlite3 *handleOf(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
+// Another writer's lock, a full or failing disk, a file that cannot be
+// opened: nothing the statement did.
+DatabaseError::Kind kindOfCode(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+        return DatabaseError::Kind::Unavailable;
+    default:
+        return DatabaseError::Kind::Statement;
+    }
+}
+
 [[noreturn]] void fail(sqlite3 *db)
 {
-    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
+    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), kindOfCode(sqlite3_extended_errcode(db)));
 }
 
 void bind(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &value)
@@ -232,6 +273,13 @@ QString SqliteDialect::packageRoutine(const QString &schema, const QString &pack
 QString SqliteDialect::nextValue(const QString &sequence) const
 {
     return QStringLiteral("ora_nextval('") + sequence + QStringLiteral("')");
+}
+
+DatabaseError::Kind SqliteDialect::errorKind(QSqlDatabase &, const QSqlError &error) const
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? kindOfCode(code) : DatabaseError::Kind::Statement;
 }
 
 } // namespace platform

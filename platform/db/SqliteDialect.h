@@ -17,6 +17,9 @@ public:
     void execute(QSqlDatabase &db, const SqlStatement &statement, const QVariantList &values,
                  StatementResult &result) const override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    void beginTransaction(QSqlDatabase &db, std::optional<Deadline> deadline) const override;
+    void transactionEnded() const override;
+    DatabaseError::Kind errorKind(QSqlDatabase &db, const QSqlError &error) const override;
 
     QString schemaObject(const QString &schema, const QString &name) const override;
     QString packageRoutine(const QString &schema, const QString &package, const QString &routine) const override;

@@ -8,9 +8,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
 
 namespace platform {
 
-Transaction::Transaction(Database &db) : m_db(db)
+Transaction::Transaction(Database &db, std::optional<Dialect::Deadline> deadline) : m_db(db)
 {
-    m_db.startTransaction();
+    m_db.startTransaction(deadline);
 }
 
 Transaction::~Transaction()

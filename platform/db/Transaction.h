@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/db/Dialect.h"
+
+#include <optional>
+
 namespace platform {
 
 class Database;
@@ -11,7 +15,9 @@ class Database;
 class Transaction
 {
 public:
-    explicit Transaction(Database &db);
+    // With a deadline every wait inside the transaction ends there with a
+    // DatabaseError (see Dialect::beginTransaction).
+    explicit Transaction(Database &db, std::optional<Dialect::Deadline> deadline = std::nullopt);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -34,6 +34,8 @@ public:
         // there; null once that object is gone. Copy and drop it on any
         // thread; dereference it only on the object's own thread.
         QPointer<QObject> origin;
+        // When it was queued: a reading's deadline counts from here.
+        std::chrono::steady_clock::time_point received = std::chrono::steady_clock::now();
     };
 
     static constexpr qsizetype defaultCapacity = 10000;

@@ -1,12 +1,15 @@
 #include "PlantaTeste.h"
 
+#include "recording/LeituraRecusada.h"
 #include "recording/RegistroCaixa.h"
 #include "recording/TaraLimites.h"
 #include "session/CommonRoutines.h"
 
 #include <QRegularExpression>
+#include <chrono>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 using namespace ValoresLinha;
 
@@ -183,6 +186,40 @@ TEST_F(PipelineGravacaoTest, AProductCodeThatIsNotANumberEndsTheThreadAndWritesN
                  std::runtime_error);
     EXPECT_EQ(conta("zarvo_pcp.lote_entrada"), 1);
     EXPECT_EQ(conta("zarvo_pcp.producao_automatica"), 1);
+}
+
+// A reading may be recorded only while its equipment waits for the answer
+// on a connection that is still there: otherwise nothing of it stays.
+TEST_F(PipelineGravacaoTest, AReadingPastItsDeadlineOrWithoutItsPeerIsRolledBack)
+{
+    const QString lido = comPeso("20760");
+    const auto recusada = [&](PrazoLeitura prazo) {
+        dados.LimpaDadosLeitura();
+        dados.FRetorno = lido;
+        dados.prazo = std::move(prazo);
+        try {
+            linha10.ProcessaLeitura(dados);
+        } catch (const LeituraRecusada &e) {
+            return e.motivo();
+        }
+        return QStringLiteral("recorded");
+    };
+    const auto passado = PrazoLeitura::Relogio::now() - std::chrono::milliseconds(1);
+    EXPECT_EQ(recusada({passado, {}}), QStringLiteral("Prazo da leitura esgotado antes da gravação"));
+    bool presente = true;
+    // The peer goes while the box's statements run: the commit is refused.
+    const PrazoLeitura semPar{PrazoLeitura::Relogio::now() + std::chrono::minutes(1),
+                              [&] { return std::exchange(presente, false); }};
+    EXPECT_EQ(recusada(semPar), QStringLiteral("Conexão do equipamento encerrada antes da gravação"));
+    EXPECT_EQ(dados.vIdLoteEntrada, 0);
+    EXPECT_EQ(conta("zarvo_pcp.lote_entrada"), 1) << "only the demo's box";
+    EXPECT_EQ(conta("zarvo_pcp.producao_automatica"), 1);
+    EXPECT_EQ(etiqueta->chamadas, 0) << "no label for a box that is not there";
+
+    // The same reading in time is recorded.
+    EXPECT_EQ(recusada({PrazoLeitura::Relogio::now() + std::chrono::minutes(1), [] { return true; }}),
+              QStringLiteral("recorded"));
+    EXPECT_EQ(conta("zarvo_pcp.lote_entrada"), 2);
 }
 
 // How each product finds its order and what its box weighs.

@@ -313,6 +313,16 @@ TEST(LineMetrics, HealthFollowsTheLineAndAFloodOfIdleConnectionsLocksNobodyOut)
     const auto [status, corpo] = get(porta, "/metrics", "Accept: application/openmetrics-text\r\n");
     EXPECT_EQ(status, 200);
     EXPECT_TRUE(corpo.endsWith("# EOF\n"));
+    // A running line that cannot take readings, or is held on one past its
+    // deadline, is not healthy either.
+    contadores->setEstadoDispositivo(QStringLiteral("banco"), false, QStringLiteral("recusada"));
+    EXPECT_EQ(get(porta, "/healthz"), std::make_pair(503, QByteArray("database unreachable\n")));
+    contadores->setEstadoDispositivo(QStringLiteral("banco"), true);
+    contadores->setPrazoEmCurso(std::chrono::steady_clock::now() - std::chrono::milliseconds(1));
+    EXPECT_EQ(get(porta, "/healthz"), std::make_pair(503, QByteArray("reading held past its deadline\n")));
+    EXPECT_TRUE(contadores->atrasada());
+    contadores->setPrazoEmCurso(std::chrono::steady_clock::time_point::max());
+    EXPECT_EQ(get(porta, "/healthz").first, 200);
     contadores->setRodando(false);
     EXPECT_EQ(get(porta, "/healthz").first, 503);
 }

@@ -84,7 +84,8 @@ def server_kills(ws, db, cluster, port, count, broken):
             if not line.alive():
                 broken.append("server stop %d: the line process ended:\n%s" % (n, after[-2000:]))
                 break
-            if not re.search(r"reading thread ended|connection was lost|server closed the connection", after):
+            if not re.search(r"reading thread ended|connection was lost|server closed the connection"
+                             r"|Banco de dados inativo", after):
                 broken.append("server stop %d: the line logged no failure:\n%s" % (n, after[-2000:]))
             cluster.start()
             boxes = db.boxes()

@@ -87,8 +87,12 @@ class PgCluster:
     postgres user when we are root; stopped (immediately) and removed on
     close. Its server can be killed and started again mid-trial."""
 
-    def __init__(self, log_statements=False):
+    def __init__(self, log_statements=False, port=None):
         self.options = " -c log_statement=all" if log_statements else ""
+        # With a port it also listens on the loopback there.
+        self.port = port
+        if port:
+            self.options += " -p %d -c listen_addresses='127.0.0.1'" % port
         if not os.path.exists(os.path.join(PGBIN, "initdb")):
             raise Missing("PostgreSQL 15 is not installed")
         self.dir = tempfile.mkdtemp(prefix="quorvant-trial-pg.")
@@ -101,7 +105,8 @@ class PgCluster:
                                      "--auth=trust", "-E", "UTF8", "--locale=C.UTF-8"],
                        check=True, stdout=subprocess.DEVNULL)
         self.start()
-        self.uri = "postgresql://postgres@%s/postgres" % self.dir.replace("/", "%2F")
+        self.uri = "postgresql://postgres@%s%s/postgres" % (self.dir.replace("/", "%2F"),
+                                                          ":%d" % port if port else "")
 
     def start(self):
         subprocess.run(self.as_pg + [PGBIN + "/pg_ctl", "-D", self.dir + "/data", "-l", self.dir + "/server.log",
@@ -114,8 +119,11 @@ class PgCluster:
                        check=True)
 
     def stop_immediate(self):
-        subprocess.run(self.as_pg + [PGBIN + "/pg_ctl", "-D", self.dir + "/data", "-m", "immediate", "-s",
-                                     "stop"], stderr=subprocess.DEVNULL)
+        self.stop("immediate")
+
+    def stop(self, mode):
+        subprocess.run(self.as_pg + [PGBIN + "/pg_ctl", "-D", self.dir + "/data", "-m", mode, "-s", "stop"],
+                       stderr=subprocess.DEVNULL)
 
     def close(self):
         self.stop_immediate()
@@ -127,11 +135,11 @@ class Database:
     for SQLite (schema.table is stored as schema__table), psql for
     PostgreSQL."""
 
-    def __init__(self, backend, ws, cluster=None):
+    def __init__(self, backend, ws, cluster=None, file=None):
         self.backend = backend
         self.ws = ws
         if backend == "sqlite":
-            self.file = ws.path("plant.sqlite")
+            self.file = file or ws.path("plant.sqlite")
             self.uri = "sqlite:" + self.file
         else:
             self.cluster = cluster

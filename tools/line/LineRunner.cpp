@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -24,12 +26,23 @@ QString peso(const platform::Field &f)
 LineRunner::LineRunner(TF_ProducaoAutomatizada &janela, QTextStream &out, QTextStream &err)
     : m_janela(janela), m_out(out), m_err(err)
 {
-    connect(&m_janela, &TF_ProducaoAutomatizada::statusAlterado, this, &LineRunner::imprimeStatus);
+    // While the line keeps failing its restarts come and go: their status
+    // and device lines would be one set per attempt. The database's own
+    // state is printed once when it goes and once when it is back.
+    connect(&m_janela, &TF_ProducaoAutomatizada::statusAlterado, this, [this](const QString &texto) {
+        if (!m_emFalha)
+            imprimeStatus(texto);
+    });
     connect(&m_janela, &TF_ProducaoAutomatizada::gradeAtualizada, this, &LineRunner::imprimeNovasLinhas);
-    connect(
-        &m_janela.linha(), &LinhaAutomatizada::dispositivoAlterado, this,
-        [this](const QString &, const QString &texto) { m_out << agora() << " dispositivo: " << texto << Qt::endl; });
+    connect(&m_janela.linha(), &LinhaAutomatizada::dispositivoAlterado, this,
+            [this](const QString &dispositivo, const QString &texto) {
+                if (!m_emFalha || dispositivo == QLatin1String("banco"))
+                    m_out << agora() << " dispositivo: " << texto << Qt::endl;
+            });
     connect(&m_janela, &TF_ProducaoAutomatizada::threadTerminada, this, &LineRunner::aoTerminarThread);
+    connect(&m_janela.linha(), &LinhaAutomatizada::leituraRegistrada, this, &LineRunner::voltou);
+    m_timerReinicio.setSingleShot(true);
+    connect(&m_timerReinicio, &QTimer::timeout, this, &LineRunner::tentaReiniciar);
 }
 
 bool LineRunner::inicia(int idLinha, const QDate &data)
@@ -134,24 +147,21 @@ void LineRunner::aoTerminarThread()
     if (m_janela.threadAtual())
         return; // a restart put a new thread in place
     if (m_parando) {
+        m_timerReinicio.stop();
         Q_EMIT finished(0);
         return;
     }
-    m_err << "quorvant-line: the reading thread ended: " << m_janela.edtprogresso() << Qt::endl;
+    avisa(QStringLiteral("the reading thread ended: ") + m_janela.edtprogresso());
     if (m_reinicio <= 0) {
         Q_EMIT finished(3);
         return;
     }
-    if (m_reinicioAgendado)
-        return;
-    m_reinicioAgendado = true;
-    m_err << "quorvant-line: starting the line again in " << m_reinicio << " s" << Qt::endl;
-    QTimer::singleShot(m_reinicio * 1000, this, &LineRunner::tentaReiniciar);
+    agendaReinicio();
 }
 
 void LineRunner::falha(const QString &texto)
 {
-    m_err << "quorvant-line: " << texto << Qt::endl;
+    avisa(texto);
     if (m_parando || m_reinicio <= 0)
         return;
     // The line stops as the operator's stop would; its end schedules the
@@ -159,19 +169,52 @@ void LineRunner::falha(const QString &texto)
     if (m_janela.btnInicioCaption() == QLatin1String("Parar"))
         m_janela.btnInicioClick();
     else if (!m_janela.threadAtual())
-        aoTerminarThread();
+        agendaReinicio();
+}
+
+void LineRunner::agendaReinicio()
+{
+    // A start that fails reports itself (falha, a thread's end) while
+    // tentaReiniciar runs; that one attempt schedules the next.
+    if (m_reiniciando || m_parando)
+        return;
+    const auto espera = std::min(m_espera.next(), std::chrono::milliseconds(std::chrono::seconds(m_reinicio)));
+    avisa(QStringLiteral("starting the line again in %1 s").arg(double(espera.count()) / 1000.0));
+    m_emFalha = true;
+    m_timerReinicio.start(espera);
 }
 
 void LineRunner::tentaReiniciar()
 {
-    m_reinicioAgendado = false;
     if (m_parando || m_janela.threadAtual())
         return;
-    if (m_janela.btnInicioCaption() == QLatin1String("Iniciar") && m_janela.btnInicioClick()) {
-        m_out << agora() << " line: started again" << Qt::endl;
+    m_reiniciando = true;
+    // The first failed start of a row reaches the exception handler and is
+    // printed; the next ones only reschedule.
+    const bool iniciada = m_janela.btnInicioCaption() == QLatin1String("Iniciar") && m_janela.inicia(!m_inicioFalhou);
+    m_reiniciando = false;
+    if (iniciada) {
+        avisa(QStringLiteral("started again"));
         return;
     }
-    m_err << "quorvant-line: the line could not start again: " << m_janela.ultimoErroInicio() << Qt::endl;
-    m_reinicioAgendado = true;
-    QTimer::singleShot(m_reinicio * 1000, this, &LineRunner::tentaReiniciar);
+    if (!m_inicioFalhou)
+        m_err << "quorvant-line: the line could not start again: " << m_janela.ultimoErroInicio() << Qt::endl;
+    m_inicioFalhou = true;
+    agendaReinicio();
+}
+
+void LineRunner::voltou()
+{
+    m_espera.reset();
+    m_inicioFalhou = false;
+    if (!m_emFalha)
+        return;
+    m_emFalha = false;
+    m_out << agora() << " line: recording again" << Qt::endl;
+}
+
+void LineRunner::avisa(const QString &texto)
+{
+    if (!m_emFalha)
+        m_err << "quorvant-line: " << texto << Qt::endl;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/devices/RetryDelay.h"
+
 #include <QObject>
 #include <QSet>
 #include <QTextStream>
+#include <QTimer>
 
 class TF_ProducaoAutomatizada;
 
@@ -12,6 +15,12 @@ class TF_ProducaoAutomatizada;
 // stop. The status texts that come and go with every box ("Lendo Peso...",
 // "ERP Disponível - Aguardando...") are printed the first time in each run
 // only, unless every status is asked for (--monitor). Main thread.
+//
+// A line whose reading thread ended on an error (or was stopped by falha) is
+// started again after the growing wait of the devices (0.2 s doubling up to
+// the restart time), reset once a reading reaches the database again. While
+// it keeps failing, only the first failure and the database's own state are
+// printed, not every attempt.
 class LineRunner : public QObject
 {
     Q_OBJECT
@@ -24,9 +33,8 @@ public:
     // Presses stop as the window's stop does; finished() follows once the
     // reading thread has ended.
     void para();
-    // Seconds after which a line whose reading thread ended on an error (or
-    // was stopped by falha) is started again; 0 ends the runner instead
-    // (exit 3).
+    // The longest wait (seconds) before a line whose reading thread ended on
+    // an error is started again; 0 ends the runner instead (exit 3).
     void setReinicio(int segundos) { m_reinicio = segundos; }
     // Prints every status text, also those of every box.
     void setTodosStatus(bool todos) { m_todosStatus = todos; }
@@ -40,8 +48,12 @@ Q_SIGNALS:
 private:
     void imprimeNovasLinhas();
     void aoTerminarThread();
+    void agendaReinicio();
     void tentaReiniciar();
     void imprimeStatus(const QString &texto);
+    void voltou(); // a reading reached the database again
+    // Prints texto on err unless the line is in a row of failures.
+    void avisa(const QString &texto);
 
     TF_ProducaoAutomatizada &m_janela;
     QTextStream &m_out;
@@ -50,7 +62,13 @@ private:
     bool m_parando = false;
     bool m_imprimir = false;
     int m_reinicio = 0;
-    bool m_reinicioAgendado = false;
     bool m_todosStatus = false;
     QSet<QString> m_statusVistos; // printed since the run started
+    // Single shot: starting it again replaces the pending restart, so at
+    // most one is ever pending.
+    QTimer m_timerReinicio;
+    platform::RetryDelay m_espera;
+    bool m_emFalha = false;      // failing since the last reading recorded
+    bool m_reiniciando = false;  // inside tentaReiniciar
+    bool m_inicioFalhou = false; // a restart failed since the last reading recorded
 };

@@ -12,7 +12,10 @@ ServiceNotifier::ServiceNotifier(QObject *parent) : QObject(parent)
     uint64_t intervalo = 0;
     if (sd_watchdog_enabled(0, &intervalo) > 0 && intervalo > 0) {
         m_vigia.setInterval(std::chrono::milliseconds(std::max<uint64_t>(intervalo / 2000, 1)));
-        connect(&m_vigia, &QTimer::timeout, this, [] { sd_notify(0, "WATCHDOG=1"); });
+        connect(&m_vigia, &QTimer::timeout, this, [this] {
+            if (!m_saudavel || m_saudavel())
+                sd_notify(0, "WATCHDOG=1");
+        });
         m_vigia.start();
     }
 #endif

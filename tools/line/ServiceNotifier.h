@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 
 // Tells systemd how a line service is doing (Type=notify): ready once the
 // line has started, a watchdog ping from the event loop at half the unit's
@@ -16,7 +17,11 @@ public:
 
     void pronto();
     void parando();
+    // Asked before each watchdog ping: false skips it (a reading held past
+    // its deadline), so a line stuck on one box is restarted too.
+    void setSaudavel(std::function<bool()> saudavel) { m_saudavel = std::move(saudavel); }
 
 private:
     QTimer m_vigia;
+    std::function<bool()> m_saudavel;
 };

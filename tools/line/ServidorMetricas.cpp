@@ -73,15 +73,18 @@ quint16 ServidorMetricas::escuta(const EnderecoEscuta &endereco)
                                   });
                 m_servidor->route(QStringLiteral("/healthz"), QHttpServerRequest::Method::Get, [contadores] {
                     const ContadoresLinha::Foto f = contadores->foto();
-                    // A running line that cannot work (its port is taken) is
-                    // not healthy either.
-                    const bool saudavel = f.rodando && f.impedimento.isEmpty();
-                    const QByteArray corpo = !f.rodando                ? QByteArrayLiteral("stopped\n")
-                                             : f.impedimento.isEmpty() ? QByteArrayLiteral("running\n")
-                                                                       : "blocked: " + f.impedimento.toUtf8() + '\n';
+                    // A running line that cannot work (its port is taken, a
+                    // reading overdue, the database away) is not healthy.
+                    const QByteArray corpo = !f.rodando                 ? QByteArrayLiteral("stopped\n")
+                                             : !f.impedimento.isEmpty() ? "blocked: " + f.impedimento.toUtf8() + '\n'
+                                             : f.atrasada               ? QByteArrayLiteral("reading held past its deadline\n")
+                                             : !f.dispositivos.value(QStringLiteral("banco"), true)
+                                                 ? QByteArrayLiteral("database unreachable\n")
+                                                 : QByteArrayLiteral("running\n");
                     return QHttpServerResponse(QByteArrayLiteral("text/plain; charset=utf-8"), corpo,
-                                               saudavel ? QHttpServerResponse::StatusCode::Ok
-                                                        : QHttpServerResponse::StatusCode::ServiceUnavailable);
+                                               corpo == "running\n"
+                                                   ? QHttpServerResponse::StatusCode::Ok
+                                                   : QHttpServerResponse::StatusCode::ServiceUnavailable);
                 });
             }
             auto *tcp = new ServidorTcpLimitado;
@@ -131,6 +134,9 @@ QByteArray ServidorMetricas::texto(const ContadoresLinha &contadores, bool openM
     cabecalho(out, "quorvant_line_running", "gauge", "Whether the line's reading thread runs (1) or not (0).",
               openMetrics);
     out += "quorvant_line_running{" + linha + "} " + (f.rodando ? "1" : "0") + '\n';
+    cabecalho(out, "quorvant_reading_overdue", "gauge", "Whether a reading is held past its deadline (1) or not (0).",
+              openMetrics);
+    out += "quorvant_reading_overdue{" + linha + "} " + (f.atrasada ? "1" : "0") + '\n';
     if (openMetrics)
         out += "# EOF\n";
     return out;

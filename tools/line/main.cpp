@@ -10,7 +10,8 @@
 // internal traces (see platform::setUpTerminalTraces). SIGINT or SIGTERM
 // stops the line as the window's stop does; the program exits 0 once the
 // reading thread has ended. A reading thread that ends on an error (the
-// database went away) is started again after --restart-after seconds.
+// database went away) is started again after a wait growing from 0.2 s to
+// --restart-after seconds.
 // Exit 1: the start was abandoned (reason on stderr); 2: usage; 3: the
 // reading thread ended on an error with --restart-after 0; 4: the database
 // cannot be written by this user (checked before the line starts).
@@ -68,8 +69,9 @@ int main(int argc, char **argv)
         QStringLiteral("Also print every status text (those of each box too), the window's monitoring log (readings, "
                        "replies), each operator message and the internal traces."));
     const QCommandLineOption restart(QStringLiteral("restart-after"),
-                                     QStringLiteral("Start the line again this many seconds after its reading thread "
-                                                    "ended on an error (default 5; 0 exits with status 3)."),
+                                     QStringLiteral("Start the line again after its reading thread ended on an error, "
+                                                    "0.2 s doubling up to this many seconds (default 5; 0 exits "
+                                                    "with status 3)."),
                                      QStringLiteral("SECONDS"), QStringLiteral("5"));
     const QCommandLineOption metrics(
         QStringLiteral("metrics"),
@@ -202,6 +204,7 @@ int main(int argc, char **argv)
                 << Qt::endl;
         }
         ServiceNotifier servico;
+        servico.setSaudavel([contadores = janela.linha().contadores()] { return !contadores->atrasada(); });
         QObject::connect(&signals, &platform::SignalWatcher::terminationRequested, &servico, &ServiceNotifier::parando);
         if (!runner.inicia(idLinha, dia))
             return 1;
