@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/db/Query.h"
-#include "production/AvisosOperador.h"
 #include "platform/devices/RetryDelay.h"
+#include "production/AvisosOperador.h"
 #include "production/LinhaAutomatizada.h"
 #include "recording/ContextoLinha.h"
 

@@ -7,8 +7,8 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
-#include "platform/text/StrToFloat.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/StrToFloat.h"
 #include "production/ContadoresLinha.h"
 #include "recording/LeituraRecusada.h"
 

@@ -77,7 +77,7 @@ quint16 ServidorMetricas::escuta(const EnderecoEscuta &endereco)
                     // reading overdue, the database away) is not healthy.
                     const QByteArray corpo = !f.rodando                 ? QByteArrayLiteral("stopped\n")
                                              : !f.impedimento.isEmpty() ? "blocked: " + f.impedimento.toUtf8() + '\n'
-                                             : f.atrasada               ? QByteArrayLiteral("reading held past its deadline\n")
+                                             : f.atrasada ? QByteArrayLiteral("reading held past its deadline\n")
                                              : !f.dispositivos.value(QStringLiteral("banco"), true)
                                                  ? QByteArrayLiteral("database unreachable\n")
                                                  : QByteArrayLiteral("running\n");
