@@ -192,9 +192,9 @@ protected:
                 << quando << "\n"
                 << t.mantidos;
         const QDate hoje = QDate::currentDate();
-        const QStringList totais{QStringLiteral("ID_PRE_ETIQUETA"),         QStringLiteral("ID_LOTE_SEPARACAO"),
-                                 QStringLiteral("SEQUENCIA_ETIQUETA"),      QStringLiteral("DATA_CRIACAO"),
-                                 QStringLiteral("TOTAL_PESO_LIQUIDO"),      QStringLiteral("ULTIMA_SEQUENCIA"),
+        const QStringList totais{QStringLiteral("ID_PRE_ETIQUETA"),          QStringLiteral("ID_LOTE_SEPARACAO"),
+                                 QStringLiteral("SEQUENCIA_ETIQUETA"),       QStringLiteral("DATA_CRIACAO"),
+                                 QStringLiteral("TOTAL_PESO_LIQUIDO"),       QStringLiteral("ULTIMA_SEQUENCIA"),
                                  QStringLiteral("TOTAL_AMOSTRA_AUTOMATICA"), QStringLiteral("MEDIA_PESO_LIQUIDO")};
         for (const QDate dia : {hoje, hoje.addDays(-1)}) {
             const QVariant data = dia.startOfDay();
@@ -240,13 +240,13 @@ protected:
                         antigo.setSql(QString::fromLatin1(opAtivaDasPreEtiquetas));
                         liga(novo, v);
                         liga(antigo, v);
-                        EXPECT_EQ(linhas(novo), linhas(antigo)) << quando << ", line " << linhaProducao
-                                                                << ", product " << p << ", destination " << destino;
+                        EXPECT_EQ(linhas(novo), linhas(antigo))
+                            << quando << ", line " << linhaProducao << ", product " << p << ", destination " << destino;
                     }
         }
-        for (const QString &lote :
-             linhas(QStringLiteral("select id_lote_separacao from zarvo_pcp.lote_separacao union select "
-                                   "id_lote_separacao from zarvo_pcp.pre_etiqueta where id_lote_separacao is not null"))) {
+        for (const QString &lote : linhas(
+                 QStringLiteral("select id_lote_separacao from zarvo_pcp.lote_separacao union select "
+                                "id_lote_separacao from zarvo_pcp.pre_etiqueta where id_lote_separacao is not null"))) {
             const QVariantMap v{{QStringLiteral("id_lote_separacao"), lote.toDouble()}};
             EXPECT_EQ(primeira(ConsultasGravacao::preEtiquetaQtdAmostra(), v, {QStringLiteral("QTD_AMOSTRAS")}),
                       primeira(QString::fromLatin1(amostrasDoLote), v, {QStringLiteral("QTD_AMOSTRAS")}))
@@ -378,7 +378,8 @@ TEST_F(TotaisLoteTest, RandomBoxesLotsSamplesDeletionsAndRollbacksKeepEveryFigur
         platform::Query q;
         switch (ate(4)) {
         case 0:
-            q.setSql(QStringLiteral("update zarvo_pcp.lote_separacao set situacao = 'F' where id_lote_separacao = :id"));
+            q.setSql(
+                QStringLiteral("update zarvo_pcp.lote_separacao set situacao = 'F' where id_lote_separacao = :id"));
             break;
         case 1:
             q.setSql(QStringLiteral("update zarvo_pcp.lote_separacao set data_lote = :dia, sequencial_produto = :p "
@@ -497,10 +498,10 @@ TEST_F(TotaisLoteTest, AnUpgradeComputesTheLotTotalsOfPreLabelsWrittenBefore)
 
     QStringList passos;
     EXPECT_EQ(platform::SchemaInstaller::upgrade(test.uri(), [&](const QString &p) { passos << p; }), 4);
-    for (const char *p : {"version 5: the separation lots' totals kept by the database",
-                          "creating the table zarvo_pcp.lote_separacao_total",
-                          "installing the triggers on the pre-labels and lots",
-                          "computing the separation lots' totals"})
+    for (const char *p :
+         {"version 5: the separation lots' totals kept by the database",
+          "creating the table zarvo_pcp.lote_separacao_total", "installing the triggers on the pre-labels and lots",
+          "computing the separation lots' totals"})
         EXPECT_TRUE(passos.contains(QString::fromLatin1(p))) << p << "\n"
                                                              << passos.join(QLatin1Char('\n')).toStdString();
     confere("after the upgrade");
