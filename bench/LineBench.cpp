@@ -547,9 +547,7 @@ void roda(const Opcoes &o)
         {
             double linha = 0, servidor = 0;
         };
-        const auto cpuAgora = [&] {
-            return Cpu{linha.cpu(), pg ? cpuSegundos(backends()) : 0.0};
-        };
+        const auto cpuAgora = [&] { return Cpu{linha.cpu(), pg ? cpuSegundos(backends()) : 0.0}; };
         Cpu cpu1000, cpuFim;
         const int inicioFim = o.boxes - CAIXAS_P7;
         Piso piso, simples;
@@ -596,8 +594,7 @@ void roda(const Opcoes &o)
             // The progress says how a box's latency moves over the day.
             recentes.push_back(m);
             if ((i + 1) % 10000 == 0) {
-                std::fprintf(stderr,
-                             "line_bench %s: %d boxes, %d samples (the last 1,000: p50 %.2f ms, p99 %.2f ms)\n",
+                std::fprintf(stderr, "line_bench %s: %d boxes, %d samples (the last 1,000: p50 %.2f ms, p99 %.2f ms)\n",
                              qPrintable(nome), i + 1, par.amostras,
                              percentil(std::vector<double>(recentes.end() - 1000, recentes.end()), 0.5),
                              percentil(std::vector<double>(recentes.end() - 1000, recentes.end()), 0.99));

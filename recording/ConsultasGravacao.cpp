@@ -404,7 +404,6 @@ QString preEtiqueta()
                "       pe.data_separacao_amostra, pe.user_separacao_amostra, pe.data_criacao,\n") +
            QString::fromLatin1(totaisLote) +
            QStringLiteral("  from zarvo_pcp.pre_etiqueta pe\n"
-                          "  join zarvo_pcp.lote_separacao l on l.id_lote_separacao = pe.id_lote_separacao\n"
                           "  join zarvo_pcp.lote_separacao_total t on t.id_lote_separacao = pe.id_lote_separacao\n"
                           " where pe.id_lote_separacao =\n"
                           "       (select max(o.id_lote_separacao) from zarvo_pcp.lote_separacao_op o\n"
@@ -419,17 +418,21 @@ QString preEtiqueta()
 
 QString preEtiquetaPropria()
 {
-    // The pre-label when it is in a lot of the day, with that lot's totals.
+    // The pre-label when it is in a lot of the day (its totals' day: the
+    // lot's, null without a lot row), with that lot's totals. Both rows are
+    // found by their keys (the lot's through a subquery of its own), so that
+    // no plan, whatever the tables' statistics, reads the day's lots.
     return QStringLiteral(
                "select pe.id_pre_etiqueta, pe.id_lote_separacao, pe.sequencia_etiqueta, pe.sequencial_produto,\n"
                "       pe.id_tabela_pcp, pe.peso_liquido, pe.amostra, pe.amostra_automatica,\n"
                "       pe.data_separacao_amostra, pe.user_separacao_amostra, pe.data_criacao,\n") +
            QString::fromLatin1(totaisLote) +
            QStringLiteral("  from zarvo_pcp.pre_etiqueta pe\n"
-                          "  join zarvo_pcp.lote_separacao l on l.id_lote_separacao = pe.id_lote_separacao\n"
-                          "  join zarvo_pcp.lote_separacao_total t on t.id_lote_separacao = pe.id_lote_separacao\n"
+                          "  join zarvo_pcp.lote_separacao_total t\n"
+                          "    on t.id_lote_separacao = (select x.id_lote_separacao from zarvo_pcp.pre_etiqueta x\n"
+                          "                               where x.id_pre_etiqueta = :id_pre_etiqueta)\n"
                           " where pe.id_pre_etiqueta = :id_pre_etiqueta\n"
-                          "   and trunc(l.data_lote) = trunc(:data)");
+                          "   and t.data_lote = trunc(:data)");
 }
 
 QString buscaOPAtiva()
