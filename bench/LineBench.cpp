@@ -382,7 +382,7 @@ double lotePiso()
     Query q;
     q.setSql(QStringLiteral("insert into zarvo_pcp.lote_separacao (id_lote_separacao, codigo_empresa, data_lote, "
                             "sequencial_produto, sequencia_lote, peso_limite_lote, peso_produzido, total_amostras, "
-                            "situacao) values (:id, 1, trunc(sysdate), 1001, 0, 1000000000, 0, 3, 'A')"));
+                            "situacao) values (:id, 1, trunc(sysdate), 1001, 0, 100000000, 0, 3, 'A')"));
     q.paramByName(QStringLiteral("id")).setAsFloat(lote);
     q.execSql();
     return lote;
