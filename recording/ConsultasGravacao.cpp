@@ -385,11 +385,16 @@ QString preEtiquetaQtdAmostra()
 
 namespace {
 
-// A lot's analytic totals from its kept row t.
-const char *const totaisLote = "       t.peso_gramas / 1000.0 total_peso_liquido,\n"
-                               "       t.ultima_sequencia,\n"
-                               "       t.amostras_automaticas total_amostra_automatica,\n"
-                               "       round(t.peso_gramas / 1000.0 / t.etiquetas, 2) media_peso_liquido\n";
+// Q_PreEtiqueta's columns: the pre-label pe and its lot's analytic totals
+// from the lot's kept row t.
+const char *const colunasPreEtiqueta =
+    "select pe.id_pre_etiqueta, pe.id_lote_separacao, pe.sequencia_etiqueta, pe.sequencial_produto,\n"
+    "       pe.id_tabela_pcp, pe.peso_liquido, pe.amostra, pe.amostra_automatica,\n"
+    "       pe.data_separacao_amostra, pe.user_separacao_amostra, pe.data_criacao,\n"
+    "       t.peso_gramas / 1000.0 total_peso_liquido,\n"
+    "       t.ultima_sequencia,\n"
+    "       t.amostras_automaticas total_amostra_automatica,\n"
+    "       round(t.peso_gramas / 1000.0 / t.etiquetas, 2) media_peso_liquido\n";
 
 } // namespace
 
@@ -398,11 +403,7 @@ QString preEtiqueta()
     // The newest lot of the day that holds pre-labels of the product and
     // order (one look-up in the lots' totals), its pre-label of highest
     // sequence among those, and the whole lot's totals.
-    return QStringLiteral(
-               "select pe.id_pre_etiqueta, pe.id_lote_separacao, pe.sequencia_etiqueta, pe.sequencial_produto,\n"
-               "       pe.id_tabela_pcp, pe.peso_liquido, pe.amostra, pe.amostra_automatica,\n"
-               "       pe.data_separacao_amostra, pe.user_separacao_amostra, pe.data_criacao,\n") +
-           QString::fromLatin1(totaisLote) +
+    return QString::fromLatin1(colunasPreEtiqueta) +
            QStringLiteral("  from zarvo_pcp.pre_etiqueta pe\n"
                           "  join zarvo_pcp.lote_separacao_total t on t.id_lote_separacao = pe.id_lote_separacao\n"
                           " where pe.id_lote_separacao =\n"
@@ -422,11 +423,7 @@ QString preEtiquetaPropria()
     // lot's, null without a lot row), with that lot's totals. Both rows are
     // found by their keys (the lot's through a subquery of its own), so that
     // no plan, whatever the tables' statistics, reads the day's lots.
-    return QStringLiteral(
-               "select pe.id_pre_etiqueta, pe.id_lote_separacao, pe.sequencia_etiqueta, pe.sequencial_produto,\n"
-               "       pe.id_tabela_pcp, pe.peso_liquido, pe.amostra, pe.amostra_automatica,\n"
-               "       pe.data_separacao_amostra, pe.user_separacao_amostra, pe.data_criacao,\n") +
-           QString::fromLatin1(totaisLote) +
+    return QString::fromLatin1(colunasPreEtiqueta) +
            QStringLiteral("  from zarvo_pcp.pre_etiqueta pe\n"
                           "  join zarvo_pcp.lote_separacao_total t\n"
                           "    on t.id_lote_separacao = (select x.id_lote_separacao from zarvo_pcp.pre_etiqueta x\n"
