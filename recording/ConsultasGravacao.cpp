@@ -402,19 +402,24 @@ QString preEtiqueta()
 {
     // The newest lot of the day that holds pre-labels of the product and
     // order (one look-up in the lots' totals), its pre-label of highest
-    // sequence among those, and the whole lot's totals.
+    // sequence among those, and the whole lot's totals. The totals' row is
+    // read once, by the lot's id: a plan made while the tables were small
+    // (a scan of the totals) never runs for each of the lot's pre-labels.
+    const QString lote = QStringLiteral("(select max(o.id_lote_separacao) from zarvo_pcp.lote_separacao_op o\n"
+                                        "         where o.sequencial_produto = :sequencial_produto\n"
+                                        "           and o.id_tabela_pcp = :id_tabela_pcp\n"
+                                        "           and o.data_lote = trunc(:data))");
     return QString::fromLatin1(colunasPreEtiqueta) +
-           QStringLiteral("  from zarvo_pcp.pre_etiqueta pe\n"
+           QStringLiteral("  from (select u.*\n"
+                          "          from zarvo_pcp.pre_etiqueta u\n"
+                          "         where u.id_lote_separacao = %1\n"
+                          "           and u.sequencial_produto = :sequencial_produto\n"
+                          "           and u.id_tabela_pcp = :id_tabela_pcp\n"
+                          "         order by u.sequencia_etiqueta desc\n"
+                          "         fetch first 1 rows only) pe\n"
                           "  join zarvo_pcp.lote_separacao_total t on t.id_lote_separacao = pe.id_lote_separacao\n"
-                          " where pe.id_lote_separacao =\n"
-                          "       (select max(o.id_lote_separacao) from zarvo_pcp.lote_separacao_op o\n"
-                          "         where o.sequencial_produto = :sequencial_produto\n"
-                          "           and o.id_tabela_pcp = :id_tabela_pcp\n"
-                          "           and o.data_lote = trunc(:data))\n"
-                          "   and pe.sequencial_produto = :sequencial_produto\n"
-                          "   and pe.id_tabela_pcp = :id_tabela_pcp\n"
-                          " order by pe.sequencia_etiqueta desc\n"
-                          " fetch first 1 rows only");
+                          " where t.id_lote_separacao = %1")
+               .arg(lote);
 }
 
 QString preEtiquetaPropria()
