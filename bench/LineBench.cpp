@@ -5,7 +5,9 @@
 //                                [--idle-seconds S] [--lines N] [--scale-boxes N] [--grid-rows A,B]
 //
 // The database (a SQLite file or a PostgreSQL database, replaced) gets the
-// demo plant, fresh pre-labels for every box and, for the scale figure, more
+// demo plant with its separation lots and samples on line 10's order (the
+// demo's export destination: 500 kg lots, first, last and one random box
+// pulled), fresh pre-labels for every box and, for the scale figure, more
 // conveyor lines copied from the demo's line 10 that pack its order item too
 // (the order is on the pre-label). The lines run as
 // quorvant-line processes (DIR/quorvant-line); this program is their
@@ -56,9 +58,7 @@ const qint64 POR_LINHA = 10000000;       // pre-label numbers per line
 const qint64 PRIMEIRA_PISO = 1900000000; // pre-labels of the floor's replay
 const int LINHA_DEMO = 10;
 const int PRIMEIRA_COPIA = 101; // the scale figure's lines: 101, 102, ...
-const int ITEM_DEMO = 5001;     // line 10's order item (order 500)
 const int CAIXAS_P7 = 1000;     // boxes timed at each end of the latency growth
-const int ITEM_CHEIO = 100000;  // boxes on the item for the latency growth's far end
 
 struct Opcoes
 {
@@ -169,37 +169,6 @@ private:
     std::thread m_t;
 };
 
-// Records boxes of the item straight into lote_entrada (its triggers run)
-// until it holds total boxes: the day's far end without the line's time.
-void encheItem(bool pg, int total)
-{
-    Query conta;
-    conta.setSql(
-        QStringLiteral("select count(*) n from zarvo_pcp.lote_entrada where id_item_tabela_pcp = %1").arg(ITEM_DEMO));
-    conta.open();
-    const qint64 faltam = total - conta.field(0).asInteger();
-    conta.close();
-    if (faltam <= 0)
-        return;
-    Database &db = Database::byName(QStringLiteral("Data_Base"));
-    Transaction t(db);
-    QSqlQuery q(db.connection());
-    const QString colunas = QStringLiteral(
-        "(id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso, quantidade, tipo_movimento, "
-        "especie_movimento, producao, codigo_almoxarifado, id_tabela_pcp, id_item_tabela_pcp, id_linha_producao)");
-    const QString valores =
-        QStringLiteral("60000000 + x, 'P7-' || x, %1, 1001, 19.96, 12, 10, 'PRD', 1, 31, 500, %2, 10");
-    const QString sql =
-        pg ? QStringLiteral("insert into zarvo_pcp.lote_entrada %1 select %2 from generate_series(1, %3) x")
-                 .arg(colunas, valores.arg(QStringLiteral("localtimestamp(0)")).arg(ITEM_DEMO), QString::number(faltam))
-           : QStringLiteral("with recursive g(x) as (select 1 union all select x + 1 from g where x < %3) "
-                            "insert into zarvo_pcp__lote_entrada %1 select %2 from g")
-                 .arg(colunas, valores.arg(QStringLiteral("datetime('now')")).arg(ITEM_DEMO), QString::number(faltam));
-    if (!q.exec(sql))
-        throw std::runtime_error("filling the item: " + q.lastError().text().toStdString());
-    t.commit();
-}
-
 void relata(const QString &figura, const QString &backend, const QString &medido, const QString &meta, bool ok)
 {
     std::printf("| %s | %s | %s | %s | %s |\n", qPrintable(figura), qPrintable(backend), qPrintable(medido),
@@ -269,6 +238,9 @@ std::unique_ptr<Database> planta(const ConnectionUri &uri, const Opcoes &o, cons
     db->setParams({QStringLiteral("SERVER NAME=") + uri.toString()});
     exec(QStringLiteral("update zarvo_pcp.parametros set hora_inicio_dia = null"));
     exec(QStringLiteral("update zarvo_pcp.item_tabela_pcp set quantidade_produzir = 1000000000"));
+    // The demo's lot and sample rules (its export destination) on line 10's
+    // order, as a plant packing for that market runs.
+    exec(QStringLiteral("update zarvo_pcp.tabela_pcp set id_destino_abate = 2 where id_tabela_pcp = 500"));
     {
         Query q;
         q.setSql(QStringLiteral("update zarvo_pcp.parametro_balanca set porta_impressora_1 = :p "
@@ -368,7 +340,8 @@ public:
     ~Par() { ::close(m_s); }
 
     // Milliseconds from the reading to its answer; throws unless the answer
-    // is the success answer.
+    // is the success answer or the box was pulled as a sample (ERROR_0020,
+    // counted in amostras).
     double caixa(qint64 preEtiqueta)
     {
         const QByteArray leitura =
@@ -382,14 +355,45 @@ public:
         const double ms = double(t.nsecsElapsed()) / 1e6;
         if (n <= 0)
             throw std::runtime_error("the line closed the connection");
-        if (n < 3 || std::string_view(resposta, 3) != "200")
-            throw std::runtime_error("answer: " + std::string(resposta, size_t(n)));
+        const std::string_view texto(resposta, size_t(n));
+        if (texto.starts_with("400") && texto.find("ERROR_0020") != std::string_view::npos)
+            ++amostras;
+        else if (n < 3 || texto.substr(0, 3) != "200")
+            throw std::runtime_error("answer: " + std::string(texto));
         return ms;
     }
+
+    int amostras = 0;
 
 private:
     int m_s = -1;
 };
+
+// The floor's own separation lot (product 1001, today, never full), drawn
+// from the lots' sequence; removed with its pre-labels' places afterwards so
+// that the line's boxes go on in the line's lots.
+double lotePiso()
+{
+    Query id;
+    id.setSql(QStringLiteral("select zarvo_pcp.sq_lote_separacao.nextval id from dual"));
+    id.open();
+    const double lote = id.field(0).asFloat();
+    id.close();
+    Query q;
+    q.setSql(QStringLiteral("insert into zarvo_pcp.lote_separacao (id_lote_separacao, codigo_empresa, data_lote, "
+                            "sequencial_produto, sequencia_lote, peso_limite_lote, peso_produzido, total_amostras, "
+                            "situacao) values (:id, 1, trunc(sysdate), 1001, 0, 100000000, 0, 3, 'A')"));
+    q.paramByName(QStringLiteral("id")).setAsFloat(lote);
+    q.execSql();
+    return lote;
+}
+
+void removeLotePiso(double lote)
+{
+    exec(QStringLiteral("update zarvo_pcp.pre_etiqueta set id_lote_separacao = null where id_pre_etiqueta >= %1")
+             .arg(PRIMEIRA_PISO));
+    exec(QStringLiteral("delete from zarvo_pcp.lote_separacao where id_lote_separacao = %1").arg(qint64(lote)));
+}
 
 struct Piso
 {
@@ -397,9 +401,9 @@ struct Piso
     double porSegundo = 0;
 };
 
-Piso pisoSqlite(int n)
+Piso pisoSqlite(int n, double lote)
 {
-    ReplayCaixa replay(true);
+    ReplayCaixa replay(true, lote);
     Piso p;
     QElapsedTimer total;
     total.start();
@@ -416,10 +420,10 @@ Piso pisoSqlite(int n)
 // pgbench on the box's script; modo is its protocol (prepared: the
 // statements are parsed and planned once per connection; simple: each time,
 // as the program's statements with their values written in are).
-Piso pisoPostgres(const ConnectionUri &uri, int n, const QString &pasta, const QString &modo)
+Piso pisoPostgres(const ConnectionUri &uri, int n, const QString &pasta, const QString &modo, double lote)
 {
     exec(QStringLiteral("create sequence if not exists public.qv_bench_ids start with 20000000"));
-    ReplayCaixa replay(true);
+    ReplayCaixa replay(true, lote);
     const QString script = pasta + QStringLiteral("/caixa.sql");
     QFile f(script);
     if (!f.open(QIODevice::WriteOnly))
@@ -536,14 +540,32 @@ void roda(const Opcoes &o)
         qint64 rssInicio = 0;
         // The caches' warm-up: memory grows until then.
         const int aquecidas = std::min(10000, o.boxes / 2);
-        std::vector<double> msEm1000, recentes;
+        // P7: boxes 1,000 to 2,000 of the day against the run's last 1,000,
+        // each with the CPU the line and its server backends took.
+        std::vector<double> msEm1000, msFim, recentes;
+        struct Cpu
+        {
+            double linha = 0, servidor = 0;
+        };
+        const auto cpuAgora = [&] { return Cpu{linha.cpu(), pg ? cpuSegundos(backends()) : 0.0}; };
+        Cpu cpu1000, cpuFim;
+        const int inicioFim = o.boxes - CAIXAS_P7;
         Piso piso, simples;
         QElapsedTimer total;
         const int aquece = 100;
         for (int i = 0; i < o.boxes; ++i) {
             if (i == aquece)
                 total.start();
+            // The CPU windows: their start here, their end after the box.
+            if (i == 1000)
+                cpu1000 = cpuAgora();
+            if (i == inicioFim)
+                cpuFim = cpuAgora();
             const double m = par.caixa(PRIMEIRA + i);
+            if (i + 1 == 1000 + CAIXAS_P7) {
+                const Cpu c = cpuAgora();
+                cpu1000 = {c.linha - cpu1000.linha, c.servidor - cpu1000.servidor};
+            }
             if (i >= aquece && i < aquece + o.latencyBoxes)
                 ms.push_back(m);
             if (i + 1 == aquece + o.latencyBoxes) {
@@ -551,10 +573,12 @@ void roda(const Opcoes &o)
                 // The floor on the same tables as they are now: some
                 // statements (the item's boxes so far) grow with the day.
                 std::fprintf(stderr, "line_bench %s: the floor\n", qPrintable(nome));
-                piso = pg ? pisoPostgres(uri, o.latencyBoxes, pasta.path(), QStringLiteral("prepared"))
-                          : pisoSqlite(o.latencyBoxes);
+                const double lote = lotePiso();
+                piso = pg ? pisoPostgres(uri, o.latencyBoxes, pasta.path(), QStringLiteral("prepared"), lote)
+                          : pisoSqlite(o.latencyBoxes, lote);
                 if (pg)
-                    simples = pisoPostgres(uri, o.latencyBoxes, pasta.path(), QStringLiteral("simple"));
+                    simples = pisoPostgres(uri, o.latencyBoxes, pasta.path(), QStringLiteral("simple"), lote);
+                removeLotePiso(lote);
                 // The replay's log rows are not the line's day: their ids run
                 // past the line's, and the window's refresh after each box
                 // reads every row past the newest it shows of its line.
@@ -563,17 +587,23 @@ void roda(const Opcoes &o)
             }
             if (i >= 1000 && i < 1000 + CAIXAS_P7)
                 msEm1000.push_back(m);
+            if (i >= inicioFim)
+                msFim.push_back(m);
             if (i + 1 == aquecidas)
                 rssInicio = linha.rssKb();
             // The progress says how a box's latency moves over the day.
             recentes.push_back(m);
             if ((i + 1) % 10000 == 0) {
-                std::fprintf(stderr, "line_bench %s: %d boxes (the last 1,000: p50 %.2f ms, p99 %.2f ms)\n",
-                             qPrintable(nome), i + 1,
+                std::fprintf(stderr, "line_bench %s: %d boxes, %d samples (the last 1,000: p50 %.2f ms, p99 %.2f ms)\n",
+                             qPrintable(nome), i + 1, par.amostras,
                              percentil(std::vector<double>(recentes.end() - 1000, recentes.end()), 0.5),
                              percentil(std::vector<double>(recentes.end() - 1000, recentes.end()), 0.99));
                 recentes.clear();
             }
+        }
+        {
+            const Cpu c = cpuAgora();
+            cpuFim = {c.linha - cpuFim.linha, c.servidor - cpuFim.servidor};
         }
         const qint64 rssFim = linha.rssKb();
         p1p99 = percentil(ms, 0.99);
@@ -606,30 +636,45 @@ void roda(const Opcoes &o)
                    .arg(rssInicio ? (double(rssFim) / double(rssInicio) - 1) * 100 : 0, 0, 'f', 1),
                QStringLiteral("< 100 MB, growth ≤ 5 % after the first 10,000 boxes"), rssFim < 100 * 1024 && cresceu);
 
-        // P7: the same line's boxes once its item holds 100,000 boxes.
-        std::fprintf(stderr, "line_bench %s: the item filled to %d boxes\n", qPrintable(nome), ITEM_CHEIO);
-        encheItem(pg, ITEM_CHEIO);
-        std::vector<double> msCheio;
-        for (int i = 0; i < CAIXAS_P7; ++i)
-            msCheio.push_back(par.caixa(PRIMEIRA + o.boxes + i));
-        const double r50 = percentil(msCheio, 0.5) / percentil(msEm1000, 0.5);
-        const double r99 = percentil(msCheio, 0.99) / percentil(msEm1000, 0.99);
+        const double r50 = percentil(msFim, 0.5) / percentil(msEm1000, 0.5);
+        const double r99 = percentil(msFim, 0.99) / percentil(msEm1000, 0.99);
+        const double porCaixa = 1000.0 / CAIXAS_P7;
+        const double rCpu = cpuFim.linha / std::max(1e-9, cpu1000.linha);
+        const double rServidor = pg ? cpuFim.servidor / std::max(1e-9, cpu1000.servidor) : 1;
+        const auto cpuTexto = [&](const Cpu &c) {
+            return pg ? QStringLiteral("CPU %1 ms/box line, %2 ms/box server")
+                            .arg(c.linha * porCaixa, 0, 'f', 2)
+                            .arg(c.servidor * porCaixa, 0, 'f', 2)
+                      : QStringLiteral("CPU %1 ms/box line").arg(c.linha * porCaixa, 0, 'f', 2);
+        };
         relata(QStringLiteral("P7 latency growth"), nome,
-               QStringLiteral("at 1,000 boxes on the item p50 %1 ms, p99 %2 ms; at %3 p50 %4 ms, p99 %5 ms "
-                              "(%6 boxes each; × %7, × %8)")
+               QStringLiteral("boxes 1,000 to %1 of the day: p50 %2 ms, p99 %3 ms, %4; the last %5 up to box %6: "
+                              "p50 %7 ms, p99 %8 ms, %9 (× %10, × %11; CPU × %12%13); %14 % of the readings "
+                              "pulled as samples")
+                   .arg(1000 + CAIXAS_P7)
                    .arg(percentil(msEm1000, 0.5), 0, 'f', 2)
                    .arg(percentil(msEm1000, 0.99), 0, 'f', 2)
-                   .arg(ITEM_CHEIO)
-                   .arg(percentil(msCheio, 0.5), 0, 'f', 2)
-                   .arg(percentil(msCheio, 0.99), 0, 'f', 2)
+                   .arg(cpuTexto(cpu1000))
                    .arg(CAIXAS_P7)
+                   .arg(o.boxes)
+                   .arg(percentil(msFim, 0.5), 0, 'f', 2)
+                   .arg(percentil(msFim, 0.99), 0, 'f', 2)
+                   .arg(cpuTexto(cpuFim))
                    .arg(r50, 0, 'f', 2)
-                   .arg(r99, 0, 'f', 2),
-               QStringLiteral("p50 and p99 ≤ 1.2 × at 1,000"), r50 <= 1.2 && r99 <= 1.2);
+                   .arg(r99, 0, 'f', 2)
+                   .arg(rCpu, 0, 'f', 2)
+                   .arg(pg ? QStringLiteral(", server × %1").arg(rServidor, 0, 'f', 2) : QString())
+                   .arg(100.0 * par.amostras / o.boxes, 0, 'f', 1),
+               o.boxes >= 100000 ? QStringLiteral("at the 100,000th box p50, p99 and CPU ≤ 1.1 × at the 1,000th")
+                                 : QStringLiteral("at box %1 p50, p99 and CPU ≤ 1.1 × at the 1,000th (a short run: "
+                                                  "the goal is at the 100,000th)")
+                                       .arg(o.boxes),
+               r50 <= 1.1 && r99 <= 1.1 && rCpu <= 1.1 && rServidor <= 1.1);
         // The printer counts a label once its connection has closed.
-        for (int i = 0; i < 100 && impressora.etiquetas() < o.boxes + CAIXAS_P7; ++i)
+        const int gravadas = o.boxes - par.amostras;
+        for (int i = 0; i < 100 && impressora.etiquetas() < gravadas; ++i)
             QThread::msleep(50);
-        if (impressora.etiquetas() < o.boxes + CAIXAS_P7)
+        if (impressora.etiquetas() < gravadas)
             throw std::runtime_error("fewer labels than boxes");
     }
 

@@ -15,14 +15,17 @@
 #include <vector>
 
 // The statements a recorded box of line 10 runs, in order, with the values
-// the pipeline binds; no decisions between them. With comEtiqueta, the box
-// label's statements follow the commit, each on its own as the label job
-// runs them (the layout of the box, the job's layout row, the printer's
-// resolution, the ZPL layout and its statement, the layout's use date).
+// the pipeline binds; no decisions between them. With a separation lot (its
+// id), the lot step's statements of a box that stays in that lot come
+// before the box (the lot must exist: product 1001, today). With
+// comEtiqueta, the box label's statements follow the commit, each on its own
+// as the label job runs them (the layout of the box, the job's layout row,
+// the printer's resolution, the ZPL layout and its statement, the layout's
+// use date).
 class ReplayCaixa
 {
 public:
-    explicit ReplayCaixa(bool comEtiqueta = false)
+    explicit ReplayCaixa(bool comEtiqueta = false, double loteSeparacao = 0)
     {
         add(ConsultasGravacao::bloqueiaPreEtiqueta());
         add(QStringLiteral(" select id_lote_entrada from zarvo_pcp.producao_automatica\n  where id_pre_etiqueta = "
@@ -55,6 +58,32 @@ public:
             {{"p_qtd_pc", 12}, {"codigo_produto", QStringLiteral("100101")}, {"ID_ITEM_TABELA_PCP", 5001}});
         add(ConsultasGravacao::controlePecaDestino(), {{"id_ordem_venda", QVariant()}});
         add(ConsultasGravacao::destinoOP(), {{"id_tabela_pcp", 500}, {"sequencial_produto", 1001}});
+        if (loteSeparacao > 0) {
+            const QDateTime hoje = QDate::currentDate().startOfDay();
+            add(ConsultasGravacao::bloqueiaLotesEmpresa(), {{"codigo_empresa", 1.0}});
+            add(ConsultasGravacao::loteSeparacao(), {{"sequencial_produto", 1001.0}, {"data_lote", hoje}});
+            add(ConsultasGravacao::preEtiquetaQtdAmostra(), {{"id_lote_separacao", loteSeparacao}});
+            add(ConsultasGravacao::preEtiqueta(),
+                {{"sequencial_produto", 1001.0}, {"id_tabela_pcp", 500.0}, {"data", hoje}});
+            add(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
+            add(ConsultasGravacao::acrescentaLote(),
+                {{"peso", 19.96}, {"situacao", QStringLiteral("A")}, {"id_lote_separacao", loteSeparacao}}, false);
+            add(ConsultasGravacao::preEtiquetaPropria(), {{"data", hoje}});
+            add(ConsultasGravacao::alteraPreEtiqueta(),
+                {{"peso_liquido", 19.96},
+                 {"tara", 0.8},
+                 {"pecas", 12},
+                 {"id_lote_separacao", loteSeparacao},
+                 {"data_criacao", QDateTime::currentDateTime()},
+                 {"sequencia_etiqueta", 2},
+                 {"amostra", QStringLiteral("N")},
+                 {"amostra_automatica", 0.0},
+                 {"user_separacao_amostra", QVariant()},
+                 {"data_separacao_amostra", QVariant()},
+                 {"ultima_etiqueta_lote", 0},
+                 {"id_tabela_pcp", 500.0}},
+                false);
+        }
         add(QStringLiteral(" select zarvo_pcp.sq_lote_entrada.nextval id_lote_entrada from dual"));
         add(QStringLiteral(
                 "SELECT CODIGO_ESPECIE FROM ZARVO_MAT.TIPO_MOVIMENTACAO WHERE CODIGO_TIPO_MOVIMENTACAO = :1"),

@@ -358,70 +358,103 @@ QString bloqueiaLotesEmpresa()
 
 QString loteSeparacao()
 {
+    // The newest lot of the day and product, as the lots' totals keep them
+    // (a lot's day without its time): one index look-up, whatever the day's
+    // lots.
     return QStringLiteral("select l.*\n"
                           "  from zarvo_pcp.lote_separacao l\n"
                           " where l.id_lote_separacao =\n"
-                          "       (select max(x.id_lote_separacao) from zarvo_pcp.lote_separacao x\n"
-                          "         where (:id_lote_separacao = 0\n"
-                          "                and trunc(x.data_lote) = trunc(:data_lote)\n"
-                          "                and x.sequencial_produto = :sequencial_produto)\n"
-                          "            or x.id_lote_separacao = :id_lote_separacao)");
+                          "       (select max(x.id_lote_separacao) from zarvo_pcp.lote_separacao_total x\n"
+                          "         where x.sequencial_produto = :sequencial_produto\n"
+                          "           and x.data_lote = trunc(:data_lote))");
+}
+
+QString loteSeparacaoId()
+{
+    return QStringLiteral("select l.*\n"
+                          "  from zarvo_pcp.lote_separacao l\n"
+                          " where l.id_lote_separacao = :id_lote_separacao");
 }
 
 QString preEtiquetaQtdAmostra()
 {
-    return QStringLiteral("select count(*) qtd_amostras from zarvo_pcp.pre_etiqueta pe\n"
-                          " where pe.id_lote_separacao = :id_lote_separacao\n"
-                          "   and pe.amostra = 'S'");
+    return QStringLiteral("select nvl(max(t.amostras),0) qtd_amostras from zarvo_pcp.lote_separacao_total t\n"
+                          " where t.id_lote_separacao = :id_lote_separacao");
 }
+
+namespace {
+
+// Q_PreEtiqueta's columns: the pre-label pe and its lot's analytic totals
+// from the lot's kept row t.
+const char *const colunasPreEtiqueta =
+    "select pe.id_pre_etiqueta, pe.id_lote_separacao, pe.sequencia_etiqueta, pe.sequencial_produto,\n"
+    "       pe.id_tabela_pcp, pe.peso_liquido, pe.amostra, pe.amostra_automatica,\n"
+    "       pe.data_separacao_amostra, pe.user_separacao_amostra, pe.data_criacao,\n"
+    "       t.peso_gramas / 1000.0 total_peso_liquido,\n"
+    "       t.ultima_sequencia,\n"
+    "       t.amostras_automaticas total_amostra_automatica,\n"
+    "       round(t.peso_gramas / 1000.0 / t.etiquetas, 2) media_peso_liquido\n";
+
+} // namespace
 
 QString preEtiqueta()
 {
-    // The totals are the whole lot's, whichever of its rows the filters keep.
-    return QStringLiteral(
-        "select x.*\n"
-        "  from (select pe.id_pre_etiqueta, pe.id_lote_separacao, pe.sequencia_etiqueta, pe.sequencial_produto,\n"
-        "               pe.id_tabela_pcp, pe.peso_liquido, pe.amostra, pe.amostra_automatica,\n"
-        "               pe.data_separacao_amostra, pe.user_separacao_amostra, pe.data_criacao,\n"
-        "               nvl(sum(pe.peso_liquido) over (partition by pe.id_lote_separacao),0) total_peso_liquido,\n"
-        "               nvl(max(pe.sequencia_etiqueta) over (partition by pe.id_lote_separacao),0) ultima_sequencia,\n"
-        "               sum(nvl(pe.amostra_automatica,0)) over (partition by pe.id_lote_separacao) "
-        "total_amostra_automatica,\n"
-        "               round(nvl(sum(pe.peso_liquido) over (partition by pe.id_lote_separacao),0)\n"
-        "                     / (count(*) over (partition by pe.id_lote_separacao) * 1.0), 2) media_peso_liquido\n"
-        "          from zarvo_pcp.pre_etiqueta pe\n"
-        "          join zarvo_pcp.lote_separacao l on l.id_lote_separacao = pe.id_lote_separacao\n"
-        "         where trunc(l.data_lote) = trunc(:data)) x\n"
-        " where (:sequencial_produto = 0 or x.sequencial_produto = :sequencial_produto)\n"
-        "   and (:id_pre_etiqueta = 0 or x.id_pre_etiqueta = :id_pre_etiqueta)\n"
-        "   and (:id_tabela_pcp = 0 or x.id_tabela_pcp = :id_tabela_pcp)\n"
-        " order by x.id_lote_separacao desc, x.sequencia_etiqueta desc");
+    // The newest lot of the day that holds pre-labels of the product and
+    // order (one look-up in the lots' totals), its pre-label of highest
+    // sequence among those, and the whole lot's totals. The totals' row is
+    // read once, by the lot's id: a plan made while the tables were small
+    // (a scan of the totals) never runs for each of the lot's pre-labels.
+    const QString lote = QStringLiteral("(select max(o.id_lote_separacao) from zarvo_pcp.lote_separacao_op o\n"
+                                        "         where o.sequencial_produto = :sequencial_produto\n"
+                                        "           and o.id_tabela_pcp = :id_tabela_pcp\n"
+                                        "           and o.data_lote = trunc(:data))");
+    return QString::fromLatin1(colunasPreEtiqueta) +
+           QStringLiteral("  from (select u.*\n"
+                          "          from zarvo_pcp.pre_etiqueta u\n"
+                          "         where u.id_lote_separacao = %1\n"
+                          "           and u.sequencial_produto = :sequencial_produto\n"
+                          "           and u.id_tabela_pcp = :id_tabela_pcp\n"
+                          "         order by u.sequencia_etiqueta desc\n"
+                          "         fetch first 1 rows only) pe\n"
+                          "  join zarvo_pcp.lote_separacao_total t on t.id_lote_separacao = pe.id_lote_separacao\n"
+                          " where t.id_lote_separacao = %1")
+               .arg(lote);
+}
+
+QString preEtiquetaPropria()
+{
+    // The pre-label when it is in a lot of the day (its totals' day: the
+    // lot's, null without a lot row), with that lot's totals. Both rows are
+    // found by their keys (the lot's through a subquery of its own), so that
+    // no plan, whatever the tables' statistics, reads the day's lots.
+    return QString::fromLatin1(colunasPreEtiqueta) +
+           QStringLiteral("  from zarvo_pcp.pre_etiqueta pe\n"
+                          "  join zarvo_pcp.lote_separacao_total t\n"
+                          "    on t.id_lote_separacao = (select x.id_lote_separacao from zarvo_pcp.pre_etiqueta x\n"
+                          "                               where x.id_pre_etiqueta = :id_pre_etiqueta)\n"
+                          " where pe.id_pre_etiqueta = :id_pre_etiqueta\n"
+                          "   and t.data_lote = trunc(:data)");
 }
 
 QString buscaOPAtiva()
 {
+    // The weight already in lots and the last-label marks of each order's
+    // product are read as the triggers on pre_etiqueta keep them.
     return QStringLiteral(
         "select t.id_tabela_pcp,\n"
-        "       d.qtde_maxima_kg_lote - nvl((select sum(pe.peso_liquido) from zarvo_pcp.pre_etiqueta pe\n"
-        "                                      where pe.id_tabela_pcp = t.id_tabela_pcp\n"
-        "                                        and pe.sequencial_produto = i.sequencial_produto\n"
-        "                                        and pe.id_lote_separacao is not null),0) restante,\n"
-        "       nvl((select sum(pe.peso_liquido) from zarvo_pcp.pre_etiqueta pe\n"
-        "             where pe.id_tabela_pcp = t.id_tabela_pcp\n"
-        "               and pe.sequencial_produto = i.sequencial_produto\n"
-        "               and pe.id_lote_separacao is not null),0) peso_liquido\n"
+        "       d.qtde_maxima_kg_lote - nvl(w.peso_gramas,0) / 1000.0 restante,\n"
+        "       nvl(w.peso_gramas,0) / 1000.0 peso_liquido\n"
         "  from zarvo_pcp.tabela_pcp t\n"
         "  join zarvo_pcp.item_tabela_pcp i on i.id_tabela_pcp = t.id_tabela_pcp\n"
         "  left join zarvo_ven.ordem_venda ov on ov.id_ordem_venda = t.id_ordem_venda\n"
         "  join zarvo_pec.destino_abate d on d.id_destino_abate = nvl(t.id_destino_abate, ov.id_destino_abate)\n"
+        "  left join zarvo_pcp.tabela_pcp_peso_lotes w\n"
+        "         on w.id_tabela_pcp = t.id_tabela_pcp and w.sequencial_produto = i.sequencial_produto\n"
         " where trunc(t.data_programacao) = trunc(:data)\n"
         "   and i.id_linha_producao = :id_linha_producao\n"
         "   and i.sequencial_produto = :sequencial_produto\n"
         "   and d.id_destino_abate = :id_destino_abate\n"
-        "   and not exists (select 1 from zarvo_pcp.pre_etiqueta pu\n"
-        "                    where pu.id_tabela_pcp = t.id_tabela_pcp\n"
-        "                      and pu.sequencial_produto = i.sequencial_produto\n"
-        "                      and pu.ultima_etiqueta_lote = 1)\n"
+        "   and nvl(w.ultimas_etiquetas,0) = 0\n"
         " order by t.prioridade, t.id_tabela_pcp");
 }
 

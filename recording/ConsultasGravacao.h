@@ -50,9 +50,17 @@ QString pesoPadrao();
 // Separation lots and samples.
 QString destinoOP();
 QString bloqueiaLotesEmpresa();
+// The lot of highest id for the day and product (Q_LoteSeparacao with lot
+// id 0) and one lot by id.
 QString loteSeparacao();
+QString loteSeparacaoId();
 QString preEtiquetaQtdAmostra();
+// Q_PreEtiqueta for a product and order (its first row: the newest lot of
+// the day that holds their pre-labels) and for one pre-label (the rows it
+// returns when the product and order are 0), each row with its lot's
+// totals.
 QString preEtiqueta();
+QString preEtiquetaPropria();
 QString buscaOPAtiva();
 QString fechaLote();
 QString acrescentaLote();

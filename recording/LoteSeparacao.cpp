@@ -34,8 +34,10 @@ LoteSeparacao::LoteSeparacao(quint32 semente) : m_aleatorio(semente)
     m_destino.setSql(ConsultasGravacao::destinoOP());
     m_bloqueio.setSql(ConsultasGravacao::bloqueiaLotesEmpresa());
     m_lote.setSql(ConsultasGravacao::loteSeparacao());
+    m_loteId.setSql(ConsultasGravacao::loteSeparacaoId());
     m_qtdAmostra.setSql(ConsultasGravacao::preEtiquetaQtdAmostra());
     m_preEtiqueta.setSql(ConsultasGravacao::preEtiqueta());
+    m_preEtiquetaPropria.setSql(ConsultasGravacao::preEtiquetaPropria());
     m_opAtiva.setSql(ConsultasGravacao::buscaOPAtiva());
     m_fechaLote.setSql(ConsultasGravacao::fechaLote());
     m_acrescentaLote.setSql(ConsultasGravacao::acrescentaLote());
@@ -63,7 +65,6 @@ bool LoteSeparacao::Aplica(DadosLeitura &dados)
     const double quantidadeProduzir = numero(destino, "QUANTIDADE_PRODUZIR");
 
     // 1. The product's current lot and the order's newest pre-label in a lot.
-    m_lote.paramByName(QStringLiteral("id_lote_separacao")).setAsFloat(0);
     m_lote.paramByName(QStringLiteral("data_lote")).setAsDate(dia);
     m_lote.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(produto);
     QVariantMap lote = primeiraLinha(m_lote);
@@ -71,7 +72,6 @@ bool LoteSeparacao::Aplica(DadosLeitura &dados)
     m_qtdAmostra.paramByName(QStringLiteral("id_lote_separacao")).setAsFloat(loteAtual);
     const double amostrasLote = numero(primeiraLinha(m_qtdAmostra), "QTD_AMOSTRAS");
     m_preEtiqueta.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(produto);
-    m_preEtiqueta.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(0);
     m_preEtiqueta.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(ordem);
     m_preEtiqueta.paramByName(QStringLiteral("data")).setAsDate(dia);
     const QVariantMap ultima = primeiraLinha(m_preEtiqueta);
@@ -154,8 +154,8 @@ bool LoteSeparacao::Aplica(DadosLeitura &dados)
                         numero(destino, "QTDE_CAIXA_COLETA_LOTE"));
         m_insereLote.execSql();
         sequencia = 1;
-        m_lote.paramByName(QStringLiteral("id_lote_separacao")).setAsFloat(idLote);
-        lote = primeiraLinha(m_lote);
+        m_loteId.paramByName(QStringLiteral("id_lote_separacao")).setAsFloat(idLote);
+        lote = primeiraLinha(m_loteId);
         pesoProduzidoLido = numero(lote, "PESO_PRODUZIDO");
         // The last-box rule of a lot's first box looks at that lot.
         fecha = numero(lote, "PESO_LIMITE_LOTE") < peso + media;
@@ -164,11 +164,10 @@ bool LoteSeparacao::Aplica(DadosLeitura &dados)
     }
 
     // 4. The pre-label's own values before this box.
-    m_preEtiqueta.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(0);
-    m_preEtiqueta.paramByName(QStringLiteral("id_pre_etiqueta"))
+    m_preEtiquetaPropria.paramByName(QStringLiteral("id_pre_etiqueta"))
         .setAsFloat(platform::strToFloatDef(dados.FNumeroCaixa, 0));
-    m_preEtiqueta.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(0);
-    const QVariantMap propria = primeiraLinha(m_preEtiqueta);
+    m_preEtiquetaPropria.paramByName(QStringLiteral("data")).setAsDate(dia);
+    const QVariantMap propria = primeiraLinha(m_preEtiquetaPropria);
     QString amostra = QStringLiteral("N");
     double amostraAutomatica = numero(propria, "AMOSTRA_AUTOMATICA");
     QVariant dataSeparacao = valor(propria, "DATA_SEPARACAO_AMOSTRA");

@@ -38,8 +38,10 @@ private:
     platform::Query m_destino;
     platform::Query m_bloqueio;
     platform::Query m_lote;
+    platform::Query m_loteId;
     platform::Query m_qtdAmostra;
     platform::Query m_preEtiqueta;
+    platform::Query m_preEtiquetaPropria;
     platform::Query m_opAtiva;
     platform::Query m_fechaLote;
     platform::Query m_acrescentaLote;

@@ -438,6 +438,53 @@ CREATE TABLE zarvo_pcp.lote_separacao (
     situacao            VARCHAR2(1)
 );
 CREATE INDEX ix_lote_separacao_dia ON zarvo_pcp.lote_separacao (data_lote, sequencial_produto);
+-- The day's last lot number is read from the index alone.
+CREATE INDEX ix_lote_separacao_numero ON zarvo_pcp.lote_separacao (data_lote, sequencia_lote);
+
+-- Each separation lot's pre-labels (id_lote_separacao set), kept by the
+-- triggers on pre_etiqueta in the transaction that writes them: their count,
+-- net weight in whole grams (peso_liquido holds three decimals: exact on
+-- every backend), highest sequence (0 without one), automatic samples (the
+-- sum of amostra_automatica) and samples (amostra = 'S'). data_lote (the
+-- lot's day, no time) and sequencial_produto are the lot's own, kept by the
+-- triggers on lote_separacao; null while no lot row has the id. The lot
+-- steps read one row instead of the day's pre-labels.
+CREATE TABLE zarvo_pcp.lote_separacao_total (
+    id_lote_separacao     NUMBER(10) NOT NULL PRIMARY KEY,
+    etiquetas             NUMBER(12) DEFAULT 0 NOT NULL,
+    peso_gramas           NUMBER(18) DEFAULT 0 NOT NULL,
+    ultima_sequencia      NUMBER(12) DEFAULT 0 NOT NULL,
+    amostras_automaticas  NUMBER(12) DEFAULT 0 NOT NULL,
+    amostras              NUMBER(12) DEFAULT 0 NOT NULL,
+    data_lote             DATE,
+    sequencial_produto    NUMBER(10)
+);
+CREATE INDEX ix_lote_separacao_total_dia ON zarvo_pcp.lote_separacao_total (sequencial_produto, data_lote, id_lote_separacao);
+
+-- The lots that hold pre-labels of a product and order (all three set), with
+-- how many and the lot's day: the newest lot of the day of an order's
+-- product is one index look-up. A row goes when its last pre-label leaves.
+CREATE TABLE zarvo_pcp.lote_separacao_op (
+    sequencial_produto  NUMBER(10) NOT NULL,
+    id_tabela_pcp       NUMBER(10) NOT NULL,
+    id_lote_separacao   NUMBER(10) NOT NULL,
+    etiquetas           NUMBER(12) DEFAULT 0 NOT NULL,
+    data_lote           DATE,
+    PRIMARY KEY (sequencial_produto, id_tabela_pcp, id_lote_separacao)
+);
+CREATE INDEX ix_lote_separacao_op_dia ON zarvo_pcp.lote_separacao_op (sequencial_produto, id_tabela_pcp, data_lote, id_lote_separacao);
+
+-- Each order's product (both set on the pre-label): the net weight in grams
+-- of its pre-labels in a lot and how many of its pre-labels are marked
+-- ultima_etiqueta_lote = 1, kept like the lot's totals. The active orders'
+-- check reads these rows instead of the orders' pre-labels.
+CREATE TABLE zarvo_pcp.tabela_pcp_peso_lotes (
+    id_tabela_pcp       NUMBER(10) NOT NULL,
+    sequencial_produto  NUMBER(10) NOT NULL,
+    peso_gramas         NUMBER(18) DEFAULT 0 NOT NULL,
+    ultimas_etiquetas   NUMBER(12) DEFAULT 0 NOT NULL,
+    PRIMARY KEY (id_tabela_pcp, sequencial_produto)
+);
 
 -- Production orders ("O.P.").
 CREATE TABLE zarvo_pcp.tabela_pcp (

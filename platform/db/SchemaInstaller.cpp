@@ -56,7 +56,8 @@ void installTriggers(Database &db, Dialect::Backend backend, const QString &name
 
 // The running totals kept by triggers on the boxes, in the order of their
 // schema versions.
-const QStringList runningTotals{QStringLiteral("quantidade_produzida"), QStringLiteral("pecas_produzidas")};
+const QStringList runningTotals{QStringLiteral("quantidade_produzida"), QStringLiteral("pecas_produzidas"),
+                                QStringLiteral("lotes_separacao")};
 
 bool tableExists(Database &db, const QString &schema, const QString &table)
 {
@@ -100,6 +101,25 @@ bool createTableIfMissing(Database &db, const QString &qualifiedName)
     if (!found)
         throw DatabaseError(QStringLiteral("tables.sql does not define ") + qualifiedName);
     return true;
+}
+
+// The index's statement of tables.sql, run unless the database has it (an
+// index a later version added to a table that an earlier one made).
+void createIndexIfMissing(Database &db, const QString &name)
+{
+    const QRegularExpression index(
+        QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(%1)\\s+ON\\s").arg(QRegularExpression::escape(name)),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &statement : SchemaInstaller::statements(QStringLiteral("tables.sql"))) {
+        const QRegularExpressionMatch m = index.match(statement);
+        if (!m.hasMatch())
+            continue;
+        Query q(db.alias());
+        q.setSql(QString(statement).insert(m.capturedStart(2), QStringLiteral("IF NOT EXISTS ")));
+        q.execSql();
+        return;
+    }
+    throw DatabaseError(QStringLiteral("tables.sql does not define the index ") + name);
 }
 
 // The part of a resource file from the line that starts with `from` up to the
@@ -162,6 +182,18 @@ const std::vector<Upgrade> &upgrades()
              installTriggers(db, db.dialect().backend(), runningTotals[1]);
              step(QStringLiteral("computing the orders' pieces per product"));
              runStatements(QStringLiteral("pecas_produzidas.sql"), db.dialect().backend());
+         }},
+        {5, "the separation lots' totals kept by the database",
+         [](Database &db, const Report &step) {
+             for (const char *table :
+                  {"zarvo_pcp.lote_separacao_total", "zarvo_pcp.lote_separacao_op", "zarvo_pcp.tabela_pcp_peso_lotes"})
+                 if (createTableIfMissing(db, QString::fromLatin1(table)))
+                     step(QStringLiteral("creating the table ") + QString::fromLatin1(table));
+             createIndexIfMissing(db, QStringLiteral("ix_lote_separacao_numero"));
+             step(QStringLiteral("installing the triggers on the pre-labels and lots"));
+             installTriggers(db, db.dialect().backend(), runningTotals[2]);
+             step(QStringLiteral("computing the separation lots' totals"));
+             runStatements(QStringLiteral("lotes_separacao.sql"), db.dialect().backend());
          }},
     };
     return all;

@@ -32,7 +32,7 @@ public:
     // The schema version this build creates and runs on. Each later version
     // is one step of the upgrade; a database without zarvo.versao_esquema
     // (made before versions were recorded) is version 1.
-    static constexpr int currentVersion = 4;
+    static constexpr int currentVersion = 5;
 
     // Brings a database made by any earlier version to currentVersion, in one
     // transaction: the steps after its version in order, then the version

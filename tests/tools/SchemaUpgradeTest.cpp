@@ -144,6 +144,56 @@ void confereTotais(const std::string &quando)
         EXPECT_EQ(linhas(QString::fromLatin1(total.mantidos)), dasCaixas) << quando << "\n" << total.mantidos;
         EXPECT_GE(dasCaixas.size(), 3) << quando << "\n" << total.dasCaixas;
     }
+    // The separation lots' totals against their pre-labels and lots (weights
+    // in grams, whole).
+    const struct
+    {
+        const char *dasPreEtiquetas;
+        const char *mantidos;
+    } lotes[] = {
+        {"select id_lote_separacao, count(*), sum(round(nvl(peso_liquido, 0) * 1000)), nvl(max(sequencia_etiqueta), "
+         "0), sum(nvl(amostra_automatica, 0)), sum(decode(amostra, 'S', 1, 0)) from zarvo_pcp.pre_etiqueta where "
+         "id_lote_separacao is not null group by id_lote_separacao order by 1",
+         "select id_lote_separacao, etiquetas, peso_gramas, ultima_sequencia, amostras_automaticas, amostras from "
+         "zarvo_pcp.lote_separacao_total where etiquetas <> 0 order by 1"},
+        {"select id_lote_separacao, to_char(data_lote, 'YYYY-MM-DD'), sequencial_produto from "
+         "zarvo_pcp.lote_separacao order by 1",
+         "select id_lote_separacao, to_char(data_lote, 'YYYY-MM-DD'), sequencial_produto from "
+         "zarvo_pcp.lote_separacao_total where data_lote is not null order by 1"},
+        {"select sequencial_produto, id_tabela_pcp, id_lote_separacao, count(*) from zarvo_pcp.pre_etiqueta where "
+         "id_lote_separacao is not null and sequencial_produto is not null and id_tabela_pcp is not null group by "
+         "sequencial_produto, id_tabela_pcp, id_lote_separacao order by 1, 2, 3",
+         "select sequencial_produto, id_tabela_pcp, id_lote_separacao, etiquetas from zarvo_pcp.lote_separacao_op "
+         "order by 1, 2, 3"},
+    };
+    for (const auto &total : lotes) {
+        const QStringList dasPreEtiquetas = linhas(QString::fromLatin1(total.dasPreEtiquetas));
+        EXPECT_EQ(linhas(QString::fromLatin1(total.mantidos)), dasPreEtiquetas) << quando << "\n" << total.mantidos;
+        EXPECT_GE(dasPreEtiquetas.size(), 2) << quando << "\n" << total.dasPreEtiquetas;
+    }
+}
+
+// Separation lots of the day as an older version left them: two lots of
+// product 1003 with three of the demo's pre-labels.
+void lotesAntigos()
+{
+    platform::Query q;
+    for (const char *sql :
+         {"insert into zarvo_pcp.lote_separacao (id_lote_separacao, codigo_empresa, data_lote, sequencial_produto, "
+          "sequencia_lote, peso_limite_lote, peso_produzido, total_amostras, situacao) values (800, 1, "
+          "trunc(sysdate), 1003, 1, 500, 40, 3, 'F')",
+          "insert into zarvo_pcp.lote_separacao (id_lote_separacao, codigo_empresa, data_lote, sequencial_produto, "
+          "sequencia_lote, peso_limite_lote, peso_produzido, total_amostras, situacao) values (801, 1, "
+          "trunc(sysdate), 1003, 2, 500, 20, 3, 'A')",
+          "update zarvo_pcp.pre_etiqueta set id_lote_separacao = 800, sequencia_etiqueta = 1, peso_liquido = 20.125, "
+          "amostra = 'S', amostra_automatica = 1 where id_pre_etiqueta = 1000000005",
+          "update zarvo_pcp.pre_etiqueta set id_lote_separacao = 800, sequencia_etiqueta = 2, peso_liquido = 19.875 "
+          "where id_pre_etiqueta = 1000000006",
+          "update zarvo_pcp.pre_etiqueta set id_lote_separacao = 801, sequencia_etiqueta = 1, peso_liquido = 20, "
+          "id_tabela_pcp = 501 where id_pre_etiqueta = 1000000014"}) {
+        q.setSql(QString::fromLatin1(sql));
+        q.execSql();
+    }
 }
 
 TEST(SchemaUpgrade, AnOldDatabaseKeepsItsBoxesAndLogGetsItsTotalsAndALineRecordsOnIt)
@@ -155,6 +205,7 @@ TEST(SchemaUpgrade, AnOldDatabaseKeepsItsBoxesAndLogGetsItsTotalsAndALineRecords
     const QStringList caixasAntes = caixas();
     const QStringList registroAntes = registro();
     ASSERT_EQ(caixasAntes.size(), 37) << "the demo's box and the fixture's 36";
+    lotesAntigos();
 
     const Saida upgrade =
         executa("quorvant-db", {QStringLiteral("upgrade"), QStringLiteral("--database"), uri.toString()});
@@ -167,6 +218,8 @@ TEST(SchemaUpgrade, AnOldDatabaseKeepsItsBoxesAndLogGetsItsTotalsAndALineRecords
           QStringLiteral("version 3: the role unlocked by a challenge"),
           QStringLiteral("version 4: the orders' pieces per product"),
           QStringLiteral("computing the orders' pieces per product"),
+          QStringLiteral("version 5: the separation lots' totals"),
+          QStringLiteral("computing the separation lots' totals"),
           QStringLiteral("recording schema version %1").arg(SchemaInstaller::currentVersion)})
         EXPECT_TRUE(upgrade.out.contains(passo)) << passo.toStdString() << "\n" << upgrade.out.toStdString();
     EXPECT_EQ(upgrade.out.contains(QStringLiteral("replacing the role's unlock routines")),

@@ -157,17 +157,7 @@ def main():
     seed = args.seed if args.seed is not None else random.randrange(1 << 30)
     random.seed(seed)
     trial.say("crash: seed", seed)
-    backends = ["sqlite", "postgresql"] if args.backend == "both" else [args.backend]
-
-    def run():
-        broken = []
-        for backend in backends:
-            run_backend(backend, args, broken)
-            if broken:
-                break
-        return broken
-
-    return trial.main(run)
+    return trial.main_backends(args, run_backend)
 
 
 if __name__ == "__main__":

@@ -368,5 +368,21 @@ def main_closing(make):
     return main(run)
 
 
+def main_backends(args, run_backend):
+    """Runs run_backend(backend, args, broken) for args.backend ("both": SQLite
+    then PostgreSQL, stopping at the first broken promise) through main()."""
+    backends = ["sqlite", "postgresql"] if args.backend == "both" else [args.backend]
+
+    def run():
+        broken = []
+        for backend in backends:
+            run_backend(backend, args, broken)
+            if broken:
+                break
+        return broken
+
+    return main(run)
+
+
 if __name__ == "__main__":
     sys.exit("a module of the trials, not a trial")
