@@ -270,6 +270,43 @@ TEST_F(Janela, WithoutADateTheStartPanelIsGreyAndF10DoesNothing)
     EXPECT_EQ(janela.threadAtual(), nullptr);
 }
 
+TEST_F(Janela, TheLineReadsTheLogRowsPastAnIdOldestFirst)
+{
+    for (const char *valores : {"(101, 10, sysdate, 'a')", "(102, 20, sysdate, 'b')", "(103, 20, sysdate - 1, 'c')",
+                                "(104, 10, sysdate, 'd')", "(105, 10, sysdate, 'e')"})
+        executa(QStringLiteral("insert into zarvo_pcp.producao_automatica (id_producao_automatica, "
+                               "id_linha_producao, data_criacao, mensagem_erro) values ") +
+                QString::fromLatin1(valores));
+    const QDate hoje = QDate::currentDate();
+    const auto ids = [](const QList<RegistroLog> &registros) {
+        QList<int> lista;
+        for (const RegistroLog &r : registros)
+            lista << int(r.id);
+        return lista;
+    };
+    struct Caso
+    {
+        double linha;
+        QDate dia;
+        double desdeId;
+        int limite;
+        QList<int> esperados;
+    } casos[] = {
+        {10, hoje, 101, 10, {104, 105}},                                     // past the id, that line only
+        {0, hoje, 0, 10, {101, 102, 104, 105}}, {0, hoje, 0, 2, {104, 105}}, // the newest when there are more
+        {20, hoje.addDays(-1), 0, 10, {103}},   {10, hoje, 105, 10, {}},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(ids(janela.linha().registrosDesde(c.linha, c.dia, c.desdeId, c.limite)), c.esperados)
+            << c.linha << " " << c.desdeId << " " << c.limite;
+    // A rejection without a pre-label has no product and no weights.
+    const QList<RegistroLog> ultimo = janela.linha().registrosDesde(10, hoje, 104, 10);
+    ASSERT_EQ(ultimo.size(), 1);
+    EXPECT_EQ(ultimo[0].mensagem, QStringLiteral("e"));
+    EXPECT_TRUE(ultimo[0].dataCriacao.isValid());
+    EXPECT_FALSE(ultimo[0].idPreEtiqueta || ultimo[0].codigoProduto || ultimo[0].peso || ultimo[0].pesoLiquido);
+}
+
 TEST_F(Janela, AllLinesShowEveryLinesRowsOfTheDay)
 {
     for (const char *sql : {"insert into zarvo_pcp.producao_automatica (id_producao_automatica, id_linha_producao, "
