@@ -361,9 +361,9 @@ TEST_F(Janela, TheThreadLogsRejectionsAnswersThePeerAndGoesOn)
 
     janela.btnInicioClick(); // stop
     EXPECT_EQ(janela.edtprogresso(), QStringLiteral("Parado"));
-    // The button offers the start again while the thread is still ending.
+    // The start is offered again while the thread is still ending.
     EXPECT_EQ(janela.linha().estado(), LinhaAutomatizada::Estado::Parando);
-    EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Iniciar"));
+    EXPECT_FALSE(janela.linha().ligada());
     ASSERT_TRUE(terminou());
     EXPECT_EQ(janela.linha().estado(), LinhaAutomatizada::Estado::Parada);
     EXPECT_TRUE(janela.podeFechar());
