@@ -8,6 +8,7 @@
 #include "platform/process/ExceptionHandler.h"
 #include "platform/text/DateTimeFormat.h"
 #include "production/TThreadLeitura.h"
+#include "session/ConsultasJanela.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -153,6 +154,7 @@ void LinhaAutomatizada::cria(const ContextoLinha &contexto)
         t, &QThread::finished, this, [this, id] { terminou(id); }, Qt::QueuedConnection);
     m_execucoes.insert(id, execucao);
     m_atual = id;
+    setEstado(Estado::Iniciando);
 }
 
 void LinhaAutomatizada::inicia(const QVariant &utiliza_rendimento)
@@ -168,13 +170,17 @@ void LinhaAutomatizada::inicia(const QVariant &utiliza_rendimento)
     if (!thread->isRunning() && !thread->isFinished())
         thread->start();
     m_contadores->setRodando(thread->isRunning());
+    setEstado(Estado::Rodando);
 }
 
 void LinhaAutomatizada::para()
 {
     const auto execucao = m_execucoes.value(m_atual);
-    if (!execucao)
+    if (!execucao) {
+        setEstado(Estado::Parada);
         return;
+    }
+    setEstado(Estado::Parando);
     execucao->canal->Parando();
     m_contadores->setRodando(false);
     // Told before the stop's status; the thread's end repeats nothing.
@@ -192,6 +198,7 @@ void LinhaAutomatizada::encerraTudo()
 {
     const auto execucoes = std::exchange(m_execucoes, {});
     m_atual = 0;
+    m_estado = Estado::Parada;
     for (const auto &e : execucoes)
         e->thread->Terminate();
     for (const auto &e : execucoes) {
@@ -207,6 +214,7 @@ void LinhaAutomatizada::descarta()
         return;
     m_execucoes.remove(m_atual);
     m_atual = 0;
+    setEstado(Estado::Parada);
     m_contadores->setRodando(false);
     disconnect(execucao->canal.get(), &CanalEsteira::dispositivoAlterado, this, nullptr);
     platform::ExceptionHandler::guarded([&] { execucao->canal->fecha(); });
@@ -231,13 +239,61 @@ void LinhaAutomatizada::terminou(quint64 id)
     const bool atual = id == m_atual;
     if (atual) {
         m_atual = 0;
+        m_estado = Estado::Parada; // told with threadEncerrada
         m_contadores->setRodando(false);
     }
     disconnect(execucao->canal.get(), &CanalEsteira::dispositivoAlterado, this, nullptr);
     platform::ExceptionHandler::guarded([&] { execucao->canal->fecha(); });
     if (atual)
         desligaDispositivos();
+    if (atual)
+        Q_EMIT estadoAlterado(m_estado);
     Q_EMIT threadEncerrada(atual);
+}
+
+void LinhaAutomatizada::setEstado(Estado estado)
+{
+    if (m_estado == estado)
+        return;
+    m_estado = estado;
+    Q_EMIT estadoAlterado(estado);
+}
+
+QList<RegistroLog> LinhaAutomatizada::registrosDesde(double idLinha, const QDate &dia, double desdeId, int limite)
+{
+    platform::Query &q = m_registrosDesde;
+    if (q.sql().isEmpty())
+        q.setSql(ConsultasJanela::mainTable(ConsultasJanela::FiltroGrade::DesdeId));
+    q.close();
+    q.paramByName(QStringLiteral("data_criacao")).setAsDate(dia);
+    q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(idLinha);
+    q.paramByName(QStringLiteral("desde_id")).setAsFloat(desdeId);
+    q.paramByName(QStringLiteral("linhas")).setAsInteger(limite);
+    q.open();
+    const auto texto = [&q](const QString &coluna) -> std::optional<QString> {
+        const platform::Field f = q.fieldByName(coluna);
+        return f.isNull() ? std::nullopt : std::optional(f.asString());
+    };
+    const auto numero = [&q](const QString &coluna) -> std::optional<double> {
+        const platform::Field f = q.fieldByName(coluna);
+        return f.isNull() ? std::nullopt : std::optional(f.asFloat());
+    };
+    // Newest first from the database.
+    QList<RegistroLog> registros(q.recordCount());
+    for (int row = 0; row < q.recordCount(); ++row) {
+        q.moveTo(row);
+        RegistroLog &r = registros[q.recordCount() - 1 - row];
+        r.id = q.fieldByName(QStringLiteral("ID_PRODUCAO_AUTOMATICA")).asFloat();
+        r.dataCriacao = q.fieldByName(QStringLiteral("DATA_CRIACAO")).asDateTime();
+        r.idPreEtiqueta = texto(QStringLiteral("ID_PRE_ETIQUETA"));
+        r.codigoProduto = texto(QStringLiteral("CODIGO_PRODUTO"));
+        r.peso = numero(QStringLiteral("PESO"));
+        r.tara = numero(QStringLiteral("TARA"));
+        r.pesoLiquido = numero(QStringLiteral("PESO_LIQUIDO"));
+        r.mensagem = q.fieldByName(QStringLiteral("MENSAGEM")).asString();
+    }
+    q.close();
+    return registros;
 }
 
 TThreadLeitura *LinhaAutomatizada::threadAtual() const

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/db/Query.h"
 #include "production/ContadoresLinha.h"
 #include "production/DesfechoCaixa.h"
 #include "production/ProcessadorLeitura.h"
+#include "production/RegistroLog.h"
 #include "recording/ContextoLinha.h"
 
+#include <QDate>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QVariant>
 #include <atomic>
@@ -27,6 +31,13 @@ class LinhaAutomatizada : public QObject
 public:
     // A monitoring line longer than this is cut (the full text is not kept).
     static constexpr qsizetype tamanhoMaximoMonitor = 4096;
+
+    // Where the line is, as the operator's start and stop left it: starting
+    // from cria() to inicia(), stopping from para() to its current thread's
+    // end. A current thread that ends on its own (on an error) leaves the
+    // line stopped.
+    enum class Estado { Parada, Iniciando, Rodando, Parando };
+    Q_ENUM(Estado)
 
     using FabricaCanal = std::function<std::unique_ptr<CanalEsteira>(const ContextoLinha &contexto)>;
 
@@ -54,6 +65,16 @@ public:
     // started, goes with its channel, closed; no signal follows.
     void descarta();
 
+    Estado estado() const { return m_estado; }
+    // The operator's start holds (starting or running): the window's button
+    // stops.
+    bool ligada() const { return m_estado == Estado::Iniciando || m_estado == Estado::Rodando; }
+
+    // The log rows of the line idLinha (0: every line) on dia past desdeId,
+    // oldest first; the newest limite of them when there are more. Main
+    // thread; throws DatabaseError.
+    QList<RegistroLog> registrosDesde(double idLinha, const QDate &dia, double desdeId, int limite);
+
     TThreadLeitura *threadAtual() const;
     CanalEsteira *canalAtual() const;
     QString fornecedor() const; // of the current thread; empty without one
@@ -68,6 +89,7 @@ public:
     void Monitoragem(const QString &texto);
 
 Q_SIGNALS:
+    void estadoAlterado(LinhaAutomatizada::Estado estado);
     void statusPedido(const QString &texto);
     void atualizacaoPedida();
     void linhaMonitor(const QString &linha);
@@ -92,6 +114,7 @@ private:
     class Execucao;
     class RegistroDispositivos;
     void terminou(quint64 id);
+    void setEstado(Estado estado);
     // The stopped line: the link down, every other device not used.
     void desligaDispositivos();
     void aoMudarDispositivo(const QString &dispositivo, const ContadoresLinha::Dispositivo &estado);
@@ -105,4 +128,6 @@ private:
     std::shared_ptr<ContadoresLinha> m_contadores = std::make_shared<ContadoresLinha>();
     std::unique_ptr<RegistroDispositivos> m_registro; // the reader's and scale's log rows
     QString m_idLinha;                                // of the last cria()
+    Estado m_estado = Estado::Parada;
+    platform::Query m_registrosDesde; // registrosDesde()'s rows
 };

@@ -9,6 +9,7 @@
 #include "session/CommonRoutines.h"
 #include "session/ConsultasJanela.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <algorithm>
@@ -98,6 +99,24 @@ QString TF_ProducaoAutomatizada::caption() const
     // Translated when asked, so a language change shows at once.
     return m_captionAsuan ? tr("Produção Automática - Asuan")
                           : tr("Produção Automática - Conexão Balança/Leitor Serial");
+}
+
+QString TF_ProducaoAutomatizada::btnInicioCaption() const
+{
+    // The window's own texts, translated in its context when asked.
+    return m_linhaAutomatizada.ligada() ? QCoreApplication::translate("ProducaoAutomatizadaWindow", "Parar")
+                                        : QCoreApplication::translate("ProducaoAutomatizadaWindow", "Iniciar");
+}
+
+int TF_ProducaoAutomatizada::linhaDoId(int idLinha) const
+{
+    auto &q = const_cast<platform::Query &>(Q_Empresa);
+    for (int row = 0; row < q.recordCount(); ++row) {
+        q.moveTo(row);
+        if (q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger() == idLinha)
+            return row;
+    }
+    return -1;
 }
 
 QString TF_ProducaoAutomatizada::textoLinha() const
@@ -208,7 +227,7 @@ void TF_ProducaoAutomatizada::AtualizaBotaoInicio()
 {
     const QString textoData = m_data.isValid() ? platform::dateToStr(m_data) : QString();
     if (!m_estacao.isEmpty() && !textoLinha().isEmpty() && !textoData.isEmpty()) {
-        m_painelCor = m_botao == QLatin1String("Parar") ? corVermelha : corVerde;
+        m_painelCor = m_linhaAutomatizada.ligada() ? corVermelha : corVerde;
         m_painelHabilitado = true;
     } else {
         m_painelCor = corCinza;
@@ -220,29 +239,40 @@ void TF_ProducaoAutomatizada::AtualizaBotaoInicio()
 bool TF_ProducaoAutomatizada::btnInicioClick()
 {
     m_erroInicio.clear();
-    if (m_botao != QLatin1String("Iniciar")) {
-        m_reiniciaThread = false;
-        m_reinicio.stop();
-        AlteraEstadoProcesso(Estado::Parada);
+    if (m_linhaAutomatizada.ligada()) {
+        para();
         return true;
     }
     return inicia(true);
+}
+
+void TF_ProducaoAutomatizada::para()
+{
+    m_erroInicio.clear();
+    m_reiniciaThread = false;
+    m_reinicio.stop();
+    AlteraEstadoProcesso(Estado::Parada);
 }
 
 bool TF_ProducaoAutomatizada::inicia(bool informar)
 {
     m_erroInicio.clear();
     m_reinicio.stop();
+    // Whether the start got as far as the line's start holding (the part
+    // after cria() failed): then it is stopped again.
+    bool ligada = false;
     try {
         iniciaThread();
+        ligada = m_linhaAutomatizada.ligada();
         AlteraEstadoProcesso(Estado::Inicio);
     } catch (const std::exception &e) {
         m_erroInicio = QString::fromUtf8(e.what());
         m_avisos.inicioFalhou(m_erroInicio);
         // A start cut short half way leaves nothing open and the window
         // stopped.
+        ligada = ligada || m_linhaAutomatizada.ligada();
         m_linhaAutomatizada.descarta();
-        if (m_botao != QLatin1String("Iniciar"))
+        if (ligada)
             AlteraEstadoProcesso(Estado::Parada);
         if (dynamic_cast<const platform::DatabaseError *>(&e))
             m_linhaAutomatizada.contadores()->setEstadoDispositivo(QStringLiteral("banco"), false, m_erroInicio);
@@ -305,7 +335,6 @@ void TF_ProducaoAutomatizada::AlteraEstadoProcesso(Estado estado)
         m_erroThread = false;
         m_reiniciaThread = m_reiniciaMarcado;
         setEdtprogresso(QStringLiteral("Aguardando a pesagem..."));
-        m_botao = QStringLiteral("Parar");
         m_painelCor = corVermelha;
         if (threadAtual()) {
             const QVariant rendimento = ValorConfiguracao(QStringLiteral("utiliza_rendimento"));
@@ -315,13 +344,12 @@ void TF_ProducaoAutomatizada::AlteraEstadoProcesso(Estado estado)
     } else {
         m_podeFechar = true;
         setEdtprogresso(parado);
-        m_botao = QStringLiteral("Iniciar");
         m_painelCor = corVerde;
         m_avisos.linhaParada();
-        if (threadAtual()) {
-            m_linhaAutomatizada.para();
+        const bool comThread = threadAtual() != nullptr;
+        m_linhaAutomatizada.para();
+        if (comThread)
             Monitoragem(QStringLiteral("Finalizando Processo"));
-        }
         m_entradasHabilitadas = true;
     }
     Q_EMIT estadoAlterado();
@@ -356,7 +384,7 @@ void TF_ProducaoAutomatizada::agendaReinicio()
 
 void TF_ProducaoAutomatizada::reiniciaAgendado()
 {
-    if (threadAtual() || m_botao != QLatin1String("Iniciar"))
+    if (threadAtual() || m_linhaAutomatizada.ligada())
         return;
     // Only the first failure of a row of them reaches the operator.
     if (!inicia(!m_reinicioFalhou)) {

@@ -62,13 +62,18 @@ public:
     QString caption() const;
     QString edtprogresso() const { return m_status; }
     QString edtestacao() const { return m_estacao; }
-    QString btnInicioCaption() const { return m_botao; }
+    // "Parar" while the line's start holds, "Iniciar" otherwise; in the
+    // language in use.
+    QString btnInicioCaption() const;
     QRgb pnInicioCor() const { return m_painelCor; }
     bool pnInicioHabilitado() const { return m_painelHabilitado; }
     bool entradasHabilitadas() const { return m_entradasHabilitadas; }
     bool podeFechar() const { return m_podeFechar; } // the system menu's close icon
     QDate cxDateEdit1() const { return m_data; }
     int linhaEscolhida() const { return m_linha; } // row of Q_Empresa, -1 when none
+    // The row of Q_Empresa (the lines this database user may run) of the
+    // line idLinha; -1 when it is not there.
+    int linhaDoId(int idLinha) const;
     QString textoLinha() const;
     double idLinhaEscolhida() const;
     QStringList mmMonitorar() const { return m_monitor; }
@@ -101,6 +106,8 @@ public:
     // Starts or stops. Returns false when a start was abandoned; the
     // reason is in ultimoErroInicio() and was handed to the exception handler.
     bool btnInicioClick();
+    // The start button's stop: the line stops; no restart follows.
+    void para();
     QString ultimoErroInicio() const { return m_erroInicio; }
     // The start button's start. informar: a failure goes to the exception
     // handler (and the log) as the button's does; an automatic restart that
@@ -158,7 +165,6 @@ private:
     bool m_captionAsuan = false;
     QString m_status = QStringLiteral("Parado");
     QString m_estacao;
-    QString m_botao = QStringLiteral("Iniciar");
     QRgb m_painelCor = corCinza;
     bool m_painelHabilitado = false;
     bool m_entradasHabilitadas = true;

@@ -63,8 +63,6 @@ const char *const textosStatus[] = {
     QT_TRANSLATE_NOOP("ProducaoAutomatizadaWindow", "Processando Retorno..."),
     QT_TRANSLATE_NOOP("ProducaoAutomatizadaWindow", "ERP Disponível - Aguardando Retorno Server Aplipack..."),
     QT_TRANSLATE_NOOP("ProducaoAutomatizadaWindow", "Executando Processo..."),
-    QT_TRANSLATE_NOOP("ProducaoAutomatizadaWindow", "Iniciar"),
-    QT_TRANSLATE_NOOP("ProducaoAutomatizadaWindow", "Parar"),
 };
 
 QString traduzido(const QString &texto)
@@ -460,7 +458,7 @@ void ProducaoAutomatizadaWindow::atualiza()
         setWindowTitle(e.caption());
         mostraStatus(e.edtprogresso());
         edtestacao->setText(e.edtestacao());
-        btnInicio->setText(traduzido(e.btnInicioCaption()));
+        btnInicio->setText(e.btnInicioCaption());
         pinta(pnInicio, QPalette::Window, QColor::fromRgb(e.pnInicioCor()));
         pnInicio->setEnabled(e.pnInicioHabilitado());
         DBLookupComboBox1->setEnabled(e.entradasHabilitadas());

@@ -93,17 +93,8 @@ public: // the cases' preparations reach the PLC and the map
     bool inicia()
     {
         janela.FormShow();
-        janela.escolheLinha(linhaDe(10));
+        janela.escolheLinha(janela.linhaDoId(10));
         return janela.btnInicioClick();
-    }
-    int linhaDe(int id)
-    {
-        for (int row = 0; row < janela.Q_Empresa.recordCount(); ++row) {
-            janela.Q_Empresa.moveTo(row);
-            if (janela.Q_Empresa.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger() == id)
-                return row;
-        }
-        return -1;
     }
     // The line is ready when it raised its write flag.
     bool pronta()
@@ -284,7 +275,7 @@ TEST_F(LinhaAsuan, SetUpFailuresAreLoggedAndTheLineStillStarts)
         escreveMapa(mapaPadrao);
         caso.prepara(*this);
         ASSERT_TRUE(inicia());
-        EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Parar"));
+        EXPECT_EQ(janela.linha().estado(), LinhaAutomatizada::Estado::Rodando);
         EXPECT_EQ(linhasLog(ERROR_9994), caso.linhas9994);
         EXPECT_EQ(conta(QStringLiteral("select count(*) from zarvo_pcp.producao_automatica where mensagem_erro = '%1' "
                                        "and id_linha_producao = 0")
@@ -330,7 +321,7 @@ TEST_F(LinhaAsuan, BadDataTagsAndALostPlcAreLoggedAndTheLineGoesOn)
     plc.queue(boaLeitura);
     ASSERT_TRUE(espera([&] { return caixasDe(1000000002) == 1; }));
     EXPECT_EQ(estadoPlc(), ContadoresLinha::Estado::Ativo);
-    EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Parar"));
+    EXPECT_EQ(janela.linha().estado(), LinhaAutomatizada::Estado::Rodando);
     para();
 }
 

@@ -83,11 +83,7 @@ protected:
     void inicia()
     {
         janela.FormShow();
-        for (int row = 0; row < janela.Q_Empresa.recordCount(); ++row) {
-            janela.Q_Empresa.moveTo(row);
-            if (janela.Q_Empresa.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger() == 10)
-                janela.escolheLinha(row);
-        }
+        janela.escolheLinha(janela.linhaDoId(10));
         ASSERT_TRUE(janela.btnInicioClick());
         if (aplipack()) {
             ASSERT_TRUE(waitUntil(
@@ -187,7 +183,7 @@ TEST_P(LinhaEsteira, HostileBytesAreLoggedAndTheLineGoesOn)
     envia("");
     envia(GetParam().boa);
     ASSERT_TRUE(espera([&] { return caixasDe(1000000002) == 1; }));
-    EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Parar"));
+    EXPECT_EQ(janela.linha().estado(), LinhaAutomatizada::Estado::Rodando);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada")), 2)
         << "only the good box was recorded";
     para();

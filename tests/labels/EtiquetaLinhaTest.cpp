@@ -294,7 +294,7 @@ protected:
             QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10")
                 .arg(porta));
         janela.FormShow();
-        janela.escolheLinha(linhaDe(janela, 10));
+        janela.escolheLinha(janela.linhaDoId(10));
     }
     void inicia()
     {

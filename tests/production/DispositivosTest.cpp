@@ -79,7 +79,7 @@ protected:
     bool inicia(int idLinha)
     {
         janela.FormShow();
-        janela.escolheLinha(linhaDe(janela, idLinha));
+        janela.escolheLinha(janela.linhaDoId(idLinha));
         auto promessa = std::make_shared<std::promise<std::pair<QString, double>>>();
         gravada = promessa->get_future();
         janela.linha().setFabricaProcessador(
@@ -360,7 +360,7 @@ TEST_F(Dispositivos, WithoutAScaleForTheStationTheStartIsAbandoned)
     UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^start abandoned: ")));
     EXPECT_FALSE(inicia(20));
     EXPECT_TRUE(janela.ultimoErroInicio().contains(QStringLiteral("Não existem balanças parametrizadas")));
-    EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Iniciar"));
+    EXPECT_FALSE(janela.linha().ligada());
     ASSERT_FALSE(ui.messages().empty());
     EXPECT_EQ(ui.messages().back().text,
               QStringLiteral("ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique."));

@@ -100,16 +100,6 @@ inline int contaLog(const QString &where)
     return int(q.field(0).asInteger());
 }
 
-inline int linhaDe(TF_ProducaoAutomatizada &janela, int id)
-{
-    for (int row = 0; row < janela.Q_Empresa.recordCount(); ++row) {
-        janela.Q_Empresa.moveTo(row);
-        if (janela.Q_Empresa.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger() == id)
-            return row;
-    }
-    return -1;
-}
-
 // Runs the event loop for ms milliseconds.
 inline void processaEventos(int ms)
 {

@@ -23,11 +23,6 @@ using namespace platform;
 
 namespace {
 
-int rowOfLine(TF_ProducaoAutomatizada &janela, int idLinha)
-{
-    return linhaDe(janela, idLinha);
-}
-
 int countLog(const QString &where)
 {
     return contaLog(where);
@@ -116,9 +111,9 @@ TEST_F(Janela, ShowsTheLinesAndWaitsForTheOperator)
     EXPECT_EQ(janela.edtestacao(), QStringLiteral("CAIXA-07"));
     EXPECT_EQ(janela.cxDateEdit1(), QDate::currentDate());
     EXPECT_EQ(janela.textoLinha(), QStringLiteral("TODAS"));
-    EXPECT_GE(rowOfLine(janela, 10), 1);
-    EXPECT_GE(rowOfLine(janela, 20), 1);
-    EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Iniciar"));
+    EXPECT_GE(janela.linhaDoId(10), 1);
+    EXPECT_GE(janela.linhaDoId(20), 1);
+    EXPECT_FALSE(janela.linha().ligada());
     EXPECT_EQ(janela.pnInicioCor(), TF_ProducaoAutomatizada::corVerde);
     EXPECT_TRUE(janela.pnInicioHabilitado());
     EXPECT_TRUE(janela.podeFechar());
@@ -152,7 +147,7 @@ TEST_F(Janela, TheRefreshAfterABoxAddsOnlyWhatWasLogged)
     insere(203, 10, "sysdate - 1"); // another day
     janela.atualizaGrade();
     EXPECT_EQ(ids(), (QList<qint64>{202, 201, 200}));
-    janela.escolheLinha(rowOfLine(janela, 20));
+    janela.escolheLinha(janela.linhaDoId(20));
     janela.atualizaGrade(); // another line: reads again
     EXPECT_EQ(ids(), (QList<qint64>{202}));
 }
@@ -162,7 +157,7 @@ TEST_F(Janela, TheGridHoldsTheNewestPageOfTheLineAndStaysBoundedAsBoxesAreLogged
     const int pagina = TF_ProducaoAutomatizada::paginaGrade;
     registraLog(10001, 10000 + pagina + 50, 10);
     registraLog(20001, 20020, 20); // newer rows of another line
-    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.escolheLinha(janela.linhaDoId(10));
     janela.btnatualizarClick();
     const qint64 maisNovo = 10000 + pagina + 50;
     EXPECT_EQ(idsDaGrade(janela), descendo(maisNovo, maisNovo - pagina + 1)) << "the line's newest page, in order";
@@ -206,7 +201,7 @@ TEST_F(Janela, OlderPagesReachTheDaysOldestRowOnceUntilTheNextFullRefresh)
         return ids;
     };
 
-    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.escolheLinha(janela.linhaDoId(10));
     janela.btnatualizarClick();
     ASSERT_EQ(janela.MainTable.recordCount(), pagina);
     int paginas = 0;
@@ -233,14 +228,14 @@ TEST_F(Janela, OlderPagesReachTheDaysOldestRowOnceUntilTheNextFullRefresh)
 
     // Another line, another day, then the line again: each starts from the
     // newest page.
-    janela.escolheLinha(rowOfLine(janela, 20));
+    janela.escolheLinha(janela.linhaDoId(20));
     janela.atualizaGrade();
     QList<qint64> daOutraLinha;
     for (qint64 id = ultimo - ultimo % 100; id >= 10100; id -= 100)
         daOutraLinha << id;
     EXPECT_EQ(idsDaGrade(janela), daOutraLinha);
     janela.setCxDateEdit1(janela.cxDateEdit1().addDays(-1));
-    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.escolheLinha(janela.linhaDoId(10));
     janela.atualizaGrade();
     EXPECT_EQ(idsDaGrade(janela), (QList<qint64>{10050, 9010, 9009, 9008, 9007, 9006, 9005, 9004, 9003, 9002, 9001}));
     EXPECT_FALSE(janela.temRegistrosAnteriores());
@@ -271,8 +266,45 @@ TEST_F(Janela, WithoutADateTheStartPanelIsGreyAndF10DoesNothing)
     EXPECT_EQ(janela.pnInicioCor(), TF_ProducaoAutomatizada::corCinza);
     EXPECT_FALSE(janela.pnInicioHabilitado());
     janela.FormKeyDown(Qt::Key_F10);
-    EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Iniciar"));
+    EXPECT_FALSE(janela.linha().ligada());
     EXPECT_EQ(janela.threadAtual(), nullptr);
+}
+
+TEST_F(Janela, TheLineReadsTheLogRowsPastAnIdOldestFirst)
+{
+    for (const char *valores : {"(101, 10, sysdate, 'a')", "(102, 20, sysdate, 'b')", "(103, 20, sysdate - 1, 'c')",
+                                "(104, 10, sysdate, 'd')", "(105, 10, sysdate, 'e')"})
+        executa(QStringLiteral("insert into zarvo_pcp.producao_automatica (id_producao_automatica, "
+                               "id_linha_producao, data_criacao, mensagem_erro) values ") +
+                QString::fromLatin1(valores));
+    const QDate hoje = QDate::currentDate();
+    const auto ids = [](const QList<RegistroLog> &registros) {
+        QList<int> lista;
+        for (const RegistroLog &r : registros)
+            lista << int(r.id);
+        return lista;
+    };
+    struct Caso
+    {
+        double linha;
+        QDate dia;
+        double desdeId;
+        int limite;
+        QList<int> esperados;
+    } casos[] = {
+        {10, hoje, 101, 10, {104, 105}},                                     // past the id, that line only
+        {0, hoje, 0, 10, {101, 102, 104, 105}}, {0, hoje, 0, 2, {104, 105}}, // the newest when there are more
+        {20, hoje.addDays(-1), 0, 10, {103}},   {10, hoje, 105, 10, {}},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(ids(janela.linha().registrosDesde(c.linha, c.dia, c.desdeId, c.limite)), c.esperados)
+            << c.linha << " " << c.desdeId << " " << c.limite;
+    // A rejection without a pre-label has no product and no weights.
+    const QList<RegistroLog> ultimo = janela.linha().registrosDesde(10, hoje, 104, 10);
+    ASSERT_EQ(ultimo.size(), 1);
+    EXPECT_EQ(ultimo[0].mensagem, QStringLiteral("e"));
+    EXPECT_TRUE(ultimo[0].dataCriacao.isValid());
+    EXPECT_FALSE(ultimo[0].idPreEtiqueta || ultimo[0].codigoProduto || ultimo[0].peso || ultimo[0].pesoLiquido);
 }
 
 TEST_F(Janela, AllLinesShowEveryLinesRowsOfTheDay)
@@ -292,7 +324,7 @@ TEST_F(Janela, AllLinesShowEveryLinesRowsOfTheDay)
     EXPECT_EQ(janela.MainTable.recordCount(), 2);
     EXPECT_EQ(janela.MainTable.fieldByName(QStringLiteral("ID_PRODUCAO_AUTOMATICA")).asInteger(), 102)
         << "newest first";
-    janela.escolheLinha(rowOfLine(janela, 20));
+    janela.escolheLinha(janela.linhaDoId(20));
     janela.btnatualizarClick();
     EXPECT_EQ(janela.MainTable.recordCount(), 1);
     EXPECT_EQ(janela.MainTable.fieldByName(QStringLiteral("MENSAGEM")).asString(), QStringLiteral("ERROR_0002: y"));
@@ -300,9 +332,9 @@ TEST_F(Janela, AllLinesShowEveryLinesRowsOfTheDay)
 
 TEST_F(Janela, TheThreadLogsRejectionsAnswersThePeerAndGoesOn)
 {
-    janela.escolheLinha(rowOfLine(janela, 10)); // a Torfresma line
+    janela.escolheLinha(janela.linhaDoId(10)); // a Torfresma line
     ASSERT_TRUE(janela.btnInicioClick());
-    EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Parar"));
+    EXPECT_EQ(janela.linha().estado(), LinhaAutomatizada::Estado::Rodando);
     EXPECT_FALSE(janela.podeFechar());
     EXPECT_FALSE(janela.entradasHabilitadas());
     ASSERT_TRUE(peer.conecta(porta));
@@ -329,14 +361,17 @@ TEST_F(Janela, TheThreadLogsRejectionsAnswersThePeerAndGoesOn)
 
     janela.btnInicioClick(); // stop
     EXPECT_EQ(janela.edtprogresso(), QStringLiteral("Parado"));
+    // The start is offered again while the thread is still ending.
+    EXPECT_EQ(janela.linha().estado(), LinhaAutomatizada::Estado::Parando);
+    EXPECT_FALSE(janela.linha().ligada());
     ASSERT_TRUE(terminou());
-    EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Iniciar"));
+    EXPECT_EQ(janela.linha().estado(), LinhaAutomatizada::Estado::Parada);
     EXPECT_TRUE(janela.podeFechar());
 }
 
 TEST_F(Janela, ADatabaseErrorEndsTheThreadWithOneRowAndA500)
 {
-    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.escolheLinha(janela.linhaDoId(10));
     ASSERT_TRUE(janela.btnInicioClick());
     UnexpectedMessages::ignoreMessage(
         QtWarningMsg, QRegularExpression(QStringLiteral("^reading thread ends on an exception: .*ORA-00942")));
@@ -351,7 +386,8 @@ TEST_F(Janela, ADatabaseErrorEndsTheThreadWithOneRowAndA500)
     // The operator is told why the line stopped.
     EXPECT_TRUE(janela.avisos().orientacao().contains(QStringLiteral("ORA-00942: table or view does not exist")))
         << janela.avisos().orientacao().toStdString();
-    EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Iniciar"));
+    // A thread that ends on an error leaves the line stopped.
+    EXPECT_EQ(janela.linha().estado(), LinhaAutomatizada::Estado::Parada);
     EXPECT_TRUE(janela.entradasHabilitadas());
 }
 
@@ -359,7 +395,7 @@ TEST_F(Janela, AFailingGridRefreshReachesTheHandlerAndTheLineGoesOn)
 {
     std::vector<std::string> tratadas;
     ExceptionHandler::install([&](const std::exception &e) { tratadas.emplace_back(e.what()); });
-    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.escolheLinha(janela.linhaDoId(10));
     janela.MainTable.setSql(QStringLiteral("select * from tabela_que_nao_existe"));
     ASSERT_TRUE(janela.btnInicioClick());
     ASSERT_TRUE(peer.conecta(porta));
@@ -379,7 +415,7 @@ TEST_F(Janela, EveryReadingOfABurstIsTakenInOrder)
     // reading, none lost or merged, every one answered on its connection.
     auto processadas = std::make_shared<std::atomic_int>(0);
     janela.linha().setFabricaProcessador(ProcessadorRoteirizado::fabrica(processadas));
-    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.escolheLinha(janela.linhaDoId(10));
     ASSERT_TRUE(janela.btnInicioClick());
     ASSERT_TRUE(peer.conecta(porta));
     constexpr int total = 1000;
@@ -398,7 +434,7 @@ TEST_F(Janela, EveryReadingOfABurstIsTakenInOrder)
 
 TEST_F(Janela, SplitAndCoalescedMessagesGiveTheRightReadings)
 {
-    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.escolheLinha(janela.linhaDoId(10));
     ASSERT_TRUE(janela.btnInicioClick());
     ASSERT_TRUE(peer.conecta(porta));
     // Without line ends a quiet gap ends the message: both halves are one.
@@ -413,7 +449,7 @@ TEST_F(Janela, SplitAndCoalescedMessagesGiveTheRightReadings)
 
 TEST_F(Janela, TheAnswerGoesToTheConnectionTheReadingCameFrom)
 {
-    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.escolheLinha(janela.linhaDoId(10));
     ASSERT_TRUE(janela.btnInicioClick());
     PeerEsteira ocioso;
     ASSERT_TRUE(ocioso.conecta(porta)); // connected first, sends nothing
@@ -441,7 +477,7 @@ TEST_F(Janela, InterleavedPeersEachHearOnlyTheAnswersToTheirOwnReadings)
     // Two peers of one server send in turns, faster than the line answers:
     // readings of both wait in the queue at once, and each answer must find
     // the connection its reading came from.
-    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.escolheLinha(janela.linhaDoId(10));
     ASSERT_TRUE(janela.btnInicioClick());
     PeerEsteira outro;
     ASSERT_TRUE(peer.conecta(porta));
@@ -473,7 +509,7 @@ TEST_F(Janela, InterleavedPeersEachHearOnlyTheAnswersToTheirOwnReadings)
 
 TEST_F(Janela, HostileErrorReportsAreLoggedAndAnsweredWithoutStoppingTheLine)
 {
-    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.escolheLinha(janela.linhaDoId(10));
     ASSERT_TRUE(janela.btnInicioClick());
     ASSERT_TRUE(peer.conecta(porta));
     peer.envia(QByteArray("ERRO3\0lixo", 10) + "\r");
@@ -489,7 +525,7 @@ TEST_F(Janela, HostileErrorReportsAreLoggedAndAnsweredWithoutStoppingTheLine)
 
 TEST_F(Janela, PeersThatConnectAndDropLeaveNothingBehind)
 {
-    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.escolheLinha(janela.linhaDoId(10));
     ASSERT_TRUE(janela.btnInicioClick());
     for (int i = 0; i < 100; ++i) {
         PeerEsteira passageiro;
@@ -517,7 +553,7 @@ TEST_F(Janela, PeersThatConnectAndDropLeaveNothingBehind)
 
 TEST_F(Janela, ClosingWhileTheThreadWaitsEndsItSafely)
 {
-    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.escolheLinha(janela.linhaDoId(10));
     ASSERT_TRUE(janela.btnInicioClick());
     TThreadLeitura *thread = janela.threadAtual();
     ASSERT_NE(thread, nullptr);
@@ -531,7 +567,7 @@ TEST_F(Janela, ClosingWhileTheThreadWaitsEndsItSafely)
 
 TEST_F(Janela, ClosingWhileTheLineStopsLeavesNoEndHandlerBehind)
 {
-    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.escolheLinha(janela.linhaDoId(10));
     ASSERT_TRUE(janela.btnInicioClick());
     janela.btnInicioClick(); // stop: the thread's end is queued
     ASSERT_TRUE(janela.threadAtual() == nullptr || janela.threadAtual()->Terminated());
@@ -573,7 +609,7 @@ TEST_F(Janela, DroppedReadingsAreCountedWhenTheyAreDropped)
     janela.linha().setFabricaCanal(
         [](const ContextoLinha &) -> std::unique_ptr<CanalEsteira> { return std::make_unique<CanalTransbordado>(); });
     UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Fila de leituras cheia: 3 ")));
-    janela.escolheLinha(rowOfLine(janela, 10));
+    janela.escolheLinha(janela.linhaDoId(10));
     ASSERT_TRUE(janela.btnInicioClick());
     const std::shared_ptr<ContadoresLinha> contadores = janela.linha().contadores();
     ASSERT_TRUE(waitUntil(

@@ -163,16 +163,7 @@ protected:
         registra(104, 20, 1000000005, mensagem9999);
     }
 
-    int linhaDoCombo(int idLinha)
-    {
-        Query &linhas = janela->estado().Q_Empresa;
-        for (int row = 0; row < linhas.recordCount(); ++row) {
-            linhas.moveTo(row);
-            if (linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger() == idLinha)
-                return row;
-        }
-        return -1;
-    }
+    int linhaDoCombo(int idLinha) { return janela->estado().linhaDoId(idLinha); }
 
     void escolheLinha(int row)
     {
@@ -255,7 +246,7 @@ TEST_F(JanelaProducao, ClearedDateGreysTheStartPanelAndDisarmsF10)
     EXPECT_FALSE(painel->isEnabled());
     EXPECT_FALSE(botao->isEnabled());
     teclaF10(grade);
-    EXPECT_EQ(estado.btnInicioCaption(), QStringLiteral("Iniciar"));
+    EXPECT_FALSE(estado.linha().ligada());
     EXPECT_EQ(estado.threadAtual(), nullptr);
 
     // With a date again F10, pressed anywhere in the window, starts and stops.
@@ -627,7 +618,7 @@ TEST_F(JanelaProducao, StartAndStopLeaveTheWindowWhereTheOperatorPutIt)
         for (int ciclo = 0; ciclo < 20; ++ciclo) {
             ASSERT_TRUE(estado.btnInicioClick());
             QApplication::processEvents();
-            ASSERT_EQ(estado.btnInicioCaption(), QStringLiteral("Parar"));
+            ASSERT_EQ(estado.linha().estado(), LinhaAutomatizada::Estado::Rodando);
             EXPECT_FALSE(janela->windowFlags() & Qt::WindowCloseButtonHint);
             EXPECT_FALSE(nativa->flags() & Qt::WindowCloseButtonHint) << "the native window is told in place";
             ASSERT_TRUE(estado.btnInicioClick());
@@ -654,7 +645,7 @@ TEST_F(JanelaProducao, StartLineStartsOnceTheWindowIsShownAndKeepsItMaximised)
     janela->showMaximized();
     QApplication::processEvents();
     QApplication::processEvents();
-    EXPECT_EQ(janela->estado().btnInicioCaption(), QStringLiteral("Parar"));
+    EXPECT_EQ(janela->estado().linha().estado(), LinhaAutomatizada::Estado::Rodando);
     EXPECT_EQ(janela->estado().idLinhaEscolhida(), 10);
     EXPECT_EQ(filho<QComboBox>("DBLookupComboBox1")->currentText(), janela->estado().textoLinha());
     EXPECT_EQ(escondidas.vezes, 0);

@@ -1,6 +1,5 @@
 #include "LineRunner.h"
 
-#include "platform/db/Query.h"
 #include "platform/text/FormatFloat.h"
 #include "production/TF_ProducaoAutomatizada.h"
 
@@ -8,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -16,9 +16,9 @@ QString agora()
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
 }
 
-QString peso(const platform::Field &f)
+QString peso(std::optional<double> valor)
 {
-    return f.isNull() ? QStringLiteral("-") : platform::formatFloat(QStringLiteral(",0.000;-,0.000"), f.asFloat());
+    return valor ? platform::formatFloat(QStringLiteral(",0.000;-,0.000"), *valor) : QStringLiteral("-");
 }
 
 } // namespace
@@ -48,12 +48,7 @@ LineRunner::LineRunner(TF_ProducaoAutomatizada &janela, QTextStream &out, QTextS
 bool LineRunner::inicia(int idLinha, const QDate &data)
 {
     m_janela.FormShow();
-    int linha = -1;
-    for (int row = 0; row < m_janela.Q_Empresa.recordCount(); ++row) {
-        m_janela.Q_Empresa.moveTo(row);
-        if (m_janela.Q_Empresa.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger() == idLinha)
-            linha = row;
-    }
+    const int linha = m_janela.linhaDoId(idLinha);
     if (linha < 0) {
         m_err << "quorvant-line: line " << idLinha << " is not an active automated line of this database user"
               << Qt::endl;
@@ -71,7 +66,7 @@ bool LineRunner::inicia(int idLinha, const QDate &data)
     m_out << agora() << " line: " << m_janela.textoLinha() << " on " << m_janela.cxDateEdit1().toString(Qt::ISODate)
           << " at workstation " << m_janela.edtestacao() << Qt::endl;
     m_imprimir = true;
-    if (!m_janela.btnInicioClick()) {
+    if (!m_janela.inicia(true)) {
         m_err << "quorvant-line: start abandoned: " << m_janela.ultimoErroInicio() << Qt::endl;
         return false;
     }
@@ -98,46 +93,25 @@ void LineRunner::para()
         Q_EMIT finished(0);
         return;
     }
-    if (m_janela.btnInicioCaption() == QLatin1String("Parar"))
-        m_janela.btnInicioClick();
+    if (m_janela.linha().ligada())
+        m_janela.para();
 }
 
 void LineRunner::imprimeNovasLinhas()
 {
-    platform::Query &q = m_janela.MainTable;
-    double maior = m_ultimoId;
-    // Rows come newest first: the new ones are at the top; print them
-    // oldest first.
-    int primeira = 0;
-    while (primeira < q.recordCount()) {
-        q.moveTo(primeira);
-        if (q.fieldByName(QStringLiteral("ID_PRODUCAO_AUTOMATICA")).asFloat() <= m_ultimoId)
-            break;
-        ++primeira;
-    }
-    for (int row = primeira - 1; row >= 0; --row) {
-        q.moveTo(row);
-        const double id = q.fieldByName(QStringLiteral("ID_PRODUCAO_AUTOMATICA")).asFloat();
-        if (id <= m_ultimoId)
-            continue;
-        maior = std::max(maior, id);
+    // The rows logged since the newest seen, on the day and line the window
+    // shows.
+    const QList<RegistroLog> registros = m_janela.linha().registrosDesde(
+        m_janela.idLinhaEscolhida(), m_janela.cxDateEdit1(), m_ultimoId, TF_ProducaoAutomatizada::paginaGrade);
+    for (const RegistroLog &r : registros) {
+        m_ultimoId = std::max(m_ultimoId, r.id);
         if (!m_imprimir)
             continue; // the rows already there when the runner started
-        m_out << q.fieldByName(QStringLiteral("DATA_CRIACAO")).asDateTime().toString(QStringLiteral("HH:mm:ss"))
-              << " log: pre-label "
-              << (q.fieldByName(QStringLiteral("ID_PRE_ETIQUETA")).isNull()
-                      ? QStringLiteral("-")
-                      : q.fieldByName(QStringLiteral("ID_PRE_ETIQUETA")).asString())
-              << " product "
-              << (q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).isNull()
-                      ? QStringLiteral("-")
-                      : q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString())
-              << " gross " << peso(q.fieldByName(QStringLiteral("PESO"))) << " tare "
-              << peso(q.fieldByName(QStringLiteral("TARA"))) << " net "
-              << peso(q.fieldByName(QStringLiteral("PESO_LIQUIDO"))) << " | "
-              << q.fieldByName(QStringLiteral("MENSAGEM")).asString() << Qt::endl;
+        m_out << r.dataCriacao.toString(QStringLiteral("HH:mm:ss")) << " log: pre-label "
+              << r.idPreEtiqueta.value_or(QStringLiteral("-")) << " product "
+              << r.codigoProduto.value_or(QStringLiteral("-")) << " gross " << peso(r.peso) << " tare " << peso(r.tara)
+              << " net " << peso(r.pesoLiquido) << " | " << r.mensagem << Qt::endl;
     }
-    m_ultimoId = maior;
 }
 
 void LineRunner::aoTerminarThread()
@@ -166,8 +140,8 @@ void LineRunner::falha(const QString &texto)
         return;
     // The line stops as the operator's stop would; its end schedules the
     // restart.
-    if (m_janela.btnInicioCaption() == QLatin1String("Parar"))
-        m_janela.btnInicioClick();
+    if (m_janela.linha().ligada())
+        m_janela.para();
     else if (!m_janela.threadAtual())
         agendaReinicio();
 }
@@ -191,7 +165,7 @@ void LineRunner::tentaReiniciar()
     m_reiniciando = true;
     // The first failed start of a row reaches the exception handler and is
     // printed; the next ones only reschedule.
-    const bool iniciada = m_janela.btnInicioCaption() == QLatin1String("Iniciar") && m_janela.inicia(!m_inicioFalhou);
+    const bool iniciada = !m_janela.linha().ligada() && m_janela.inicia(!m_inicioFalhou);
     m_reiniciando = false;
     if (iniciada) {
         avisa(QStringLiteral("started again"));

@@ -10,7 +10,7 @@
 class TF_ProducaoAutomatizada;
 
 // Drives the automated production window's state without widgets: picks the
-// line and date, presses start, and prints one line per new log row, per
+// line and date, starts the line, and prints one line per new log row, per
 // change of a device's state and per status of the line, until asked to
 // stop. The status texts that come and go with every box ("Lendo Peso...",
 // "ERP Disponível - Aguardando...") are printed the first time in each run
@@ -27,10 +27,10 @@ class LineRunner : public QObject
 public:
     LineRunner(TF_ProducaoAutomatizada &janela, QTextStream &out, QTextStream &err);
 
-    // Chooses the line (0 = every line) and the date and presses start.
+    // Chooses the line (0 = every line) and the date and starts it.
     // Returns false, with the reason printed, when the start is abandoned.
     bool inicia(int idLinha, const QDate &data);
-    // Presses stop as the window's stop does; finished() follows once the
+    // Stops the line as the window's stop does; finished() follows once the
     // reading thread has ended.
     void para();
     // The longest wait (seconds) before a line whose reading thread ended on
