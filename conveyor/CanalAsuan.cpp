@@ -49,10 +49,7 @@ CanalAsuan::~CanalAsuan()
 
 void CanalAsuan::gravaFalhaInicio(const QString &mensagem, const QVariant &linha)
 {
-    platform::Query aux;
-    platform::Query insere;
-    insere.setSql(LogProducaoAutomatica::insertSql());
-    LogProducaoAutomatica(aux, insere).GravaFalhaInicio(mensagem, linha);
+    LogProducaoAutomatica().GravaFalhaInicio(mensagem, linha);
 }
 
 void CanalAsuan::abre(const ContextoLinha &contexto)

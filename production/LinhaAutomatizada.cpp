@@ -4,7 +4,6 @@
 #include "conveyor/FabricaCanalEsteira.h"
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
-#include "platform/db/Query.h"
 #include "platform/process/ExceptionHandler.h"
 #include "platform/text/DateTimeFormat.h"
 #include "production/TThreadLeitura.h"
@@ -54,10 +53,8 @@ public:
         if (mensagem.isEmpty())
             return;
         try {
-            if (!m_log) {
-                m_insere.setSql(LogProducaoAutomatica::insertSql());
-                m_log = std::make_unique<LogProducaoAutomatica>(m_aux, m_insere);
-            }
+            if (!m_log)
+                m_log = std::make_unique<LogProducaoAutomatica>();
             m_log->GravaFalhaInicio(mensagem, idLinha.toLongLong());
         } catch (const std::exception &e) {
             qCWarning(lcLinha) << "device row not written:" << e.what();
@@ -66,8 +63,6 @@ public:
 
 private:
     QHash<QString, ContadoresLinha::Estado> m_anteriores;
-    platform::Query m_aux;
-    platform::Query m_insere;
     std::unique_ptr<LogProducaoAutomatica> m_log;
 };
 

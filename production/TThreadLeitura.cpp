@@ -6,7 +6,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Dialect.h"
-#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/StrToFloat.h"
 #include "production/ContadoresLinha.h"
@@ -76,10 +75,7 @@ void TThreadLeitura::run()
     QString excecao;
     bool falhou = false;
     try {
-        Q_Aux = std::make_unique<platform::Query>();
-        Q_InsereProducao_Automatica = std::make_unique<platform::Query>();
-        Q_InsereProducao_Automatica->setSql(LogProducaoAutomatica::insertSql());
-        m_log = std::make_unique<LogProducaoAutomatica>(*Q_Aux, *Q_InsereProducao_Automatica);
+        m_log = std::make_unique<LogProducaoAutomatica>();
         const std::unique_ptr<ProcessadorLeitura> processador = m_fabrica(m_contexto, m_monitora);
         while (!Terminated()) {
             dados.LimpaDadosLeitura();
@@ -125,8 +121,6 @@ void TThreadLeitura::run()
     // this thread ends, before the termination handler.
     Monitora(QStringLiteral("Finally do execute \"LiberaQuerys\""));
     m_log.reset();
-    Q_InsereProducao_Automatica.reset();
-    Q_Aux.reset();
     Monitora(QStringLiteral("Finally do execute \"Terminate\""));
     m_terminated = true;
 }

@@ -24,7 +24,6 @@ struct PipelineGravacao::Private
         : contexto(c), monitora(std::move(m)), etiqueta(std::move(e)), interpretacao(contexto), ordem(contexto, taras),
           lote(semente), registro(contexto, ordem, log, monitora)
     {
-        insereLog.setSql(LogProducaoAutomatica::insertSql());
     }
 
     // Declared in construction order: the steps keep references to the
@@ -32,9 +31,7 @@ struct PipelineGravacao::Private
     ContextoLinha contexto;
     std::function<void(const QString &)> monitora;
     std::shared_ptr<EtiquetaProducao> etiqueta;
-    platform::Query aux;
-    platform::Query insereLog;
-    LogProducaoAutomatica log{aux, insereLog};
+    LogProducaoAutomatica log;
     InterpretacaoLeitura interpretacao;
     TaraLimites taras;
     ResolucaoOrdemProducao ordem;

@@ -10,6 +10,7 @@
 #include <stop_token>
 
 class EntradaEtiqueta;
+class NumeracaoCaixa;
 class TrabalhadorEtiqueta;
 struct DadosEntradaEtiqueta;
 
@@ -109,6 +110,8 @@ private:
     std::stop_token m_parada;
     // Writes the labels' entries, on the job's thread and connection.
     std::unique_ptr<EntradaEtiqueta> m_registro;
+    // Numbers the labels' boxes; made on the job's thread at its first number.
+    std::unique_ptr<NumeracaoCaixa> m_numeracao;
     QList<QPair<QString, int>> m_mensagensAdiadas;
     QString m_ultimaMensagem; // the operator's last message of this job
     QString m_avisoFila;      // the queue's state when one holds the current label

@@ -19,8 +19,6 @@ using Numero = std::optional<double>;
 class LogProducaoAutomaticaTest : public ::testing::Test
 {
 protected:
-    LogProducaoAutomaticaTest() { insere.setSql(LogProducaoAutomatica::insertSql()); }
-
     // The row as stored, read on a query of its own.
     Query linha(double id)
     {
@@ -51,9 +49,7 @@ protected:
     }
 
     TestDatabase test{true};
-    Query aux;
-    Query insere;
-    LogProducaoAutomatica log{aux, insere};
+    LogProducaoAutomatica log;
 };
 
 TEST_F(LogProducaoAutomaticaTest, SuccessRowRecordsTheBoxAndTheServersStamp)
@@ -262,7 +258,8 @@ TEST_F(LogProducaoAutomaticaTest, PeerTextIsStoredAsTheColumnsHoldIt)
 
 TEST_F(LogProducaoAutomaticaTest, OnlyARowWithABoxConsumesThePreLabel)
 {
-    auto consumida = [this](double preEtiqueta) {
+    Query aux;
+    auto consumida = [&aux](double preEtiqueta) {
         return LogProducaoAutomatica::PreEtiquetaConsumida(aux, preEtiqueta);
     };
     EXPECT_TRUE(consumida(1000000001)) << "the demo's recorded box";

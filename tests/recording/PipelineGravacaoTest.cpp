@@ -1,6 +1,7 @@
 #include "PlantaTeste.h"
 
 #include "recording/LeituraRecusada.h"
+#include "recording/NumeracaoCaixa.h"
 #include "recording/RegistroCaixa.h"
 #include "recording/TaraLimites.h"
 #include "session/CommonRoutines.h"
@@ -387,14 +388,11 @@ TEST(DiaProducao, StartsAtThePlantsHour)
 
 TEST(NumeroCaixa, FollowsThePictureAndTheFactoryCode)
 {
-    EXPECT_EQ(RegistroCaixa::FormataNumeroCaixa(1234, QString(), false, QStringLiteral("7")),
-              QStringLiteral("00001234"));
-    EXPECT_EQ(RegistroCaixa::FormataNumeroCaixa(1234, QString(), true, QStringLiteral("7")),
-              QStringLiteral("00001234007"));
-    EXPECT_EQ(RegistroCaixa::FormataNumeroCaixa(1234, QStringLiteral("CX-000000"), false, {}),
-              QStringLiteral("CX-001234"));
-    EXPECT_EQ(RegistroCaixa::FormataNumeroCaixa(1234, QStringLiteral("#####0"), false, {}), QStringLiteral("1234"));
-    EXPECT_THROW(RegistroCaixa::FormataNumeroCaixa(1234, QString(), true, QStringLiteral("A")), std::runtime_error);
+    EXPECT_EQ(NumeracaoCaixa::Formata(1234, QString(), false, QStringLiteral("7")), QStringLiteral("00001234"));
+    EXPECT_EQ(NumeracaoCaixa::Formata(1234, QString(), true, QStringLiteral("7")), QStringLiteral("00001234007"));
+    EXPECT_EQ(NumeracaoCaixa::Formata(1234, QStringLiteral("CX-000000"), false, {}), QStringLiteral("CX-001234"));
+    EXPECT_EQ(NumeracaoCaixa::Formata(1234, QStringLiteral("#####0"), false, {}), QStringLiteral("1234"));
+    EXPECT_THROW(NumeracaoCaixa::Formata(1234, QString(), true, QStringLiteral("A")), std::runtime_error);
 }
 
 } // namespace
