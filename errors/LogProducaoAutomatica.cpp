@@ -155,7 +155,13 @@ double LogProducaoAutomatica::GravaRejeicao(const RegistroLeitura &leitura)
     m_insere.paramByName(P_OP).setAsString(leitura.numero_op);
     ligaPreEtiqueta(leitura, true);
     ligaLoteEDataProducao(leitura);
-    return insere();
+    m_rejeicao = insere();
+    return m_rejeicao;
+}
+
+double LogProducaoAutomatica::GravaRejeicaoDaLeitura(const RegistroLeitura &leitura)
+{
+    return m_rejeicao != 0 ? m_rejeicao : GravaRejeicao(leitura);
 }
 
 double LogProducaoAutomatica::GravaExcecao(const RegistroLeitura &leitura, const QString &excecao)

@@ -39,8 +39,19 @@ public:
     // production date and order of the reading.
     double GravaSucesso(const RegistroLeitura &leitura);
     // A rejected reading, message vERRO. A pre-label that does not exist
-    // (vERRO is ERROR_0004) is not referenced.
+    // (vERRO is ERROR_0004) is not referenced. It becomes the rejection row
+    // of the reading in hand.
     double GravaRejeicao(const RegistroLeitura &leitura);
+    // The rejection row of the reading in hand, written once: the one
+    // written already (a sample's, with its pre-label's update), else a new
+    // one (GravaRejeicao).
+    double GravaRejeicaoDaLeitura(const RegistroLeitura &leitura);
+    // The id of the reading in hand's rejection row; 0 while none.
+    double rejeicaoGravada() const { return m_rejeicao; }
+    // A new reading is in hand, none of its rows written yet; also after a
+    // reading whose rows were rolled back. The reading thread calls it per
+    // cycle, the recording pipeline per reading.
+    void NovaLeitura() { m_rejeicao = 0; }
     // An exception ended the reading: vERRO must already hold ERROR_9999; the
     // message logged is vERRO + "-" + excecao.
     double GravaExcecao(const RegistroLeitura &leitura, const QString &excecao);
@@ -69,4 +80,5 @@ private:
     platform::Query m_aux;
     platform::Query m_insere;
     platform::Query m_insereSaida; // prepared at the first row of a label job
+    double m_rejeicao = 0;         // the reading in hand's rejection row
 };

@@ -11,9 +11,9 @@ struct RegistroSaidaProducao
     double idLinhaProducao = 0;
     double PreEtiquetaID = 0;
     double idLoteEntrada = 0;
-    QDateTime dataProducao;       // invalid: Null
-    QString PreEtiquetasLeitura;  // the pre-labels read, as the request holds them
+    QDateTime dataProducao;      // invalid: Null
+    QString PreEtiquetasLeitura; // the pre-labels read, as the request holds them
     double PreEtiquetaQtdePecas = 0;
-    double pesoLiquido = 0;       // kilograms
+    double pesoLiquido = 0; // kilograms
     QVariant idTabelaPcp;
 };

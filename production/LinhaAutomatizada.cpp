@@ -30,12 +30,20 @@ public:
     std::unique_ptr<TThreadLeitura> thread;
 };
 
-// The log rows of a serial device that went away and came back: one when it
-// went down, one when it is back, none per attempt. Main thread, on its
+// The main thread's log writer: the rows of a serial device that went away
+// and came back (one when it went down, one when it is back, none per
+// attempt) and the channel's start-up failures. Main thread, on its
 // connection.
 class LinhaAutomatizada::RegistroDispositivos
 {
 public:
+    LogProducaoAutomatica &log()
+    {
+        if (!m_log)
+            m_log = std::make_unique<LogProducaoAutomatica>();
+        return *m_log;
+    }
+
     void registra(const QString &dispositivo, ContadoresLinha::Estado estado, const QString &detalhe,
                   const QString &idLinha)
     {
@@ -53,9 +61,7 @@ public:
         if (mensagem.isEmpty())
             return;
         try {
-            if (!m_log)
-                m_log = std::make_unique<LogProducaoAutomatica>();
-            m_log->GravaFalhaInicio(mensagem, idLinha.toLongLong());
+            log().GravaFalhaInicio(mensagem, idLinha.toLongLong());
         } catch (const std::exception &e) {
             qCWarning(lcLinha) << "device row not written:" << e.what();
         }
@@ -99,6 +105,11 @@ void LinhaAutomatizada::cria(const ContextoLinha &contexto)
     const auto monitora = [this](const QString &texto) { Monitoragem(texto); };
     std::unique_ptr<CanalEsteira> canal = m_fabricaCanal(contexto);
     canal->setMonitor(monitora);
+    canal->setRegistroLog([this](const QString &mensagem, const QVariant &idLinhaProducao) {
+        if (!m_registro)
+            m_registro = std::make_unique<RegistroDispositivos>();
+        m_registro->log().GravaFalhaInicio(mensagem, idLinhaProducao);
+    });
     // The channel reports its devices from the main thread, also while it
     // opens; the link is up unless the channel says otherwise.
     m_idLinha = contexto.linhaSelecionada;

@@ -76,9 +76,10 @@ void TThreadLeitura::run()
     bool falhou = false;
     try {
         m_log = std::make_unique<LogProducaoAutomatica>();
-        const std::unique_ptr<ProcessadorLeitura> processador = m_fabrica(m_contexto, m_monitora);
+        const std::unique_ptr<ProcessadorLeitura> processador = m_fabrica(m_contexto, m_monitora, *m_log);
         while (!Terminated()) {
             dados.LimpaDadosLeitura();
+            m_log->NovaLeitura();
             leitura = {};
             leitura = m_canal.ObtemLeitura(dados, m_terminated);
             if (leitura.descartadas > 0)
@@ -127,7 +128,6 @@ void TThreadLeitura::run()
 
 void TThreadLeitura::Ciclo(const LeituraEsteira &leitura, ProcessadorLeitura &processador)
 {
-    double idRegistro = 0;
     if (!dados.FRetorno.isEmpty()) {
         Monitora(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + dados.FRetorno);
         m_canal.Sincronizar();
@@ -143,7 +143,6 @@ void TThreadLeitura::Ciclo(const LeituraEsteira &leitura, ProcessadorLeitura &pr
             }
             bancoAtivo();
             GravaPendentes();
-            idRegistro = r.idRegistroLog;
             if (r.gravada) {
                 Responde(leitura, DesfechoLeitura::Sucesso);
                 Q_EMIT leituraRegistrada();
@@ -155,8 +154,8 @@ void TThreadLeitura::Ciclo(const LeituraEsteira &leitura, ProcessadorLeitura &pr
     if (!dados.vERRO.isEmpty()) {
         if (m_canal.repeteLeitura())
             dados.FStringAnterior = dados.FRetorno;
-        const double id =
-            idRegistro != 0 ? idRegistro : m_log->GravaRejeicao(dados.registro(m_contexto.linhaSelecionada));
+        // A sample's row was written with its pre-label's update.
+        const double id = m_log->GravaRejeicaoDaLeitura(dados.registro(m_contexto.linhaSelecionada));
         if (dados.vImprimiEtiquetaErro == 1)
             processador.ImpressaoErro(dados, 1, dados.idioma_padrao, QString::number(qint64(id)));
         Responde(leitura, DesfechoLeitura::Rejeicao);

@@ -1,5 +1,6 @@
 #include "PlantaTeste.h"
 
+#include "errors/LogProducaoAutomatica.h"
 #include "recording/LeituraRecusada.h"
 #include "recording/NumeracaoCaixa.h"
 #include "recording/RegistroCaixa.h"
@@ -21,8 +22,9 @@ class PipelineGravacaoTest : public PlantaTeste
 protected:
     QStringList monitor;
     std::shared_ptr<EtiquetaTeste> etiqueta = std::make_shared<EtiquetaTeste>();
-    PipelineGravacao linha10{contexto(10), [this](const QString &t) { monitor << t; }, etiqueta};
-    PipelineGravacao linha20{contexto(20), {}, etiqueta};
+    LogProducaoAutomatica log;
+    PipelineGravacao linha10{contexto(10), log, [this](const QString &t) { monitor << t; }, etiqueta};
+    PipelineGravacao linha20{contexto(20), log, {}, etiqueta};
     DadosLeitura dados;
 };
 
@@ -32,7 +34,7 @@ TEST_F(PipelineGravacaoTest, RecordsAGoodReadingWithTheOrdersValuesAndOneSuccess
         leitura(QStringLiteral("100101"), QStringLiteral("1000000002"), QStringLiteral("12"), QStringLiteral("20760"));
     const PipelineGravacao::Resultado r = processa(linha10, dados, lido);
     ASSERT_TRUE(r.gravada) << dados.vERRO.toStdString();
-    EXPECT_EQ(r.idRegistroLog, 0);
+    EXPECT_EQ(log.rejeicaoGravada(), 0);
     EXPECT_TRUE(dados.vERRO.isEmpty());
     EXPECT_EQ(dados.vIdLoteEntrada, 2) << "the demo's box took 1";
 
@@ -106,7 +108,7 @@ TEST_P(Rejeicoes, GiveTheirCodeAndWriteNothing)
         numeroDe("select sum(nvl(peso_liquido,0)) + count(id_lote_separacao) n from zarvo_pcp.pre_etiqueta", "N");
     const PipelineGravacao::Resultado r = processa(c.linha == 10 ? linha10 : linha20, dados, c.leitura);
     EXPECT_FALSE(r.gravada);
-    EXPECT_EQ(r.idRegistroLog, 0);
+    EXPECT_EQ(log.rejeicaoGravada(), 0);
     EXPECT_EQ(dados.vERRO, *c.erro);
     EXPECT_EQ(dados.vIdLoteEntrada, 0);
     EXPECT_EQ(conta("zarvo_pcp.lote_entrada"), 1);
@@ -293,7 +295,7 @@ TEST_F(PipelineGravacaoTest, UnderAllLinesAPlantOfAnotherCompanyKeepsItsProgramm
     todas.processo = {};
     todas.linhaSelecionada = QStringLiteral("0");
     todas.todas = true;
-    PipelineGravacao pipeline{todas, {}, etiqueta};
+    PipelineGravacao pipeline{todas, log, {}, etiqueta};
 
     // Alcatra on line 10: order 503 is programmed for today, order 500 only
     // comes first by priority.
@@ -369,7 +371,7 @@ TEST_F(PipelineGravacaoTest, AFailedLabelKeepsTheBoxAndLogsTheFailure)
     etiqueta->falha = true;
     const PipelineGravacao::Resultado r = processa(linha10, dados, comPeso("20760"));
     EXPECT_TRUE(r.gravada);
-    EXPECT_EQ(r.idRegistroLog, 0) << "the thread writes the rejection row after it";
+    EXPECT_EQ(log.rejeicaoGravada(), 0) << "the thread writes the rejection row after it";
     EXPECT_EQ(dados.vERRO, ERROR_9992);
     EXPECT_EQ(conta("zarvo_pcp.lote_entrada where id_lote_entrada = 2"), 1);
     const QVariantMap falha = linha("select * from zarvo_pcp.producao_automatica where id_producao_automatica = 3");
