@@ -16,7 +16,8 @@ class ResolucaoOrdemProducao;
 //
 // Runs in the reading thread on its connection, inside the reading's
 // transaction; database errors propagate (the caller rolls the whole reading
-// back). The log writer is shared with the caller for its other rows.
+// back). It writes with the reading thread's log writer, as the caller does
+// for its other rows.
 class RegistroCaixa
 {
 public:

@@ -38,6 +38,15 @@ protected:
 
     static QString texto(const Query &q, const char *coluna) { return q.fieldByName(QLatin1String(coluna)).asString(); }
 
+    // The rows of the log.
+    static qint64 contagem()
+    {
+        Query q;
+        q.setSql(QStringLiteral("select count(*) n from zarvo_pcp.producao_automatica"));
+        q.open();
+        return q.field(0).asInteger();
+    }
+
     static RegistroLeitura leitura(const QString &preEtiqueta)
     {
         RegistroLeitura r;
@@ -121,12 +130,6 @@ TEST_F(LogProducaoAutomaticaTest, RejectionRowReferencesOnlyWhatIsKnown)
 
 TEST_F(LogProducaoAutomaticaTest, PreLabelThatIsNotANumberRaisesWithoutARow)
 {
-    auto contagem = [] {
-        Query q;
-        q.setSql(QStringLiteral("select count(*) n from zarvo_pcp.producao_automatica"));
-        q.open();
-        return q.field(0).asInteger();
-    };
     const qint64 antes = contagem();
     RegistroLeitura r = leitura(QStringLiteral("10000A0002"));
     r.vERRO = ERROR_0006;
@@ -221,12 +224,6 @@ TEST_F(LogProducaoAutomaticaTest, StartUpRowsNameOnlyTheLineAndTheMessage)
 // reading must be that row, not a second one, and the next reading's its own.
 TEST_F(LogProducaoAutomaticaTest, AReadingHasOneRejectionRow)
 {
-    auto contagem = [] {
-        Query q;
-        q.setSql(QStringLiteral("select count(*) n from zarvo_pcp.producao_automatica"));
-        q.open();
-        return q.field(0).asInteger();
-    };
     const qint64 antes = contagem();
     RegistroLeitura r = leitura(QStringLiteral("1000000002"));
     r.vERRO = ERROR_0020;
