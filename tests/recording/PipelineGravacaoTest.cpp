@@ -388,6 +388,33 @@ TEST(DiaProducao, StartsAtThePlantsHour)
     EXPECT_EQ(TaraLimites::DiaProducao({}, QDateTime(dia, QTime(0, 1))), dia);
 }
 
+// The line's boxes and the label job's are numbered by one routine: one
+// sequence, the picture of the line's company, the line's factory code.
+TEST_F(PipelineGravacaoTest, BoxNumbersFollowTheLinesCompanyAndFactory)
+{
+    NumeracaoCaixa numeracao;
+    QString fabrica;
+    const QString primeiro = numeracao.Gera(10, fabrica);
+    EXPECT_EQ(fabrica, QStringLiteral("1"));
+    ASSERT_EQ(primeiro.size(), 11) << primeiro.toStdString();
+    EXPECT_TRUE(primeiro.endsWith(QStringLiteral("001")));
+    const QString segundo = numeracao.Gera(20, fabrica);
+    EXPECT_EQ(fabrica, QStringLiteral("2"));
+    EXPECT_EQ(segundo.left(8).toLongLong(), primeiro.left(8).toLongLong() + 1) << "one sequence";
+    EXPECT_TRUE(segundo.endsWith(QStringLiteral("002")));
+
+    exec("update zarvo_pcp.parametro_numero_etiqueta set formato_numero_caixa = 'CX-000000', imprime_empresa = 0");
+    const QString semFabrica = numeracao.Gera(10, fabrica);
+    EXPECT_TRUE(semFabrica.startsWith(QStringLiteral("CX-"))) << semFabrica.toStdString();
+    EXPECT_EQ(semFabrica.size(), 9);
+
+    // A line that does not exist: no company, so the default picture; the
+    // factory code the label job holds stays.
+    QString doPedido = QStringLiteral("7");
+    EXPECT_EQ(numeracao.Gera(99, doPedido).size(), 8);
+    EXPECT_EQ(doPedido, QStringLiteral("7"));
+}
+
 TEST(NumeroCaixa, FollowsThePictureAndTheFactoryCode)
 {
     EXPECT_EQ(NumeracaoCaixa::Formata(1234, QString(), false, QStringLiteral("7")), QStringLiteral("00001234"));
