@@ -120,7 +120,8 @@ void roda(const char *backend, const ConnectionUri &uri, int n)
 {
     const auto db = planta(uri, n);
     const ContextoLinha c = contexto();
-    PipelineGravacao pipeline(c, {});
+    LogProducaoAutomatica log;
+    PipelineGravacao pipeline(c, log, {});
     DadosLeitura dados;
     mede(backend, "pipeline", n, [&](int i) {
         dados.LimpaDadosLeitura();
@@ -131,7 +132,7 @@ void roda(const char *backend, const ConnectionUri &uri, int n)
     SinkLoopback impressora;
     ContextoLinha comEtiqueta = c;
     comEtiqueta.parametrosProducao.insert(QStringLiteral("PORTA_IMPRESSORA_1"), impressora.url());
-    PipelineGravacao etiquetada(comEtiqueta, {}, std::make_shared<EtiquetaProducaoLinha>(comEtiqueta, nullptr));
+    PipelineGravacao etiquetada(comEtiqueta, log, {}, std::make_shared<EtiquetaProducaoLinha>(comEtiqueta, nullptr));
     mede(backend, "labelled", n, [&](int i) {
         dados.LimpaDadosLeitura();
         dados.FRetorno = leituraDe(PRIMEIRA + n + i);

@@ -3,7 +3,6 @@
 #include "conveyor/BibliotecaTagClient.h"
 #include "conveyor/FornecedorEsteira.h"
 #include "errors/CatalogoErros.h"
-#include "errors/LogProducaoAutomatica.h"
 #include "platform/db/Query.h"
 #include "platform/process/Settings.h"
 #include "platform/text/AnsiCodePage.h"
@@ -47,14 +46,6 @@ CanalAsuan::~CanalAsuan()
     desconecta();
 }
 
-void CanalAsuan::gravaFalhaInicio(const QString &mensagem, const QVariant &linha)
-{
-    platform::Query aux;
-    platform::Query insere;
-    insere.setSql(LogProducaoAutomatica::insertSql());
-    LogProducaoAutomatica(aux, insere).GravaFalhaInicio(mensagem, linha);
-}
-
 void CanalAsuan::abre(const ContextoLinha &contexto)
 {
     m_linhaSelecionada = contexto.linhaSelecionada;
@@ -74,7 +65,7 @@ void CanalAsuan::abre(const ContextoLinha &contexto)
         TagWrite = Q_ParametrosPLC.fieldByName(QStringLiteral("PLC_TAG_WRITE_ITEM1")).asString();
     } catch (const std::exception &e) {
         qCWarning(lcAsuan).noquote() << "PLC tag client or tag names not loaded:" << e.what();
-        gravaFalhaInicio(ERROR_9994, m_linhaSelecionada);
+        registraLog(ERROR_9994, m_linhaSelecionada);
     }
     ConectaServidorOPC(TagServer);
     try {
@@ -84,7 +75,7 @@ void CanalAsuan::abre(const ContextoLinha &contexto)
             AdicionaItemOPC(TagRead + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'), i);
     } catch (const std::exception &e) {
         qCWarning(lcAsuan) << "read tags not registered:" << e.what();
-        gravaFalhaInicio(ERROR_9993, m_linhaSelecionada);
+        registraLog(ERROR_9993, m_linhaSelecionada);
     }
     m_plcAtivo.reset();
     informaPlc(conectado(), conectado() ? QString() : ERROR_9995);
@@ -130,7 +121,7 @@ void CanalAsuan::AdicionaItemOPC(const QString &item, int indice)
         m_biblioteca ? m_biblioteca->AddOPCItem(myconnectionhandle, mygrouphandle, myitemname) : -1;
     if (myitemhandle[size_t(indice)] == -1) {
         qCInfo(lcAsuan).noquote() << "PLC item not added:" << item.left(100);
-        gravaFalhaInicio(ERROR_9996, 0);
+        registraLog(ERROR_9996, 0);
     }
 }
 

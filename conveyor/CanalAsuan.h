@@ -102,7 +102,6 @@ private:
     void confirmaLeituraSemRetorno();
     void confirmaLeitura();
     void desconecta();
-    void gravaFalhaInicio(const QString &mensagem, const QVariant &linha);
 
     const BibliotecaTagClient *m_biblioteca = nullptr; // null: every call fails
     QString TagServer, TagIdent, TagRead, TagWrite;

@@ -86,6 +86,14 @@ public:
     // Where the channel's monitoring lines go (the line's monitoring log);
     // set before abre. Any thread may call it.
     void setMonitor(std::function<void(const QString &)> monitor) { m_monitor = std::move(monitor); }
+    // Where the channel's own log rows go (a failure of its start-up: the
+    // message and the line it names), written by the line's log writer; set
+    // before abre. Main thread. A failure of the row propagates to the
+    // channel's caller.
+    void setRegistroLog(std::function<void(const QString &mensagem, const QVariant &idLinhaProducao)> registro)
+    {
+        m_registroLog = std::move(registro);
+    }
 
     // Queues a framed message as a reading, with the object its answer goes
     // to (main thread; also the tests' way in). Returns false when the queue
@@ -142,6 +150,11 @@ protected:
         if (m_monitor)
             m_monitor(texto);
     }
+    void registraLog(const QString &mensagem, const QVariant &idLinhaProducao) const
+    {
+        if (m_registroLog)
+            m_registroLog(mensagem, idLinhaProducao);
+    }
 
     platform::Mailbox m_caixa;
 
@@ -155,4 +168,5 @@ private:
     QVariantMap m_linhaTodas; // with "TODAS": the supplier's line, set by CriaCanalEsteira
     std::unique_ptr<ConsultaPreEtiqueta> m_consulta;
     std::function<void(const QString &)> m_monitor;
+    std::function<void(const QString &, const QVariant &)> m_registroLog;
 };

@@ -3,6 +3,7 @@
 #include "errors/CatalogoErros.h"
 #include "platform/db/Query.h"
 #include "platform/text/FloatToStr.h"
+#include "platform/text/FormatFloat.h"
 #include "platform/text/StrToFloat.h"
 #include "platform/text/TDateTime.h"
 #include "platform/text/Variants.h"
@@ -75,9 +76,9 @@ QVariant dataProducao(const QVariant &valor)
 
 } // namespace
 
-LogProducaoAutomatica::LogProducaoAutomatica(platform::Query &Q_Aux, platform::Query &Q_InsereProducao_Automatica)
-    : m_aux(Q_Aux), m_insere(Q_InsereProducao_Automatica)
+LogProducaoAutomatica::LogProducaoAutomatica(QString alias) : m_aux(alias), m_insere(alias), m_insereSaida(alias)
 {
+    m_insere.setSql(insertSql());
 }
 
 QString LogProducaoAutomatica::insertSql()
@@ -154,7 +155,13 @@ double LogProducaoAutomatica::GravaRejeicao(const RegistroLeitura &leitura)
     m_insere.paramByName(P_OP).setAsString(leitura.numero_op);
     ligaPreEtiqueta(leitura, true);
     ligaLoteEDataProducao(leitura);
-    return insere();
+    m_rejeicao = insere();
+    return m_rejeicao;
+}
+
+double LogProducaoAutomatica::GravaRejeicaoDaLeitura(const RegistroLeitura &leitura)
+{
+    return m_rejeicao != 0 ? m_rejeicao : GravaRejeicao(leitura);
 }
 
 double LogProducaoAutomatica::GravaExcecao(const RegistroLeitura &leitura, const QString &excecao)
@@ -199,4 +206,31 @@ bool LogProducaoAutomatica::PreEtiquetaConsumida(platform::Query &q, double idPr
     const bool consumida = !q.isEmpty();
     q.close();
     return consumida;
+}
+
+void LogProducaoAutomatica::GravaSaidaProducao(const RegistroSaidaProducao &saida)
+{
+    if (m_insereSaida.sql().isEmpty())
+        m_insereSaida.setSql(
+            QStringLiteral("insert into zarvo_pcp.producao_automatica\n"
+                           "  (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada,\n"
+                           "   data_producao, data_criacao, usuario_criacao, string_plc, mensagem_erro,\n"
+                           "   id_tabela_pcp, origem_automatica)\n"
+                           "values\n"
+                           "  (zarvo_pcp.sq_producao_automatica.nextval, :id_linha_producao, :id_pre_etiqueta,\n"
+                           "   :id_lote_entrada, :data_producao, sysdate, user, :string_plc, :mensagem_erro,\n"
+                           "   :id_tabela_pcp, 0)"));
+    const QString stringPlc = saida.PreEtiquetasLeitura + QLatin1Char('%') +
+                              platform::formatFloat(QStringLiteral("00"), saida.PreEtiquetaQtdePecas) +
+                              QLatin1Char('%') + platform::floatToStr(saida.pesoLiquido * 1000) + QLatin1Char('g');
+    platform::Query &q = m_insereSaida;
+    q.close();
+    q.paramByName(P_LINHA).setAsFloat(saida.idLinhaProducao);
+    q.paramByName(P_PRE_ETIQUETA).setAsFloat(saida.PreEtiquetaID);
+    q.paramByName(P_LOTE).setAsFloat(saida.idLoteEntrada);
+    q.paramByName(P_DATA_PRODUCAO).setValue(saida.dataProducao.isValid() ? QVariant(saida.dataProducao) : QVariant());
+    q.paramByName(P_STRING_PLC).setAsString(stringPlc.left(200));
+    q.paramByName(P_MENSAGEM).setAsString(QStringLiteral("Gerado Lote Entrada (Saída de Produção)"));
+    q.paramByName(P_OP).setValue(saida.idTabelaPcp);
+    q.execSql();
 }

@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <QtGlobal>
 
-// What the error log writers read of one reading. The reading thread fills it
+// What the log writer reads of one reading. The reading thread fills it
 // from its own fields of the same names just before writing a row.
 struct RegistroLeitura
 {

@@ -4,7 +4,6 @@
 #include "conveyor/FabricaCanalEsteira.h"
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
-#include "platform/db/Query.h"
 #include "platform/process/ExceptionHandler.h"
 #include "platform/text/DateTimeFormat.h"
 #include "production/TThreadLeitura.h"
@@ -32,12 +31,20 @@ public:
     std::unique_ptr<TThreadLeitura> thread;
 };
 
-// The log rows of a serial device that went away and came back: one when it
-// went down, one when it is back, none per attempt. Main thread, on its
+// The main thread's log writer: the rows of a serial device that went away
+// and came back (one when it went down, one when it is back, none per
+// attempt) and the channel's start-up failures. Main thread, on its
 // connection.
 class LinhaAutomatizada::RegistroDispositivos
 {
 public:
+    LogProducaoAutomatica &log()
+    {
+        if (!m_log)
+            m_log = std::make_unique<LogProducaoAutomatica>();
+        return *m_log;
+    }
+
     void registra(const QString &dispositivo, ContadoresLinha::Estado estado, const QString &detalhe,
                   const QString &idLinha)
     {
@@ -55,11 +62,7 @@ public:
         if (mensagem.isEmpty())
             return;
         try {
-            if (!m_log) {
-                m_insere.setSql(LogProducaoAutomatica::insertSql());
-                m_log = std::make_unique<LogProducaoAutomatica>(m_aux, m_insere);
-            }
-            m_log->GravaFalhaInicio(mensagem, idLinha.toLongLong());
+            log().GravaFalhaInicio(mensagem, idLinha.toLongLong());
         } catch (const std::exception &e) {
             qCWarning(lcLinha) << "device row not written:" << e.what();
         }
@@ -67,8 +70,6 @@ public:
 
 private:
     QHash<QString, ContadoresLinha::Estado> m_anteriores;
-    platform::Query m_aux;
-    platform::Query m_insere;
     std::unique_ptr<LogProducaoAutomatica> m_log;
 };
 
@@ -105,6 +106,11 @@ void LinhaAutomatizada::cria(const ContextoLinha &contexto)
     const auto monitora = [this](const QString &texto) { Monitoragem(texto); };
     std::unique_ptr<CanalEsteira> canal = m_fabricaCanal(contexto);
     canal->setMonitor(monitora);
+    canal->setRegistroLog([this](const QString &mensagem, const QVariant &idLinhaProducao) {
+        if (!m_registro)
+            m_registro = std::make_unique<RegistroDispositivos>();
+        m_registro->log().GravaFalhaInicio(mensagem, idLinhaProducao);
+    });
     // The channel reports its devices from the main thread, also while it
     // opens; the link is up unless the channel says otherwise.
     m_idLinha = contexto.linhaSelecionada;

@@ -126,7 +126,7 @@ private:
     quint64 m_proximoId = 1;
     std::atomic_bool m_monitorar{false};
     std::shared_ptr<ContadoresLinha> m_contadores = std::make_shared<ContadoresLinha>();
-    std::unique_ptr<RegistroDispositivos> m_registro; // the reader's and scale's log rows
+    std::unique_ptr<RegistroDispositivos> m_registro; // the main thread's log rows
     QString m_idLinha;                                // of the last cria()
     Estado m_estado = Estado::Parada;
     platform::Query m_registrosDesde; // registrosDesde()'s rows

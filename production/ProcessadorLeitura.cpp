@@ -8,8 +8,8 @@ namespace {
 class ProcessadorPipeline : public ProcessadorLeitura
 {
 public:
-    ProcessadorPipeline(const ContextoLinha &contexto, Monitor monitora)
-        : m_pipeline(contexto, monitora, std::make_shared<EtiquetaProducaoLinha>(contexto, monitora)),
+    ProcessadorPipeline(const ContextoLinha &contexto, Monitor monitora, LogProducaoAutomatica &log)
+        : m_pipeline(contexto, log, monitora, std::make_shared<EtiquetaProducaoLinha>(contexto, monitora)),
           m_etiquetaErro(contexto)
     {
     }
@@ -29,7 +29,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<ProcessadorLeitura> ProcessadorLeitura::padrao(const ContextoLinha &contexto, Monitor monitora)
+std::unique_ptr<ProcessadorLeitura> ProcessadorLeitura::padrao(const ContextoLinha &contexto, Monitor monitora,
+                                                               LogProducaoAutomatica &log)
 {
-    return std::make_unique<ProcessadorPipeline>(contexto, std::move(monitora));
+    return std::make_unique<ProcessadorPipeline>(contexto, std::move(monitora), log);
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class LogProducaoAutomatica;
+
 // What the reading thread does with a reading it obtained: record it, and
 // print the error label of a rejected one. Made in the reading thread by the
 // line's factory and used only there.
@@ -14,7 +16,9 @@ class ProcessadorLeitura
 {
 public:
     using Monitor = std::function<void(const QString &)>;
-    using Fabrica = std::function<std::unique_ptr<ProcessadorLeitura>(const ContextoLinha &, Monitor)>;
+    // Made with the reading thread's log writer, which outlives it.
+    using Fabrica =
+        std::function<std::unique_ptr<ProcessadorLeitura>(const ContextoLinha &, Monitor, LogProducaoAutomatica &)>;
 
     virtual ~ProcessadorLeitura() = default;
     virtual PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &dados) = 0;
@@ -27,5 +31,6 @@ public:
 
     // The recording pipeline with the line's box labels, and its error
     // labels.
-    static std::unique_ptr<ProcessadorLeitura> padrao(const ContextoLinha &contexto, Monitor monitora);
+    static std::unique_ptr<ProcessadorLeitura> padrao(const ContextoLinha &contexto, Monitor monitora,
+                                                      LogProducaoAutomatica &log);
 };

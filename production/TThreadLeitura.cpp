@@ -6,7 +6,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Dialect.h"
-#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/StrToFloat.h"
 #include "production/ContadoresLinha.h"
@@ -76,13 +75,11 @@ void TThreadLeitura::run()
     QString excecao;
     bool falhou = false;
     try {
-        Q_Aux = std::make_unique<platform::Query>();
-        Q_InsereProducao_Automatica = std::make_unique<platform::Query>();
-        Q_InsereProducao_Automatica->setSql(LogProducaoAutomatica::insertSql());
-        m_log = std::make_unique<LogProducaoAutomatica>(*Q_Aux, *Q_InsereProducao_Automatica);
-        const std::unique_ptr<ProcessadorLeitura> processador = m_fabrica(m_contexto, m_monitora);
+        m_log = std::make_unique<LogProducaoAutomatica>();
+        const std::unique_ptr<ProcessadorLeitura> processador = m_fabrica(m_contexto, m_monitora, *m_log);
         while (!Terminated()) {
             dados.LimpaDadosLeitura();
+            m_log->NovaLeitura();
             leitura = {};
             leitura = m_canal.ObtemLeitura(dados, m_terminated);
             if (leitura.descartadas > 0)
@@ -125,15 +122,12 @@ void TThreadLeitura::run()
     // this thread ends, before the termination handler.
     Monitora(QStringLiteral("Finally do execute \"LiberaQuerys\""));
     m_log.reset();
-    Q_InsereProducao_Automatica.reset();
-    Q_Aux.reset();
     Monitora(QStringLiteral("Finally do execute \"Terminate\""));
     m_terminated = true;
 }
 
 void TThreadLeitura::Ciclo(const LeituraEsteira &leitura, ProcessadorLeitura &processador)
 {
-    double idRegistro = 0;
     if (!dados.FRetorno.isEmpty()) {
         Monitora(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + dados.FRetorno);
         m_canal.Sincronizar();
@@ -149,7 +143,6 @@ void TThreadLeitura::Ciclo(const LeituraEsteira &leitura, ProcessadorLeitura &pr
             }
             bancoAtivo();
             GravaPendentes();
-            idRegistro = r.idRegistroLog;
             if (r.gravada) {
                 Responde(leitura, DesfechoLeitura::Sucesso);
                 Q_EMIT leituraRegistrada();
@@ -161,8 +154,8 @@ void TThreadLeitura::Ciclo(const LeituraEsteira &leitura, ProcessadorLeitura &pr
     if (!dados.vERRO.isEmpty()) {
         if (m_canal.repeteLeitura())
             dados.FStringAnterior = dados.FRetorno;
-        const double id =
-            idRegistro != 0 ? idRegistro : m_log->GravaRejeicao(dados.registro(m_contexto.linhaSelecionada));
+        // A sample's row was written with its pre-label's update.
+        const double id = m_log->GravaRejeicaoDaLeitura(dados.registro(m_contexto.linhaSelecionada));
         if (dados.vImprimiEtiquetaErro == 1)
             processador.ImpressaoErro(dados, 1, dados.idioma_padrao, QString::number(qint64(id)));
         Responde(leitura, DesfechoLeitura::Rejeicao);

@@ -18,9 +18,6 @@
 class CanalEsteira;
 class ContadoresLinha;
 class LogProducaoAutomatica;
-namespace platform {
-class Query;
-}
 
 // The reading thread of a running line: per cycle it takes one reading from
 // its channel, has it recorded, answers the equipment on the connection the
@@ -103,7 +100,6 @@ private:
     std::atomic_bool m_terminated{false};
     // Stopped by Terminate: ends what the thread's label jobs wait for.
     std::stop_source m_parada;
-    std::unique_ptr<platform::Query> Q_Aux;
-    std::unique_ptr<platform::Query> Q_InsereProducao_Automatica;
+    // The thread's log writer, with its statements; made and freed in run().
     std::unique_ptr<LogProducaoAutomatica> m_log;
 };

@@ -543,4 +543,28 @@ QString insereLoteEntrada()
         "decode(:id_processo,0,null,:id_processo))");
 }
 
+QString insereLoteEntradaEtiqueta()
+{
+    return QStringLiteral("insert into zarvo_pcp.lote_entrada\n"
+                          "  (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso,\n"
+                          "   tipo_movimento, especie_movimento, id_parametro_lote, data_validade, quantidade,\n"
+                          "   tipo_embalagem, tara_total, reimpressao, producao, reprocessamento, tara_embalagem,\n"
+                          "   tara_caixa, id_tabela_pcp, id_idioma, id_item_tabela_pcp, data_impressa, data_abate,\n"
+                          "   id_lote_anterior, data_congelamento, sexo, codigo_sif, id_local_producao,\n"
+                          "   id_linha_producao, id_ordem_venda, sequencial_pedido, id_pallet, nome_terminal,\n"
+                          "   peso_padrao_real, ID_PROCESSO, AGRUPARPROCESSO, UTILIZA_PROCESSO_PRODUCAO, QTDE_VARA,\n"
+                          "   ID_RECIPIENTE_INDUSTRIAL, TARA_TOTAL_VARA, PESO_RECIPIENTE, ID_RECEPCAO_ORIGEM,\n"
+                          "   ID_RASTREIO_ORIGEM)\n"
+                          "values\n"
+                          "  (:id_lote_entrada, :numero_caixa, :data_producao, :sequencial_produto, :peso,\n"
+                          "   :tipo_movimento, :especie_movimento, :id_parametro_lote, :data_validade, :quantidade,\n"
+                          "   :tipo_embalagem, :tara_total, :reimpressao, :producao, :reprocessamento,\n"
+                          "   :tara_embalagem, :tara_caixa, :id_tabela_pcp, :id_idioma, :id_item_tabela_pcp,\n"
+                          "   :data_impressa, :data_abate, :id_lote_anterior, :data_congelamento, :sexo,\n"
+                          "   :codigo_sif, :id_local_producao, :id_linha_producao, :id_ordem_venda,\n"
+                          "   :sequencial_pedido, :id_pallet, :nome_terminal, :peso_padrao_real, :ID_PROCESSO,\n"
+                          "   :AGRUPARPROCESSO, :UTILIZA_PROCESSO_PRODUCAO, :QTDE_VARA, :ID_RECIPIENTE_INDUSTRIAL,\n"
+                          "   :TARA_TOTAL_VARA, :PESO_RECIPIENTE, :ID_RECEPCAO_ORIGEM, :ID_RASTREIO_ORIGEM)");
+}
+
 } // namespace ConsultasGravacao

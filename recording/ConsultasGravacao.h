@@ -68,9 +68,14 @@ QString sequenciaLoteDia();
 QString insereLoteSeparacao();
 QString alteraPreEtiqueta();
 
-// The box.
+// The box: its number's parts (NumeracaoCaixa), and the two inserts of
+// zarvo_pcp.lote_entrada side by side, so that a column of one is read
+// beside the other: the line's box (RegistroCaixa) and the label job's
+// production entry (EntradaEtiqueta), which names more columns and leaves
+// the fixed ones to the request.
 QString codigoFabrica();
 QString numeracaoEtiqueta();
 QString insereLoteEntrada();
+QString insereLoteEntradaEtiqueta();
 
 } // namespace ConsultasGravacao

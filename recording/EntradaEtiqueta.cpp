@@ -1,11 +1,11 @@
 #include "recording/EntradaEtiqueta.h"
 
+#include "errors/LogProducaoAutomatica.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "platform/text/FloatToStr.h"
-#include "platform/text/FormatFloat.h"
 #include "platform/text/Variants.h"
+#include "recording/ConsultasGravacao.h"
 #include "session/CommonRoutines.h"
 
 #include <QLoggingCategory>
@@ -39,42 +39,6 @@ QVariant soData(const QVariant &valor)
         return {};
     const QDateTime d = valor.toDateTime();
     return d.isValid() ? QVariant(d.date().startOfDay()) : QVariant();
-}
-
-QString insereLoteEntrada()
-{
-    return QStringLiteral("insert into zarvo_pcp.lote_entrada\n"
-                          "  (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso,\n"
-                          "   tipo_movimento, especie_movimento, id_parametro_lote, data_validade, quantidade,\n"
-                          "   tipo_embalagem, tara_total, reimpressao, producao, reprocessamento, tara_embalagem,\n"
-                          "   tara_caixa, id_tabela_pcp, id_idioma, id_item_tabela_pcp, data_impressa, data_abate,\n"
-                          "   id_lote_anterior, data_congelamento, sexo, codigo_sif, id_local_producao,\n"
-                          "   id_linha_producao, id_ordem_venda, sequencial_pedido, id_pallet, nome_terminal,\n"
-                          "   peso_padrao_real, ID_PROCESSO, AGRUPARPROCESSO, UTILIZA_PROCESSO_PRODUCAO, QTDE_VARA,\n"
-                          "   ID_RECIPIENTE_INDUSTRIAL, TARA_TOTAL_VARA, PESO_RECIPIENTE, ID_RECEPCAO_ORIGEM,\n"
-                          "   ID_RASTREIO_ORIGEM)\n"
-                          "values\n"
-                          "  (:id_lote_entrada, :numero_caixa, :data_producao, :sequencial_produto, :peso,\n"
-                          "   :tipo_movimento, :especie_movimento, :id_parametro_lote, :data_validade, :quantidade,\n"
-                          "   :tipo_embalagem, :tara_total, :reimpressao, :producao, :reprocessamento,\n"
-                          "   :tara_embalagem, :tara_caixa, :id_tabela_pcp, :id_idioma, :id_item_tabela_pcp,\n"
-                          "   :data_impressa, :data_abate, :id_lote_anterior, :data_congelamento, :sexo,\n"
-                          "   :codigo_sif, :id_local_producao, :id_linha_producao, :id_ordem_venda,\n"
-                          "   :sequencial_pedido, :id_pallet, :nome_terminal, :peso_padrao_real, :ID_PROCESSO,\n"
-                          "   :AGRUPARPROCESSO, :UTILIZA_PROCESSO_PRODUCAO, :QTDE_VARA, :ID_RECIPIENTE_INDUSTRIAL,\n"
-                          "   :TARA_TOTAL_VARA, :PESO_RECIPIENTE, :ID_RECEPCAO_ORIGEM, :ID_RASTREIO_ORIGEM)");
-}
-
-QString insereSaidaProducao()
-{
-    return QStringLiteral("insert into zarvo_pcp.producao_automatica\n"
-                          "  (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada,\n"
-                          "   data_producao, data_criacao, usuario_criacao, string_plc, mensagem_erro,\n"
-                          "   id_tabela_pcp, origem_automatica)\n"
-                          "values\n"
-                          "  (zarvo_pcp.sq_producao_automatica.nextval, :id_linha_producao, :id_pre_etiqueta,\n"
-                          "   :id_lote_entrada, :data_producao, sysdate, user, :string_plc, :mensagem_erro,\n"
-                          "   :id_tabela_pcp, 0)");
 }
 
 } // namespace
@@ -131,7 +95,7 @@ double EntradaEtiqueta::NovoId()
 void EntradaEtiqueta::Grava(const DadosEntradaEtiqueta &dados, double id)
 {
     platform::Query q(m_alias);
-    q.setSql(insereLoteEntrada());
+    q.setSql(ConsultasGravacao::insereLoteEntradaEtiqueta());
     const auto p = [&q](const char *nome) -> platform::Param & { return q.paramByName(QString::fromLatin1(nome)); };
     p("id_lote_entrada").setAsFloat(id);
     p("numero_caixa").setAsString(dados.numeroCaixa);
@@ -191,21 +155,18 @@ void EntradaEtiqueta::Grava(const DadosEntradaEtiqueta &dados, double id)
     }
 
     if (dados.geraProducaoAutomatica) {
-        const QString stringPlc = dados.PreEtiquetasLeitura + QLatin1Char('%') +
-                                  platform::formatFloat(QStringLiteral("00"), dados.PreEtiquetaQtdePecas) +
-                                  QLatin1Char('%') + platform::floatToStr(dados.pesoLiquido * 1000) + QLatin1Char('g');
-        platform::Query log(m_alias);
-        log.setSql(insereSaidaProducao());
-        log.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(dados.idLinhaProducao);
-        log.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(dados.PreEtiquetaID);
-        log.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(id);
-        log.paramByName(QStringLiteral("data_producao"))
-            .setValue(dados.dataProducao.isValid() ? QVariant(dados.dataProducao) : QVariant());
-        log.paramByName(QStringLiteral("string_plc")).setAsString(stringPlc.left(200));
-        log.paramByName(QStringLiteral("mensagem_erro"))
-            .setAsString(QStringLiteral("Gerado Lote Entrada (Saída de Produção)"));
-        log.paramByName(QStringLiteral("id_tabela_pcp")).setValue(dados.idTabelaPcp);
-        log.execSql();
+        if (!m_log)
+            m_log = std::make_unique<LogProducaoAutomatica>(m_alias);
+        RegistroSaidaProducao saida;
+        saida.idLinhaProducao = dados.idLinhaProducao;
+        saida.PreEtiquetaID = dados.PreEtiquetaID;
+        saida.idLoteEntrada = id;
+        saida.dataProducao = dados.dataProducao;
+        saida.PreEtiquetasLeitura = dados.PreEtiquetasLeitura;
+        saida.PreEtiquetaQtdePecas = dados.PreEtiquetaQtdePecas;
+        saida.pesoLiquido = dados.pesoLiquido;
+        saida.idTabelaPcp = dados.idTabelaPcp;
+        m_log->GravaSaidaProducao(saida);
     }
 }
 
@@ -464,4 +425,25 @@ void EntradaEtiqueta::MarcaSegundaVia(const QString &numeroCaixa, int valor, con
     via.paramByName(QStringLiteral("ID_MOTIVO_SEGUNDA_VIA")).setAsFloat(platform::varToFloat(idMotivoSegundaVia));
     via.paramByName(QStringLiteral("ESTACAO")).setAsString(estacao);
     via.execSql();
+}
+
+void EntradaEtiqueta::MarcaRegistroAbate(const QString &cracha, const QVariant &dataAbate,
+                                         const QVariant &codigoEmpresa, bool segundaVia)
+{
+    const QString onde = QStringLiteral(" where substr(CRACHA, 1, 4) = substr(:CRACHA, 1, 4)\n"
+                                        "   and DATA_ABATE = :DATA_ABATE\n"
+                                        "   and CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    const auto marca = [&](const QString &sets, const QString &extra) {
+        platform::Query q(m_alias);
+        q.setSql(QStringLiteral("update zarvo_pec.REGISTRO_ABATE\n") + sets + QLatin1Char('\n') + onde + extra);
+        q.paramByName(QStringLiteral("CRACHA")).setAsString(cracha);
+        q.paramByName(QStringLiteral("DATA_ABATE")).setValue(soData(dataAbate));
+        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(codigoEmpresa);
+        q.execSql();
+        return q.rowsAffected();
+    };
+    if (segundaVia && marca(QStringLiteral("   set SEGUNDA_VIA = 1, USUARIO_SEGUNDA_VIA = trim(user)"),
+                            QStringLiteral("\n   and NVL(IMPRIMIU, 0) = 1")) > 0)
+        return;
+    marca(QStringLiteral("   set IMPRIMIU = 1"), QString());
 }

@@ -9,14 +9,16 @@
 #include <QVariant>
 #include <memory>
 
+class LogProducaoAutomatica;
 namespace platform {
 class Transaction;
 }
 
 // Records the production entry of a label job's box: the box row, its log
-// row, its internal labels, its slaughter lot links, its shelf slot, the
-// earlier box of a reprocessing taken out of stock; and cancels it with a
-// reason, and marks its second copies.
+// row (through the log writer's row of the label job), its internal labels,
+// its slaughter lot links, its shelf slot, the earlier box of a reprocessing
+// taken out of stock; and cancels it with a reason, marks its second copies
+// and marks the carcass register of its badge as printed.
 //
 // One per job, used only on the job's thread and on its connection to the
 // alias. A label's entry steps run in one transaction (Inicia .. Conclui),
@@ -73,12 +75,22 @@ public:
     void MarcaSegundaVia(const QString &numeroCaixa, int valor, const QVariant &idLoteEntrada,
                          const QVariant &idMotivoSegundaVia, const QString &estacao);
 
+    // Marks the carcass register rows of the badge (same first four
+    // characters of CRACHA), slaughter day (the date of dataAbate) and company
+    // as printed (IMPRIMIU = 1); for a second copy, those already printed get
+    // the second-copy mark and its user instead, unless none was printed.
+    // Runs on its own, outside any entry.
+    void MarcaRegistroAbate(const QString &cracha, const QVariant &dataAbate, const QVariant &codigoEmpresa,
+                            bool segundaVia);
+
 private:
     void BaixaLoteAnterior(const QVariant &idLoteAnteriorRep);
     void VoltaLoteAnterior(const QVariant &idLoteAnteriorRep);
 
     QString m_alias;
     std::unique_ptr<platform::Transaction> m_transacao;
+    // The job's log writer, made on the job's thread at its first row.
+    std::unique_ptr<LogProducaoAutomatica> m_log;
     bool m_cancelada = false;
     // The earlier box's stock movement this label booked (0: none), and
     // whether it was booked after the last savepoint (a rollback to it takes

@@ -19,22 +19,19 @@ Q_LOGGING_CATEGORY(lcGravacao, "quorvant.recording", QtInfoMsg)
 
 struct PipelineGravacao::Private
 {
-    Private(const ContextoLinha &c, std::function<void(const QString &)> m, std::shared_ptr<EtiquetaProducao> e,
-            quint32 semente)
-        : contexto(c), monitora(std::move(m)), etiqueta(std::move(e)), interpretacao(contexto), ordem(contexto, taras),
-          lote(semente), registro(contexto, ordem, log, monitora)
+    Private(const ContextoLinha &c, LogProducaoAutomatica &l, std::function<void(const QString &)> m,
+            std::shared_ptr<EtiquetaProducao> e, quint32 semente)
+        : contexto(c), log(l), monitora(std::move(m)), etiqueta(std::move(e)), interpretacao(contexto),
+          ordem(contexto, taras), lote(semente), registro(contexto, ordem, log, monitora)
     {
-        insereLog.setSql(LogProducaoAutomatica::insertSql());
     }
 
     // Declared in construction order: the steps keep references to the
     // members above them.
     ContextoLinha contexto;
+    LogProducaoAutomatica &log;
     std::function<void(const QString &)> monitora;
     std::shared_ptr<EtiquetaProducao> etiqueta;
-    platform::Query aux;
-    platform::Query insereLog;
-    LogProducaoAutomatica log{aux, insereLog};
     InterpretacaoLeitura interpretacao;
     TaraLimites taras;
     ResolucaoOrdemProducao ordem;
@@ -42,15 +39,17 @@ struct PipelineGravacao::Private
     RegistroCaixa registro;
 };
 
-PipelineGravacao::PipelineGravacao(const ContextoLinha &contexto, std::function<void(const QString &)> monitora,
+PipelineGravacao::PipelineGravacao(const ContextoLinha &contexto, LogProducaoAutomatica &log,
+                                   std::function<void(const QString &)> monitora,
                                    std::shared_ptr<EtiquetaProducao> etiqueta)
-    : PipelineGravacao(contexto, std::move(monitora), std::move(etiqueta), QRandomGenerator::system()->generate())
+    : PipelineGravacao(contexto, log, std::move(monitora), std::move(etiqueta), QRandomGenerator::system()->generate())
 {
 }
 
-PipelineGravacao::PipelineGravacao(const ContextoLinha &contexto, std::function<void(const QString &)> monitora,
+PipelineGravacao::PipelineGravacao(const ContextoLinha &contexto, LogProducaoAutomatica &log,
+                                   std::function<void(const QString &)> monitora,
                                    std::shared_ptr<EtiquetaProducao> etiqueta, quint32 sementeAmostras)
-    : d(std::make_unique<Private>(contexto, std::move(monitora), std::move(etiqueta), sementeAmostras))
+    : d(std::make_unique<Private>(contexto, log, std::move(monitora), std::move(etiqueta), sementeAmostras))
 {
 }
 
@@ -64,6 +63,7 @@ const std::vector<int> &PipelineGravacao::posicoesAmostra() const
 PipelineGravacao::Resultado PipelineGravacao::ProcessaLeitura(DadosLeitura &dados)
 {
     Resultado resultado;
+    d->log.NovaLeitura();
     if (dados.FRetorno.isEmpty() || !dados.vERRO.isEmpty())
         return resultado;
 
@@ -91,7 +91,7 @@ PipelineGravacao::Resultado PipelineGravacao::ProcessaLeitura(DadosLeitura &dado
             } else if (preEtiquetaAlterada) {
                 // A sample (0020) or a sample that was due (0018): the pre-label
                 // keeps its lot and its rejection row goes with it.
-                resultado.idRegistroLog = d->log.GravaRejeicao(dados.registro(d->contexto.linhaSelecionada));
+                d->log.GravaRejeicao(dados.registro(d->contexto.linhaSelecionada));
             }
             // A plain rejection leaves nothing of its own: the work list and
             // the locks go with the rollback.
@@ -99,7 +99,7 @@ PipelineGravacao::Resultado PipelineGravacao::ProcessaLeitura(DadosLeitura &dado
             // the answer on a connection that is still there.
             if (resultado.gravada)
                 dados.prazo.verifica();
-            if (resultado.gravada || resultado.idRegistroLog > 0) {
+            if (resultado.gravada || d->log.rejeicaoGravada() > 0) {
                 try {
                     transacao.commit();
                 } catch (const platform::CommitOutcomeUnknown &e) {
@@ -120,8 +120,10 @@ PipelineGravacao::Resultado PipelineGravacao::ProcessaLeitura(DadosLeitura &dado
                 }
             }
         } catch (...) {
-            // Rolled back: no box exists, so none may be logged.
+            // Rolled back: no box exists, so none may be logged, and no
+            // rejection row either.
             dados.vIdLoteEntrada = 0;
+            d->log.NovaLeitura();
             throw;
         }
     }

@@ -9,37 +9,39 @@
 #include <vector>
 
 class EtiquetaProducao;
+class LogProducaoAutomatica;
 
 // What the reading thread does with one sound reading: interprets it, finds
 // its order item, computes tare, weights, pieces and dates, applies the
 // separation lot's rules and records the box, each step only while vERRO is
 // empty. Made in the reading thread (its queries belong to that thread's
-// database connection) and used only there.
+// database connection) and used only there; it writes its log rows with the
+// thread's log writer, which outlives it.
 class PipelineGravacao
 {
 public:
     struct Resultado
     {
         bool gravada = false; // the box was recorded and committed
-        // The id of the log row the pipeline already wrote for a rejection
-        // (0: the thread writes the rejection row itself).
-        double idRegistroLog = 0;
     };
 
     // monitora receives the monitoring log's lines (any thread may be
     // handed them). etiqueta prints the recorded box's label; null prints
     // nothing.
-    PipelineGravacao(const ContextoLinha &contexto, std::function<void(const QString &)> monitora,
-                     std::shared_ptr<EtiquetaProducao> etiqueta = {});
+    PipelineGravacao(const ContextoLinha &contexto, LogProducaoAutomatica &log,
+                     std::function<void(const QString &)> monitora, std::shared_ptr<EtiquetaProducao> etiqueta = {});
     // The same with a fixed seed for the random sample draw (tests).
-    PipelineGravacao(const ContextoLinha &contexto, std::function<void(const QString &)> monitora,
-                     std::shared_ptr<EtiquetaProducao> etiqueta, quint32 sementeAmostras);
+    PipelineGravacao(const ContextoLinha &contexto, LogProducaoAutomatica &log,
+                     std::function<void(const QString &)> monitora, std::shared_ptr<EtiquetaProducao> etiqueta,
+                     quint32 sementeAmostras);
     ~PipelineGravacao();
     Q_DISABLE_COPY_MOVE(PipelineGravacao)
 
     // Validates and records dados.FRetorno in one transaction on the calling
     // thread's connection to "Data_Base" (the thread must not have one open).
-    // On a rejection vERRO holds the catalogue text. A database error or any
+    // On a rejection vERRO holds the catalogue text; a sample's rejection row
+    // is written with its pre-label's update and is the log writer's
+    // rejection row of the reading. A database error or any
     // other exception propagates with everything the reading wrote rolled
     // back and vIdLoteEntrada 0. The box's label is asked for after the
     // commit; when it fails, vERRO is ERROR_9992, the label failure row is

@@ -1,6 +1,5 @@
 #include "recording/RegistroCaixa.h"
 
-#include "platform/text/FormatFloat.h"
 #include "platform/text/StrToFloat.h"
 #include "platform/text/StrToInt.h"
 #include "platform/text/Variants.h"
@@ -10,7 +9,6 @@
 #include "session/CommonRoutines.h"
 
 #include <QLoggingCategory>
-#include <stdexcept>
 
 Q_DECLARE_LOGGING_CATEGORY(lcGravacao)
 
@@ -21,8 +19,6 @@ RegistroCaixa::RegistroCaixa(const ContextoLinha &contexto, ResolucaoOrdemProduc
     : m_contexto(contexto), m_ordem(ordem), m_log(log), m_monitora(std::move(monitora))
 {
     m_idLoteEntrada.setSql(QStringLiteral(" select zarvo_pcp.sq_lote_entrada.nextval id_lote_entrada from dual"));
-    m_codigoFabrica.setSql(ConsultasGravacao::codigoFabrica());
-    m_numeracao.setSql(ConsultasGravacao::numeracaoEtiqueta());
     m_insere.setSql(ConsultasGravacao::insereLoteEntrada());
 }
 
@@ -32,48 +28,10 @@ void RegistroCaixa::monitora(const QString &texto) const
         m_monitora(texto);
 }
 
-QString RegistroCaixa::FormataNumeroCaixa(double numero, const QString &formato, bool imprimeEmpresa,
-                                          const QString &codigoFabrica)
-{
-    QString caixa = platform::formatFloat(formato.isEmpty() ? QStringLiteral("00000000") : formato, numero);
-    if (imprimeEmpresa) {
-        double fabrica = 0;
-        if (!platform::tryStrToFloat(codigoFabrica, fabrica))
-            throw std::runtime_error(
-                QStringLiteral("'%1' is not a valid floating point value").arg(codigoFabrica).toStdString());
-        caixa += platform::formatFloat(QStringLiteral("000"), fabrica);
-    }
-    return caixa;
-}
-
 QString RegistroCaixa::GeraNumeroCaixa(const DadosLeitura &dados)
 {
     QString codigoFabrica;
-    try {
-        m_codigoFabrica.close();
-        m_codigoFabrica.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(dados.vLinhaProducao);
-        m_codigoFabrica.open();
-        codigoFabrica = texto(linhaAtual(m_codigoFabrica), "CODIGO_FABRICA");
-        m_codigoFabrica.close();
-    } catch (const std::exception &e) {
-        qCWarning(lcGravacao) << "factory code of line" << dados.vLinhaProducao << e.what();
-    }
-    try {
-        const QVariant empresa =
-            BuscaValorCampo(QStringLiteral("ZARVO_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
-                            QStringLiteral("ID_LINHA_PRODUCAO"), QString(), dados.vLinhaProducao);
-        m_numeracao.close();
-        m_numeracao.paramByName(QStringLiteral("codigo_empresa")).setValue(empresa);
-        m_numeracao.open();
-        const QVariantMap numeracao = linhaAtual(m_numeracao);
-        m_numeracao.close();
-        const double n = ProximoValorSequencia(QStringLiteral("ZARVO_PCP.SQ_NUMERO_CAIXA"));
-        return FormataNumeroCaixa(n, texto(numeracao, "FORMATO_NUMERO_CAIXA"),
-                                  numero(numeracao, "IMPRIME_EMPRESA") == 1, codigoFabrica);
-    } catch (const std::exception &e) {
-        qCWarning(lcGravacao) << "box number of line" << dados.vLinhaProducao << e.what();
-        return {};
-    }
+    return m_numeracao.Gera(dados.vLinhaProducao, codigoFabrica);
 }
 
 double RegistroCaixa::Grava(DadosLeitura &dados)

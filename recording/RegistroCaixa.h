@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "recording/ContextoLinha.h"
 #include "recording/DadosLeitura.h"
+#include "recording/NumeracaoCaixa.h"
 
 #include <functional>
 
@@ -15,7 +16,8 @@ class ResolucaoOrdemProducao;
 //
 // Runs in the reading thread on its connection, inside the reading's
 // transaction; database errors propagate (the caller rolls the whole reading
-// back). The log writer is shared with the caller for its other rows.
+// back). It writes with the reading thread's log writer, as the caller does
+// for its other rows.
 class RegistroCaixa
 {
 public:
@@ -31,15 +33,9 @@ public:
     // settlement of a commit whose outcome is unknown. Throws DatabaseError.
     bool Gravada(const DadosLeitura &dados);
 
-    // The box number of the reading's line: the next ZARVO_PCP.SQ_NUMERO_CAIXA
-    // in the company's picture ("00000000" when none), then the line's factory
-    // code as "000" when the company prints it. Empty on any failure.
+    // The box number of the reading's line (NumeracaoCaixa, the rule the
+    // label job numbers by too). Empty on any failure.
     QString GeraNumeroCaixa(const DadosLeitura &dados);
-
-    // The number's text from its parts; throws std::runtime_error when the
-    // factory code must be appended and is not a number.
-    static QString FormataNumeroCaixa(double numero, const QString &formato, bool imprimeEmpresa,
-                                      const QString &codigoFabrica);
 
 private:
     void monitora(const QString &texto) const;
@@ -49,8 +45,7 @@ private:
     LogProducaoAutomatica &m_log;
     Monitor m_monitora;
     platform::Query m_idLoteEntrada;
-    platform::Query m_codigoFabrica;
-    platform::Query m_numeracao;
+    NumeracaoCaixa m_numeracao;
     platform::Query m_insere;
     platform::Query m_confirma;
 };

@@ -17,9 +17,8 @@
 #include "platform/text/FloatToStr.h"
 #include "platform/text/FormatFloat.h"
 #include "platform/text/Variants.h"
-#include "recording/ConsultasGravacao.h"
 #include "recording/EntradaEtiqueta.h"
-#include "recording/RegistroCaixa.h"
+#include "recording/NumeracaoCaixa.h"
 #include "session/CommonRoutines.h"
 
 #include <QDateTime>
@@ -251,38 +250,13 @@ void TGeraEtiquetaTesteira::naTela(void (TelaEtiqueta::*passo)())
     ExecucaoPrincipal::executa([tela, passo] { (tela.get()->*passo)(); }, m_parada);
 }
 
+// The line's rule on the job's alias; a factory code that cannot be read
+// leaves codigoFabricaCodBar as it was.
 QString TGeraEtiquetaTesteira::NovoNumeroCaixa()
 {
-    try {
-        platform::Query fabrica(dataBaseNameThread);
-        fabrica.setSql(ConsultasGravacao::codigoFabrica());
-        fabrica.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(etiqueta.idLinhaProducao);
-        fabrica.open();
-        if (!fabrica.eof())
-            etiqueta.codigoFabricaCodBar = fabrica.field(0).asString();
-    } catch (const std::exception &e) {
-        qCWarning(lcJob) << "factory code of line" << etiqueta.idLinhaProducao << e.what();
-    }
-    try {
-        const QVariant empresa =
-            BuscaValorCampo(QStringLiteral("zarvo_pcp.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
-                            QStringLiteral("ID_LINHA_PRODUCAO"), QString(), etiqueta.idLinhaProducao);
-        platform::Query numeracao(dataBaseNameThread);
-        numeracao.setSql(ConsultasGravacao::numeracaoEtiqueta());
-        numeracao.paramByName(QStringLiteral("codigo_empresa")).setValue(empresa);
-        numeracao.open();
-        QString formato;
-        bool imprimeEmpresa = false;
-        if (!numeracao.eof()) {
-            formato = numeracao.fieldByName(QStringLiteral("FORMATO_NUMERO_CAIXA")).asString();
-            imprimeEmpresa = numeracao.fieldByName(QStringLiteral("IMPRIME_EMPRESA")).asFloat() == 1;
-        }
-        const double n = ProximoValorSequencia(QStringLiteral("ZARVO_PCP.SQ_NUMERO_CAIXA"), dataBaseNameThread);
-        return RegistroCaixa::FormataNumeroCaixa(n, formato, imprimeEmpresa, etiqueta.codigoFabricaCodBar);
-    } catch (const std::exception &e) {
-        qCWarning(lcJob) << "box number of line" << etiqueta.idLinhaProducao << e.what();
-        return {};
-    }
+    if (!m_numeracao)
+        m_numeracao = std::make_unique<NumeracaoCaixa>(dataBaseNameThread);
+    return m_numeracao->Gera(etiqueta.idLinhaProducao, etiqueta.codigoFabricaCodBar);
 }
 
 // The validation chain and the production entry steps run for creators
@@ -293,19 +267,6 @@ void TGeraEtiquetaTesteira::ValidarEtiqueta()
                                 [this](const QString &texto, int tamanho) { MostrarMensagem(texto, tamanho); });
     validouEtq = validacao.ValidarEtiqueta();
 }
-
-namespace {
-
-// The date part of a date-time; Null for no date.
-QVariant soData(const QVariant &valor)
-{
-    if (valor.isNull() || !valor.isValid())
-        return {};
-    const QDateTime d = valor.toDateTime();
-    return d.isValid() ? QVariant(d.date().startOfDay()) : QVariant();
-}
-
-} // namespace
 
 DadosEntradaEtiqueta TGeraEtiquetaTesteira::DadosEntrada() const
 {
@@ -455,22 +416,8 @@ bool TGeraEtiquetaTesteira::AlocarPrateleira()
 
 void TGeraEtiquetaTesteira::AtualizarRegistroAbate()
 {
-    const QString onde = QStringLiteral(" where substr(CRACHA, 1, 4) = substr(:CRACHA, 1, 4)\n"
-                                        "   and DATA_ABATE = :DATA_ABATE\n"
-                                        "   and CODIGO_EMPRESA = :CODIGO_EMPRESA");
-    const auto marca = [&](const QString &sets, const QString &extra) {
-        platform::Query q(dataBaseNameThread);
-        q.setSql(QStringLiteral("update zarvo_pec.REGISTRO_ABATE\n") + sets + QLatin1Char('\n') + onde + extra);
-        q.paramByName(QStringLiteral("CRACHA")).setAsString(etiqueta.cracha);
-        q.paramByName(QStringLiteral("DATA_ABATE")).setValue(soData(etiqueta.dataAbate));
-        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(etiqueta.codigoEmpresa);
-        q.execSql();
-        return q.rowsAffected();
-    };
-    if (etiqueta.seta2ViaImpressa && marca(QStringLiteral("   set SEGUNDA_VIA = 1, USUARIO_SEGUNDA_VIA = trim(user)"),
-                                           QStringLiteral("\n   and NVL(IMPRIMIU, 0) = 1")) > 0)
-        return;
-    marca(QStringLiteral("   set IMPRIMIU = 1"), QString());
+    m_registro->MarcaRegistroAbate(etiqueta.cracha, etiqueta.dataAbate, etiqueta.codigoEmpresa,
+                                   etiqueta.seta2ViaImpressa);
 }
 
 void TGeraEtiquetaTesteira::CancelarLoteEntrada(const QString &motivo)

@@ -10,6 +10,7 @@
 #include <stop_token>
 
 class EntradaEtiqueta;
+class NumeracaoCaixa;
 class TrabalhadorEtiqueta;
 struct DadosEntradaEtiqueta;
 
@@ -28,18 +29,19 @@ struct DadosEntradaEtiqueta;
 // parada ends the job before its next label and dismisses a message it is
 // waiting on.
 //
-// A job asked to record its boxes has the recording service write each
-// label's entry (box, log row, lot links, shelf slot, reprocessing movement)
-// in one transaction under an id drawn first, committed before the label goes
-// to its printer. A failed entry step cancels that label's entry only. A ZPL
-// label that does not come out undoes nothing (the operator is told, the box
-// stays recorded, a second copy reprints it); a field-list label whose
-// production or sending fails has its entry cancelled with the reason. A
-// spooler queue that holds a label (stopped, out of paper) is told and undoes
-// nothing. A job killed at any moment leaves the entry whole, absent or
-// cancelled with its reason. No lock of the database is held while the
-// printer or the operator is waited on: messages raised while the entry is
-// open are shown once it ends.
+// Its box numbers come from the line's rule (NumeracaoCaixa). A job asked to
+// record its boxes has the recording service write each label's entry (box,
+// log row, lot links, shelf slot, reprocessing movement) in one transaction
+// under an id drawn first, committed before the label goes to its printer,
+// and the carcass register's marks of a field-list label on their own. A
+// failed entry step cancels that label's entry only. A ZPL label that does
+// not come out undoes nothing (the operator is told, the box stays recorded,
+// a second copy reprints it); a field-list label whose production or sending
+// fails has its entry cancelled with the reason. A spooler queue that holds a
+// label (stopped, out of paper) is told and undoes nothing. A job killed at
+// any moment leaves the entry whole, absent or cancelled with its reason. No
+// lock of the database is held while the printer or the operator is waited
+// on: messages raised while the entry is open are shown once it ends.
 class TGeraEtiquetaTesteira
 {
 public:
@@ -109,6 +111,8 @@ private:
     std::stop_token m_parada;
     // Writes the labels' entries, on the job's thread and connection.
     std::unique_ptr<EntradaEtiqueta> m_registro;
+    // Numbers the labels' boxes; made on the job's thread at its first number.
+    std::unique_ptr<NumeracaoCaixa> m_numeracao;
     QList<QPair<QString, int>> m_mensagensAdiadas;
     QString m_ultimaMensagem; // the operator's last message of this job
     QString m_avisoFila;      // the queue's state when one holds the current label

@@ -19,8 +19,6 @@ using Numero = std::optional<double>;
 class LogProducaoAutomaticaTest : public ::testing::Test
 {
 protected:
-    LogProducaoAutomaticaTest() { insere.setSql(LogProducaoAutomatica::insertSql()); }
-
     // The row as stored, read on a query of its own.
     Query linha(double id)
     {
@@ -40,6 +38,15 @@ protected:
 
     static QString texto(const Query &q, const char *coluna) { return q.fieldByName(QLatin1String(coluna)).asString(); }
 
+    // The rows of the log.
+    static qint64 contagem()
+    {
+        Query q;
+        q.setSql(QStringLiteral("select count(*) n from zarvo_pcp.producao_automatica"));
+        q.open();
+        return q.field(0).asInteger();
+    }
+
     static RegistroLeitura leitura(const QString &preEtiqueta)
     {
         RegistroLeitura r;
@@ -51,9 +58,7 @@ protected:
     }
 
     TestDatabase test{true};
-    Query aux;
-    Query insere;
-    LogProducaoAutomatica log{aux, insere};
+    LogProducaoAutomatica log;
 };
 
 TEST_F(LogProducaoAutomaticaTest, SuccessRowRecordsTheBoxAndTheServersStamp)
@@ -125,12 +130,6 @@ TEST_F(LogProducaoAutomaticaTest, RejectionRowReferencesOnlyWhatIsKnown)
 
 TEST_F(LogProducaoAutomaticaTest, PreLabelThatIsNotANumberRaisesWithoutARow)
 {
-    auto contagem = [] {
-        Query q;
-        q.setSql(QStringLiteral("select count(*) n from zarvo_pcp.producao_automatica"));
-        q.open();
-        return q.field(0).asInteger();
-    };
     const qint64 antes = contagem();
     RegistroLeitura r = leitura(QStringLiteral("10000A0002"));
     r.vERRO = ERROR_0006;
@@ -220,6 +219,76 @@ TEST_F(LogProducaoAutomaticaTest, StartUpRowsNameOnlyTheLineAndTheMessage)
     }
 }
 
+// A sample's rejection row is written with its pre-label's update, inside
+// the pipeline; the reading thread's rejection row at the end of the same
+// reading must be that row, not a second one, and the next reading's its own.
+TEST_F(LogProducaoAutomaticaTest, AReadingHasOneRejectionRow)
+{
+    const qint64 antes = contagem();
+    RegistroLeitura r = leitura(QStringLiteral("1000000002"));
+    r.vERRO = ERROR_0020;
+    log.NovaLeitura();
+    EXPECT_EQ(log.rejeicaoGravada(), 0);
+    const double amostra = log.GravaRejeicao(r);
+    EXPECT_EQ(log.rejeicaoGravada(), amostra);
+    EXPECT_EQ(log.GravaRejeicaoDaLeitura(r), amostra);
+    EXPECT_EQ(contagem(), antes + 1);
+
+    log.NovaLeitura();
+    r.vERRO = ERROR_0018;
+    const double seguinte = log.GravaRejeicaoDaLeitura(r);
+    EXPECT_GT(seguinte, amostra);
+    EXPECT_EQ(texto(linha(seguinte), "MENSAGEM_ERRO"), ERROR_0018);
+    EXPECT_EQ(contagem(), antes + 2);
+
+    // Rows of other kinds are not the reading's rejection.
+    log.NovaLeitura();
+    r.vERRO = ERROR_9992;
+    r.vIdLoteEntrada = 2;
+    log.GravaFalhaEtiqueta(r);
+    EXPECT_EQ(log.rejeicaoGravada(), 0);
+    EXPECT_NE(log.GravaRejeicaoDaLeitura(r), 0);
+    EXPECT_EQ(contagem(), antes + 4);
+}
+
+// The label job's row of a box it recorded for a pre-label, with its own
+// statement: its id drawn in the statement, origem_automatica 0.
+TEST_F(LogProducaoAutomaticaTest, TheLabelJobsRowNamesItsPreLabelsPiecesAndWeight)
+{
+    RegistroSaidaProducao saida;
+    saida.idLinhaProducao = 10;
+    saida.PreEtiquetaID = 1000000002;
+    saida.idLoteEntrada = 7;
+    saida.dataProducao = QDateTime(QDate(2025, 1, 6), QTime(8, 30));
+    saida.PreEtiquetasLeitura = QStringLiteral("0001001011000000002R10");
+    saida.PreEtiquetaQtdePecas = 3;
+    saida.pesoLiquido = 19.5;
+    saida.idTabelaPcp = 500;
+    log.GravaSaidaProducao(saida);
+    saida.PreEtiquetasLeitura = QString(250, QLatin1Char('1'));
+    saida.dataProducao = {};
+    saida.idTabelaPcp = QVariant();
+    log.GravaSaidaProducao(saida);
+
+    Query q;
+    q.setSql(QStringLiteral("select * from zarvo_pcp.producao_automatica where id_lote_entrada = 7 "
+                            "order by id_producao_automatica"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(numero(q, "ID_LINHA_PRODUCAO"), Numero(10));
+    EXPECT_EQ(numero(q, "ID_PRE_ETIQUETA"), Numero(1000000002));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DATA_PRODUCAO")).asDateTime(), QDateTime(QDate(2025, 1, 6), QTime(8, 30)));
+    EXPECT_EQ(texto(q, "STRING_PLC"), QStringLiteral("0001001011000000002R10%03%19500g"));
+    EXPECT_EQ(texto(q, "MENSAGEM_ERRO"), QStringLiteral("Gerado Lote Entrada (Saída de Produção)"));
+    EXPECT_EQ(numero(q, "ID_TABELA_PCP"), Numero(500));
+    EXPECT_EQ(numero(q, "ORIGEM_AUTOMATICA"), Numero(0));
+    EXPECT_EQ(texto(q, "USUARIO_CRIACAO"), UsuarioBanco());
+    q.next();
+    EXPECT_EQ(texto(q, "STRING_PLC"), QString(200, QLatin1Char('1')));
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("DATA_PRODUCAO")).isNull());
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("ID_TABELA_PCP")).isNull());
+}
+
 // A peer's text with a NUL and longer than the column stopped the line on
 // PostgreSQL: the insert failed, and so did the exception row after it.
 TEST_F(LogProducaoAutomaticaTest, PeerTextIsStoredAsTheColumnsHoldIt)
@@ -262,7 +331,8 @@ TEST_F(LogProducaoAutomaticaTest, PeerTextIsStoredAsTheColumnsHoldIt)
 
 TEST_F(LogProducaoAutomaticaTest, OnlyARowWithABoxConsumesThePreLabel)
 {
-    auto consumida = [this](double preEtiqueta) {
+    Query aux;
+    auto consumida = [&aux](double preEtiqueta) {
         return LogProducaoAutomatica::PreEtiquetaConsumida(aux, preEtiqueta);
     };
     EXPECT_TRUE(consumida(1000000001)) << "the demo's recorded box";

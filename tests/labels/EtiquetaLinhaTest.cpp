@@ -7,6 +7,7 @@
 #include "UnexpectedMessages.h"
 
 #include "errors/CatalogoErros.h"
+#include "errors/LogProducaoAutomatica.h"
 #include "labels/job/TFixCriticalSection.h"
 #include "labels/job/TGeraEtiquetaTesteira.h"
 #include "labels/layouts/LayoutListaCampos.h"
@@ -519,8 +520,8 @@ public:
 class ProcessadorSemThread : public ProcessadorLeitura
 {
 public:
-    ProcessadorSemThread(const ContextoLinha &c, Monitor m)
-        : m_pipeline(c, std::move(m), std::make_shared<EtiquetaSemThread>())
+    ProcessadorSemThread(const ContextoLinha &c, Monitor m, LogProducaoAutomatica &log)
+        : m_pipeline(c, log, std::move(m), std::make_shared<EtiquetaSemThread>())
     {
     }
     PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &d) override { return m_pipeline.ProcessaLeitura(d); }
@@ -532,9 +533,10 @@ private:
 TEST_F(Esteira, AJobThatCannotStartGives9992AfterTheBoxIsRecordedAndAnswered)
 {
     UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^label of box ")));
-    janela.linha().setFabricaProcessador([](const ContextoLinha &c, ProcessadorLeitura::Monitor m) {
-        return std::make_unique<ProcessadorSemThread>(c, std::move(m));
-    });
+    janela.linha().setFabricaProcessador(
+        [](const ContextoLinha &c, ProcessadorLeitura::Monitor m, LogProducaoAutomatica &log) {
+            return std::make_unique<ProcessadorSemThread>(c, std::move(m), log);
+        });
     inicia();
     peer.envia(leitura("100101", "1000000002", "12", "20760").toLatin1() + "\r");
     ASSERT_TRUE(peer.espera(QStringLiteral("400: ")));

@@ -61,7 +61,7 @@ public:
             m_gravada->set_value({d.FRetorno, d.Peso_Gravar});
             m_gravada.reset();
         }
-        return {true, 0};
+        return {true};
     }
 
 private:
@@ -83,7 +83,7 @@ protected:
         auto promessa = std::make_shared<std::promise<std::pair<QString, double>>>();
         gravada = promessa->get_future();
         janela.linha().setFabricaProcessador(
-            [promessa, v = vistas](const ContextoLinha &, ProcessadorLeitura::Monitor) {
+            [promessa, v = vistas](const ContextoLinha &, ProcessadorLeitura::Monitor, LogProducaoAutomatica &) {
                 return std::make_unique<ProcessadorObservado>(promessa, v);
             });
         return janela.btnInicioClick();

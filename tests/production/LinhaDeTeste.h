@@ -34,12 +34,12 @@ public:
         }
         if (d.FRetorno.startsWith(QLatin1String("FALHA")))
             throw platform::DatabaseError(QStringLiteral("ORA-00942: table or view does not exist"));
-        return {true, 0};
+        return {true};
     }
 
     static ProcessadorLeitura::Fabrica fabrica(std::shared_ptr<std::atomic_int> processadas = {})
     {
-        return [processadas](const ContextoLinha &, ProcessadorLeitura::Monitor) {
+        return [processadas](const ContextoLinha &, ProcessadorLeitura::Monitor, LogProducaoAutomatica &) {
             return std::make_unique<ProcessadorRoteirizado>(processadas);
         };
     }

@@ -38,7 +38,8 @@ TEST_F(ConcorrenciaTest, ThePreLabelReadOnTwoLinesAtOnceGivesOneBox)
     std::atomic<int> falhas = 0;
     const auto linha = [&] {
         try {
-            PipelineGravacao pipeline{c, {}};
+            LogProducaoAutomatica log;
+            PipelineGravacao pipeline{c, log, {}};
             DadosLeitura dados;
             if (processa(pipeline, dados, lido).gravada)
                 ++gravadas;
@@ -70,7 +71,8 @@ TEST_F(ConcorrenciaTest, TwoLinesFillingOneLotLoseNoWeightNorPosition)
     const auto linha = [&](int primeira) {
         return [&, primeira] {
             try {
-                PipelineGravacao pipeline{c, {}};
+                LogProducaoAutomatica log;
+                PipelineGravacao pipeline{c, log, {}};
                 DadosLeitura dados;
                 for (int i = primeira; i < primeira + porLinha; ++i) {
                     if (processa(pipeline, dados,
@@ -109,7 +111,8 @@ TEST_F(ConcorrenciaTest, AFailureMidRecordLeavesNothingHalfWritten)
         exec("drop sequence zarvo_pcp.sq_producao_automatica");
     const QVariantMap antes = linha("select * from zarvo_pcp.pre_etiqueta where id_pre_etiqueta = 1000000005");
 
-    PipelineGravacao pipeline{contexto(20), {}};
+    LogProducaoAutomatica log;
+    PipelineGravacao pipeline{contexto(20), log, {}};
     DadosLeitura dados;
     EXPECT_ANY_THROW(processa(pipeline, dados,
                               leitura(QStringLiteral("100201"), QStringLiteral("1000000005"), QStringLiteral("01"),

@@ -42,7 +42,8 @@ protected:
                  .arg(QString::fromLatin1(limite)));
     }
 
-    PipelineGravacao pipeline{contexto(20), {}, {}, 7};
+    LogProducaoAutomatica logProducao;
+    PipelineGravacao pipeline{contexto(20), logProducao, {}, {}, 7};
     DadosLeitura dados;
 };
 
@@ -89,10 +90,10 @@ TEST_F(LoteSeparacaoTest, TheFirstBoxIsASampleKeptOnThePreLabelUntilCollected)
     const PipelineGravacao::Resultado r = caixa(1);
     EXPECT_FALSE(r.gravada);
     EXPECT_EQ(dados.vERRO, ERROR_0020);
-    ASSERT_GT(r.idRegistroLog, 0) << "the sample's row goes with the pre-label's update";
+    ASSERT_GT(logProducao.rejeicaoGravada(), 0) << "the sample's row goes with the pre-label's update";
     const QVariantMap log =
         linha(QStringLiteral("select * from zarvo_pcp.producao_automatica where id_producao_automatica = %1")
-                  .arg(r.idRegistroLog));
+                  .arg(logProducao.rejeicaoGravada()));
     EXPECT_EQ(texto(log, "MENSAGEM_ERRO"), ERROR_0020);
     EXPECT_TRUE(nulo(log, "ID_LOTE_ENTRADA"));
     EXPECT_EQ(conta("zarvo_pcp.lote_entrada"), 1);
@@ -114,7 +115,7 @@ TEST_F(LoteSeparacaoTest, TheFirstBoxIsASampleKeptOnThePreLabelUntilCollected)
 
     const PipelineGravacao::Resultado denovo = caixa(1);
     EXPECT_EQ(dados.vERRO, ERROR_0018) << "not collected yet";
-    EXPECT_EQ(denovo.idRegistroLog, 0);
+    EXPECT_EQ(logProducao.rejeicaoGravada(), 0);
     EXPECT_EQ(conta("zarvo_pcp.producao_automatica"), 2);
 }
 
@@ -126,7 +127,7 @@ TEST_F(LoteSeparacaoTest, RandomSamplesAreSpreadOverTheLotAndNeverAdjacent)
     for (quint32 semente : {1u, 2u, 3u, 4u, 5u, 6u}) {
         exec("delete from zarvo_pcp.lote_separacao");
         exec("update zarvo_pcp.pre_etiqueta set id_lote_separacao = null, amostra = 'N' where id_tabela_pcp = 501");
-        PipelineGravacao p{contexto(20), {}, {}, semente};
+        PipelineGravacao p{contexto(20), logProducao, {}, {}, semente};
         processa(p, dados,
                  leitura(QStringLiteral("100201"), preEtiqueta(1), QStringLiteral("01"), QStringLiteral("20800")));
         // 10 boxes of 10 kg, 2 samples: a step of 5 after the first box.
@@ -160,7 +161,7 @@ TEST_F(LoteSeparacaoTest, WithoutRandomCollectionEveryOtherBoxWaitsForItsSample)
          "coleta_aleatoria_caixa_lote = 0 where id_destino_abate = 2");
     const PipelineGravacao::Resultado r = caixa(1);
     EXPECT_EQ(dados.vERRO, ERROR_0018);
-    EXPECT_GT(r.idRegistroLog, 0);
+    EXPECT_GT(logProducao.rejeicaoGravada(), 0);
     EXPECT_EQ(texto(preEtiquetaGravada(1), "AMOSTRA"), QStringLiteral("N"));
     EXPECT_FALSE(nulo(preEtiquetaGravada(1), "ID_LOTE_SEPARACAO"));
 }

@@ -1,6 +1,8 @@
 #include "PlantaTeste.h"
 
+#include "errors/LogProducaoAutomatica.h"
 #include "recording/LeituraRecusada.h"
+#include "recording/NumeracaoCaixa.h"
 #include "recording/RegistroCaixa.h"
 #include "recording/TaraLimites.h"
 #include "session/CommonRoutines.h"
@@ -20,8 +22,9 @@ class PipelineGravacaoTest : public PlantaTeste
 protected:
     QStringList monitor;
     std::shared_ptr<EtiquetaTeste> etiqueta = std::make_shared<EtiquetaTeste>();
-    PipelineGravacao linha10{contexto(10), [this](const QString &t) { monitor << t; }, etiqueta};
-    PipelineGravacao linha20{contexto(20), {}, etiqueta};
+    LogProducaoAutomatica log;
+    PipelineGravacao linha10{contexto(10), log, [this](const QString &t) { monitor << t; }, etiqueta};
+    PipelineGravacao linha20{contexto(20), log, {}, etiqueta};
     DadosLeitura dados;
 };
 
@@ -31,7 +34,7 @@ TEST_F(PipelineGravacaoTest, RecordsAGoodReadingWithTheOrdersValuesAndOneSuccess
         leitura(QStringLiteral("100101"), QStringLiteral("1000000002"), QStringLiteral("12"), QStringLiteral("20760"));
     const PipelineGravacao::Resultado r = processa(linha10, dados, lido);
     ASSERT_TRUE(r.gravada) << dados.vERRO.toStdString();
-    EXPECT_EQ(r.idRegistroLog, 0);
+    EXPECT_EQ(log.rejeicaoGravada(), 0);
     EXPECT_TRUE(dados.vERRO.isEmpty());
     EXPECT_EQ(dados.vIdLoteEntrada, 2) << "the demo's box took 1";
 
@@ -105,7 +108,7 @@ TEST_P(Rejeicoes, GiveTheirCodeAndWriteNothing)
         numeroDe("select sum(nvl(peso_liquido,0)) + count(id_lote_separacao) n from zarvo_pcp.pre_etiqueta", "N");
     const PipelineGravacao::Resultado r = processa(c.linha == 10 ? linha10 : linha20, dados, c.leitura);
     EXPECT_FALSE(r.gravada);
-    EXPECT_EQ(r.idRegistroLog, 0);
+    EXPECT_EQ(log.rejeicaoGravada(), 0);
     EXPECT_EQ(dados.vERRO, *c.erro);
     EXPECT_EQ(dados.vIdLoteEntrada, 0);
     EXPECT_EQ(conta("zarvo_pcp.lote_entrada"), 1);
@@ -292,7 +295,7 @@ TEST_F(PipelineGravacaoTest, UnderAllLinesAPlantOfAnotherCompanyKeepsItsProgramm
     todas.processo = {};
     todas.linhaSelecionada = QStringLiteral("0");
     todas.todas = true;
-    PipelineGravacao pipeline{todas, {}, etiqueta};
+    PipelineGravacao pipeline{todas, log, {}, etiqueta};
 
     // Alcatra on line 10: order 503 is programmed for today, order 500 only
     // comes first by priority.
@@ -368,7 +371,7 @@ TEST_F(PipelineGravacaoTest, AFailedLabelKeepsTheBoxAndLogsTheFailure)
     etiqueta->falha = true;
     const PipelineGravacao::Resultado r = processa(linha10, dados, comPeso("20760"));
     EXPECT_TRUE(r.gravada);
-    EXPECT_EQ(r.idRegistroLog, 0) << "the thread writes the rejection row after it";
+    EXPECT_EQ(log.rejeicaoGravada(), 0) << "the thread writes the rejection row after it";
     EXPECT_EQ(dados.vERRO, ERROR_9992);
     EXPECT_EQ(conta("zarvo_pcp.lote_entrada where id_lote_entrada = 2"), 1);
     const QVariantMap falha = linha("select * from zarvo_pcp.producao_automatica where id_producao_automatica = 3");
@@ -385,16 +388,40 @@ TEST(DiaProducao, StartsAtThePlantsHour)
     EXPECT_EQ(TaraLimites::DiaProducao({}, QDateTime(dia, QTime(0, 1))), dia);
 }
 
+// The line's boxes and the label job's are numbered by one routine: one
+// sequence, the picture of the line's company, the line's factory code.
+TEST_F(PipelineGravacaoTest, BoxNumbersFollowTheLinesCompanyAndFactory)
+{
+    NumeracaoCaixa numeracao;
+    QString fabrica;
+    const QString primeiro = numeracao.Gera(10, fabrica);
+    EXPECT_EQ(fabrica, QStringLiteral("1"));
+    ASSERT_EQ(primeiro.size(), 11) << primeiro.toStdString();
+    EXPECT_TRUE(primeiro.endsWith(QStringLiteral("001")));
+    const QString segundo = numeracao.Gera(20, fabrica);
+    EXPECT_EQ(fabrica, QStringLiteral("2"));
+    EXPECT_EQ(segundo.left(8).toLongLong(), primeiro.left(8).toLongLong() + 1) << "one sequence";
+    EXPECT_TRUE(segundo.endsWith(QStringLiteral("002")));
+
+    exec("update zarvo_pcp.parametro_numero_etiqueta set formato_numero_caixa = 'CX-000000', imprime_empresa = 0");
+    const QString semFabrica = numeracao.Gera(10, fabrica);
+    EXPECT_TRUE(semFabrica.startsWith(QStringLiteral("CX-"))) << semFabrica.toStdString();
+    EXPECT_EQ(semFabrica.size(), 9);
+
+    // A line that does not exist: no company, so the default picture; the
+    // factory code the label job holds stays.
+    QString doPedido = QStringLiteral("7");
+    EXPECT_EQ(numeracao.Gera(99, doPedido).size(), 8);
+    EXPECT_EQ(doPedido, QStringLiteral("7"));
+}
+
 TEST(NumeroCaixa, FollowsThePictureAndTheFactoryCode)
 {
-    EXPECT_EQ(RegistroCaixa::FormataNumeroCaixa(1234, QString(), false, QStringLiteral("7")),
-              QStringLiteral("00001234"));
-    EXPECT_EQ(RegistroCaixa::FormataNumeroCaixa(1234, QString(), true, QStringLiteral("7")),
-              QStringLiteral("00001234007"));
-    EXPECT_EQ(RegistroCaixa::FormataNumeroCaixa(1234, QStringLiteral("CX-000000"), false, {}),
-              QStringLiteral("CX-001234"));
-    EXPECT_EQ(RegistroCaixa::FormataNumeroCaixa(1234, QStringLiteral("#####0"), false, {}), QStringLiteral("1234"));
-    EXPECT_THROW(RegistroCaixa::FormataNumeroCaixa(1234, QString(), true, QStringLiteral("A")), std::runtime_error);
+    EXPECT_EQ(NumeracaoCaixa::Formata(1234, QString(), false, QStringLiteral("7")), QStringLiteral("00001234"));
+    EXPECT_EQ(NumeracaoCaixa::Formata(1234, QString(), true, QStringLiteral("7")), QStringLiteral("00001234007"));
+    EXPECT_EQ(NumeracaoCaixa::Formata(1234, QStringLiteral("CX-000000"), false, {}), QStringLiteral("CX-001234"));
+    EXPECT_EQ(NumeracaoCaixa::Formata(1234, QStringLiteral("#####0"), false, {}), QStringLiteral("1234"));
+    EXPECT_THROW(NumeracaoCaixa::Formata(1234, QString(), true, QStringLiteral("A")), std::runtime_error);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 
 #include "errors/CatalogoErros.h"
+#include "errors/LogProducaoAutomatica.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "recording/ContextoLinha.h"
