@@ -6,8 +6,8 @@
 #include "recording/ValoresLinha.h"
 #include "session/ConsultasJanela.h"
 
-CanalEsteira::CanalEsteira(QString fornecedor, int slots, int filas)
-    : m_caixa(slots, filas), m_fornecedor(std::move(fornecedor))
+CanalEsteira::CanalEsteira(QString fornecedor, int slots, int filas, qsizetype capacidade)
+    : m_caixa(slots, filas, capacidade), m_fornecedor(std::move(fornecedor))
 {
 }
 

@@ -103,7 +103,10 @@ Q_SIGNALS:
     void impedimentoAlterado(const QString &motivo);
 
 protected:
-    CanalEsteira(QString fornecedor, int slots = 0, int filas = 1);
+    // capacidade bounds each reading queue (messages beyond it are dropped
+    // and counted).
+    CanalEsteira(QString fornecedor, int slots = 0, int filas = 1,
+                 qsizetype capacidade = platform::Mailbox::defaultCapacity);
 
     // The supplier's way of taking a reading (ObtemLeitura without the
     // count of dropped messages).

@@ -1,3 +1,4 @@
+#include "CanalRoteirizado.h"
 #include "LinhaDeTeste.h"
 #include "QtPrinters.h"
 #include "ScopedEnvironment.h"
@@ -332,6 +333,50 @@ TEST_F(Janela, TheThreadLogsRejectionsAnswersThePeerAndGoesOn)
     ASSERT_TRUE(terminou());
     EXPECT_EQ(janela.btnInicioCaption(), QStringLiteral("Iniciar"));
     EXPECT_TRUE(janela.podeFechar());
+}
+
+// The line on a scripted channel, with no socket: every step of the script is
+// answered in order, drops are counted and logged, an answer whose
+// connection is gone is dropped, garbage does not stop the line.
+TEST_F(Janela, TheLineRunsOnAScriptedChannel)
+{
+    using C = CanalRoteirizado;
+    const QList<C::Entrada> roteiro = {C::texto(QStringLiteral("REJEITA-1")),
+                                       C::texto(QStringLiteral("GRAVA-2")),
+                                       C::descarta(3, QStringLiteral("GRAVA-3")),
+                                       C::origemSumida(QStringLiteral("REJEITA-4")),
+                                       C::lixo(),
+                                       C::texto(QStringLiteral("GRAVA-6"))};
+    CanalRoteirizado *canal = nullptr;
+    janela.linha().setFabricaCanal([&](const ContextoLinha &) -> std::unique_ptr<CanalEsteira> {
+        auto c = std::make_unique<CanalRoteirizado>(roteiro);
+        canal = c.get();
+        return c;
+    });
+    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Fila de leituras cheia: 3 ")));
+    janela.escolheLinha(rowOfLine(janela, 10));
+    ASSERT_TRUE(janela.btnInicioClick());
+    ASSERT_NE(canal, nullptr);
+    EXPECT_EQ(canal->aberturas(), 1);
+    ASSERT_TRUE(waitUntil(
+        canal, &CanalRoteirizado::respondida, [&] { return canal->respostas().size() == 6; }, 10000));
+
+    const QString rejeita = QStringLiteral("400: ") + ERROR_0006;
+    const QString grava = QStringLiteral("200: Transação OK");
+    const QList<std::pair<QString, bool>> esperadas = {{rejeita, true},  {grava, true}, {grava, true},
+                                                       {rejeita, false}, {grava, true}, {grava, true}};
+    for (qsizetype i = 0; i < esperadas.size(); ++i) {
+        EXPECT_EQ(canal->respostas().at(i).texto, esperadas.at(i).first) << "answer " << i;
+        EXPECT_EQ(canal->respostas().at(i).entregue, esperadas.at(i).second) << "answer " << i;
+    }
+    EXPECT_EQ(janela.linha().contadores()->foto().leiturasDescartadas, 3);
+    EXPECT_EQ(countLog(QStringLiteral("mensagem_erro like 'Fila de leituras cheia: 3 %'")), 1);
+    EXPECT_EQ(
+        countLog(QStringLiteral("mensagem_erro = '") + ERROR_0006 + QStringLiteral("' and id_linha_producao = 10")), 2);
+    EXPECT_TRUE(janela.threadAtual()->isRunning());
+
+    janela.btnInicioClick(); // stop
+    ASSERT_TRUE(terminou());
 }
 
 TEST_F(Janela, ADatabaseErrorEndsTheThreadWithOneRowAndA500)
