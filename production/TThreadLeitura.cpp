@@ -5,6 +5,7 @@
 #include "errors/LogProducaoAutomatica.h"
 #include "platform/db/Query.h"
 #include "platform/text/StrToFloat.h"
+#include "production/ConferenciaLeitura.h"
 #include "production/ContadoresLinha.h"
 
 #include <QLoggingCategory>
@@ -61,7 +62,6 @@ void TThreadLeitura::MensagensDescartadas(qsizetype quantidade)
 void TThreadLeitura::run()
 {
     m_canal.Aguardando();
-    dados.FStringAnterior.clear();
     // The reading in hand: its answer goes where it came from, also the
     // exception's answer.
     LeituraEsteira leitura;
@@ -73,10 +73,14 @@ void TThreadLeitura::run()
         Q_InsereProducao_Automatica->setSql(LogProducaoAutomatica::insertSql());
         m_log = std::make_unique<LogProducaoAutomatica>(*Q_Aux, *Q_InsereProducao_Automatica);
         const std::unique_ptr<ProcessadorLeitura> processador = m_fabrica(m_contexto, m_monitora);
+        ConferenciaLeitura conferencia(dados);
         while (!Terminated()) {
             dados.LimpaDadosLeitura();
             leitura = {};
-            leitura = m_canal.ObtemLeitura(dados, m_terminated);
+            leitura = m_canal.ObtemLeitura(conferencia, m_terminated);
+            dados.vERRO = leitura.erro;
+            if (leitura.peso)
+                dados.Peso_Gravar = *leitura.peso;
             if (leitura.descartadas > 0)
                 MensagensDescartadas(leitura.descartadas);
             dados.FRetorno = leitura.texto;
@@ -88,8 +92,6 @@ void TThreadLeitura::run()
             if (!dados.FRetorno.isEmpty()) {
                 Monitora(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + dados.FRetorno);
                 m_canal.Sincronizar();
-                if (m_canal.repeteLeitura())
-                    dados.FStringAnterior = dados.FRetorno;
                 if (dados.vERRO.isEmpty()) {
                     const PipelineGravacao::Resultado r = processador->ProcessaLeitura(dados);
                     idRegistro = r.idRegistroLog;
@@ -101,8 +103,6 @@ void TThreadLeitura::run()
                 }
             }
             if (!dados.vERRO.isEmpty()) {
-                if (m_canal.repeteLeitura())
-                    dados.FStringAnterior = dados.FRetorno;
                 const double id =
                     idRegistro != 0 ? idRegistro : m_log->GravaRejeicao(dados.registro(m_contexto.linhaSelecionada));
                 if (dados.vImprimiEtiquetaErro == 1)

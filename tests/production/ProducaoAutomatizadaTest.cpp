@@ -593,11 +593,11 @@ class CanalTransbordado : public CanalEsteira
 {
 public:
     CanalTransbordado() : CanalEsteira(QStringLiteral("Torfresma"), 0, 2) {}
-    void abre(const ContextoLinha &) override {}
+    void abre(const ConfiguracaoCanal &) override {}
     void fecha() override {}
 
 protected:
-    LeituraEsteira obtem(DadosLeitura &, const std::atomic_bool &parada) override
+    LeituraEsteira obtem(ConferenciaPreEtiqueta &, const std::atomic_bool &parada) override
     {
         if (std::exchange(m_cheio, true)) {
             proximaMensagem(parada, 1); // nothing ever comes: until the stop

@@ -28,7 +28,7 @@ std::optional<QString> CanalRoteirizado::resposta(DesfechoLeitura desfecho, cons
     return std::nullopt;
 }
 
-LeituraEsteira CanalRoteirizado::obtem(DadosLeitura &, const std::atomic_bool &parada)
+LeituraEsteira CanalRoteirizado::obtem(ConferenciaPreEtiqueta &, const std::atomic_bool &parada)
 {
     const int passo = m_proximo.load();
     if (passo >= m_roteiro.size()) {

@@ -48,7 +48,7 @@ public:
 
     explicit CanalRoteirizado(QList<Entrada> roteiro, QString fornecedor = QStringLiteral("Torfresma"));
 
-    void abre(const ContextoLinha &) override { ++m_aberturas; }
+    void abre(const ConfiguracaoCanal &) override { ++m_aberturas; }
     void fecha() override {}
     std::optional<QString> resposta(DesfechoLeitura desfecho, const QString &vERRO,
                                     const QString &excecao) const override;
@@ -64,7 +64,7 @@ Q_SIGNALS:
     void respondida(const CanalRoteirizado::Resposta &resposta);
 
 protected:
-    LeituraEsteira obtem(DadosLeitura &dados, const std::atomic_bool &parada) override;
+    LeituraEsteira obtem(ConferenciaPreEtiqueta &conferencia, const std::atomic_bool &parada) override;
     void enviaResposta(QObject *origem, const QString &texto) override;
 
 private:
