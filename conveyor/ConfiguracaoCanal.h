@@ -14,11 +14,11 @@ struct ConfiguracaoCanal
         quint16 porta = 0;
     };
 
-    QString fornecedor;       // FORNECEDOR_ESTEIRA_AUTOMAT (with "TODAS", the channel's)
-    bool todas = false;       // the synthetic row "TODAS" was chosen
-    QString linhaSelecionada; // ID_LINHA_PRODUCAO of the chosen row as text
-    QString nomeEstacao;      // the workstation as the window shows it
-    qint32 codigoEmpresa = 0; // the chosen line's company
+    QString fornecedor;        // FORNECEDOR_ESTEIRA_AUTOMAT (with "TODAS", the channel's)
+    bool todas = false;        // the synthetic row "TODAS" was chosen
+    QString linhaSelecionada;  // ID_LINHA_PRODUCAO of the chosen row as text
+    QString nomeEstacao;       // the workstation as the window shows it
+    qint32 codigoEmpresa = 0;  // the chosen line's company
     bool habilitadoUE = false; // the plant parameters' HABILITADO_UE is 1
     // The line's HOST_AUTOMATIZACAO and PORT_AUTOMATIZACAO: with "TODAS" of
     // the supplier's first line of the user, else of the chosen line when it

@@ -335,6 +335,28 @@ TEST_F(Janela, TheThreadLogsRejectionsAnswersThePeerAndGoesOn)
     EXPECT_TRUE(janela.podeFechar());
 }
 
+// The same message twice in a row is one reading: it is processed and
+// answered once; the same text after another is a reading again.
+TEST_F(Janela, TheSameMessageTwiceInARowIsOneReading)
+{
+    auto processadas = std::make_shared<std::atomic_int>(0);
+    janela.linha().setFabricaProcessador(ProcessadorRoteirizado::fabrica(processadas));
+    janela.escolheLinha(rowOfLine(janela, 10));
+    ASSERT_TRUE(janela.btnInicioClick());
+    ASSERT_TRUE(peer.conecta(porta));
+    const QString grava = QStringLiteral("200: Transação OK");
+    const QString rejeita = QStringLiteral("400: ") + ERROR_0006;
+    peer.envia("GRAVA-1\rGRAVA-1\rGRAVA-2\r");
+    ASSERT_TRUE(peer.espera(grava, 2));
+    // The last message is answered after every one before it.
+    peer.envia("GRAVA-1\rREJEITA-9\r");
+    ASSERT_TRUE(peer.espera(rejeita));
+    EXPECT_EQ(peer.recebido, grava + grava + grava + rejeita);
+    EXPECT_EQ(processadas->load(), 4);
+    janela.btnInicioClick();
+    ASSERT_TRUE(terminou());
+}
+
 // The line on a scripted channel, with no socket: every step of the script is
 // answered in order, drops are counted and logged, an answer whose
 // connection is gone is dropped, garbage does not stop the line.
