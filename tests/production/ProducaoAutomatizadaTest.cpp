@@ -609,36 +609,14 @@ TEST_F(Janela, ClosingWhileTheLineStopsLeavesNoEndHandlerBehind)
     EXPECT_EQ(janela.threadAtual(), nullptr);
 }
 
-// Equipment that floods the line: before its first reading is taken, three
-// messages more than the reading queue holds have come; nothing follows.
-class CanalTransbordado : public CanalEsteira
-{
-public:
-    CanalTransbordado() : CanalEsteira(QStringLiteral("Torfresma"), 0, 2) {}
-    void abre(const ConfiguracaoCanal &) override {}
-    void fecha() override {}
-
-protected:
-    LeituraEsteira obtem(ConferenciaPreEtiqueta &, const std::atomic_bool &parada) override
-    {
-        if (std::exchange(m_cheio, true)) {
-            proximaMensagem(parada, 1); // nothing ever comes: until the stop
-            return {};
-        }
-        for (qsizetype i = 0; i < platform::Mailbox::defaultCapacity + 3; ++i)
-            entrega(QStringLiteral("GRAVA-%1").arg(i));
-        const auto mensagem = proximaMensagem(parada);
-        return {.texto = mensagem ? mensagem->text : QString()};
-    }
-
-private:
-    bool m_cheio = false; // reading thread
-};
-
 TEST_F(Janela, DroppedReadingsAreCountedWhenTheyAreDropped)
 {
-    janela.linha().setFabricaCanal(
-        [](const ContextoLinha &) -> std::unique_ptr<CanalEsteira> { return std::make_unique<CanalTransbordado>(); });
+    // Equipment that floods the line: three messages are dropped before the
+    // first reading is taken; nothing follows.
+    janela.linha().setFabricaCanal([](const ContextoLinha &) -> std::unique_ptr<CanalEsteira> {
+        return std::make_unique<CanalRoteirizado>(
+            QList<CanalRoteirizado::Entrada>{CanalRoteirizado::descarta(3, QStringLiteral("GRAVA-0"))});
+    });
     UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Fila de leituras cheia: 3 ")));
     janela.escolheLinha(rowOfLine(janela, 10));
     ASSERT_TRUE(janela.btnInicioClick());
