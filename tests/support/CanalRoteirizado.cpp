@@ -17,15 +17,7 @@ CanalRoteirizado::CanalRoteirizado(QList<Entrada> roteiro, QString fornecedor)
 std::optional<QString> CanalRoteirizado::resposta(DesfechoLeitura desfecho, const QString &vERRO,
                                                   const QString &excecao) const
 {
-    switch (desfecho) {
-    case DesfechoLeitura::Sucesso:
-        return RespostaEsteira::sucesso();
-    case DesfechoLeitura::Rejeicao:
-        return RespostaEsteira::rejeicao(vERRO);
-    case DesfechoLeitura::Excecao:
-        return RespostaEsteira::excecao(vERRO, excecao);
-    }
-    return std::nullopt;
+    return RespostaEsteira::para(desfecho, vERRO, excecao);
 }
 
 LeituraEsteira CanalRoteirizado::obtem(ConferenciaPreEtiqueta &, const std::atomic_bool &parada)
