@@ -1,6 +1,5 @@
 #include "conveyor/CanalAplipack.h"
 
-#include "conveyor/ConsultaPreEtiqueta.h"
 #include "conveyor/FornecedorEsteira.h"
 #include "errors/CatalogoErros.h"
 #include "peripherals/RotinasPorta.h"
@@ -25,7 +24,7 @@ CanalAplipack::~CanalAplipack()
     fecha();
 }
 
-void CanalAplipack::abre(const ContextoLinha &contexto)
+void CanalAplipack::abre(const ConfiguracaoCanal &configuracao)
 {
     fecha();
     ssClientAutomatizacao = std::make_unique<platform::ClientSocket>();
@@ -43,10 +42,10 @@ void CanalAplipack::abre(const ContextoLinha &contexto)
         if (estado == QAbstractSocket::ConnectedState) {
             m_espera.reset();
             m_framer->reset();
-            Q_EMIT dispositivoAlterado(QStringLiteral("esteira"), true, QString());
+            Q_EMIT dispositivoAlterado(DispositivoEsteira::Esteira, true, QString());
         } else if (estado == QAbstractSocket::UnconnectedState) {
             m_framer->reset();
-            Q_EMIT dispositivoAlterado(QStringLiteral("esteira"), false, cliente->errorString());
+            Q_EMIT dispositivoAlterado(DispositivoEsteira::Esteira, false, cliente->errorString());
             if (!m_religa.isActive())
                 m_religa.start(m_espera.next());
         }
@@ -56,10 +55,10 @@ void CanalAplipack::abre(const ContextoLinha &contexto)
         if (ssClientAutomatizacao && ssClientAutomatizacao->state() == QAbstractSocket::UnconnectedState)
             ssClientAutomatizacao->connectToHost(m_host, m_porta);
     });
-    const auto [host, porta] = enderecoAutomatizacao(contexto);
+    const auto [host, porta] = configuracao.automatizacao;
     m_host = host;
     m_porta = porta;
-    Q_EMIT dispositivoAlterado(QStringLiteral("esteira"), false, QStringLiteral("conectando"));
+    Q_EMIT dispositivoAlterado(DispositivoEsteira::Esteira, false, QStringLiteral("conectando"));
     cliente->connectToHost(host, porta);
     if (cliente->state() == QAbstractSocket::UnconnectedState) {
         platform::OperatorUi::instance().tell(
@@ -80,46 +79,29 @@ void CanalAplipack::fecha()
     m_framer.reset();
 }
 
-LeituraEsteira CanalAplipack::obtem(DadosLeitura &dados, const std::atomic_bool &parada)
+LeituraEsteira CanalAplipack::obtem(ConferenciaPreEtiqueta &conferencia, const std::atomic_bool &parada)
 {
-    dados.vERRO.clear();
-    QString bruto;
-    while (bruto.isEmpty()) {
-        auto mensagem = proximaMensagem(parada);
-        if (!mensagem)
-            return {};
-        bruto = mensagem->text.trimmed();
-        if (bruto == vControleValor)
-            bruto.clear();
-    }
+    const auto mensagem = proximaMensagemNova(parada);
+    if (!mensagem)
+        return {};
+    const QString bruto = mensagem->text;
     monitora(QStringLiteral("Retorno PLC: ") + bruto);
-    vControleValor = bruto;
     // Nothing is ever answered: the reading carries no connection. A
     // rejected text gives no reading string: its row has no string_plc.
     if (bruto.contains(QLatin1String("NO LEIDO"))) {
-        dados.vERRO = ERROR_0023;
-        return {};
+        return {.erro = ERROR_0023};
     }
     const Registro registro = LeRegistro(bruto);
-    dados.vERRO = registro.erro;
-    if (!dados.vERRO.isEmpty())
-        return {};
+    if (!registro.erro.isEmpty())
+        return {.erro = registro.erro};
 
-    ConsultaPreEtiqueta &consulta = preEtiqueta();
-    const auto pre = consulta.porIdAlfanumerico(registro.idAlfa);
-    if (!pre) {
-        dados.vERRO = ERROR_0004;
-        return {};
-    }
-    dados.vLinhaProducao = pre->idLinhaProducao;
-    if (!consulta.linha(dados)) {
-        dados.vERRO = ERROR_0014;
-        return {};
-    }
+    const ConferenciaPreEtiqueta::Resultado pre = conferencia.porIdAlfanumerico(registro.idAlfa);
+    if (!pre.erro.isEmpty())
+        return {.erro = pre.erro};
     // The class is always "R" and the line type "1"; columns 17-19 of the
     // record are the unused character and the piece count.
     return {.texto = StringLeitura::monta({.produto = registro.produto,
-                                           .preEtiqueta = QString::number(qint64(pre->idPreEtiqueta)),
+                                           .preEtiqueta = QString::number(qint64(pre.idPreEtiqueta)),
                                            .temperatura = QStringLiteral("R"),
                                            .tipoLinha = QStringLiteral("1"),
                                            .livre = registro.meio.left(1),

@@ -22,7 +22,7 @@ public:
     CanalAplipack();
     ~CanalAplipack() override;
 
-    void abre(const ContextoLinha &contexto) override;
+    void abre(const ConfiguracaoCanal &configuracao) override;
     void fecha() override;
     QString textoAguardando() const override
     {
@@ -45,7 +45,7 @@ public:
     static Registro LeRegistro(const QString &bruto);
 
 protected:
-    LeituraEsteira obtem(DadosLeitura &dados, const std::atomic_bool &parada) override;
+    LeituraEsteira obtem(ConferenciaPreEtiqueta &conferencia, const std::atomic_bool &parada) override;
 
 private:
     std::unique_ptr<platform::ClientSocket> ssClientAutomatizacao;

@@ -9,7 +9,6 @@
 #include "platform/text/StrToInt.h"
 #include "platform/text/Variants.h"
 #include "platform/ui/OperatorUi.h"
-#include "session/ConsultasJanela.h"
 
 #include <QLoggingCategory>
 #include <stdexcept>
@@ -46,18 +45,18 @@ CanalAsuan::~CanalAsuan()
     desconecta();
 }
 
-void CanalAsuan::abre(const ContextoLinha &contexto)
+void CanalAsuan::abre(const ConfiguracaoCanal &configuracao)
 {
-    m_linhaSelecionada = contexto.linhaSelecionada;
+    m_linhaSelecionada = configuracao.linhaSelecionada;
     m_intervaloLeituraMs = configuracaoMs("plc/poll_ms", intervaloLeituraPadraoMs);
     m_intervaloFalhaMs = configuracaoMs("plc/retry_ms", intervaloFalhaPadraoMs);
     m_desconectadoPelaParada = false;
     try {
         m_biblioteca = &BibliotecaTagClient::carrega(BibliotecaTagClient::arquivoConfigurado());
         platform::Query Q_ParametrosPLC;
-        Q_ParametrosPLC.setSql(ConsultasJanela::parametrosPLC());
-        Q_ParametrosPLC.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(contexto.codigoEmpresa());
-        Q_ParametrosPLC.paramByName(QStringLiteral("estacao")).setAsString(contexto.nomeEstacao);
+        Q_ParametrosPLC.setSql(configuracao.sqlParametrosPLC);
+        Q_ParametrosPLC.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(configuracao.codigoEmpresa);
+        Q_ParametrosPLC.paramByName(QStringLiteral("estacao")).setAsString(configuracao.nomeEstacao);
         Q_ParametrosPLC.open();
         TagServer = Q_ParametrosPLC.fieldByName(QStringLiteral("PLC_TAG_SERVER")).asString();
         TagIdent = Q_ParametrosPLC.fieldByName(QStringLiteral("PLC_TAG_IDENTIFICADOR")).asString();
@@ -87,7 +86,7 @@ void CanalAsuan::informaPlc(bool ativo, const QString &detalhe)
         return;
     m_plcAtivo = ativo;
     QMetaObject::invokeMethod(
-        this, [this, ativo, detalhe] { Q_EMIT dispositivoAlterado(QStringLiteral("plc"), ativo, detalhe); },
+        this, [this, ativo, detalhe] { Q_EMIT dispositivoAlterado(DispositivoEsteira::Plc, ativo, detalhe); },
         Qt::AutoConnection);
 }
 
@@ -227,9 +226,8 @@ void CanalAsuan::pausa(const std::atomic_bool &parada, int ms)
     m_caixa.waitPop(0, parada, std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
 }
 
-LeituraEsteira CanalAsuan::obtem(DadosLeitura &dados, const std::atomic_bool &parada)
+LeituraEsteira CanalAsuan::obtem(ConferenciaPreEtiqueta &, const std::atomic_bool &parada)
 {
-    dados.vERRO.clear();
     // The flags of the last reading must be down before the identifier
     // means anything again: a "1" still standing is that reading's.
     quint64 confirmadas = m_caixa.version(0);
@@ -250,10 +248,9 @@ LeituraEsteira CanalAsuan::obtem(DadosLeitura &dados, const std::atomic_bool &pa
         if (!identificador) {
             if (m_desconectadoPelaParada || parada)
                 return {};
-            dados.vERRO = ERROR_9996;
             m_pausaAposFalha = true;
             informaPlc(false, ERROR_9996);
-            return {};
+            return {.erro = ERROR_9996};
         }
         informaPlc(true, QString());
         if (*identificador == QLatin1String("1"))
@@ -285,17 +282,16 @@ LeituraEsteira CanalAsuan::obtem(DadosLeitura &dados, const std::atomic_bool &pa
     if (falhou) {
         if (m_desconectadoPelaParada || parada)
             return {};
-        dados.vERRO = ERROR_9997;
         confirmaLeituraSemRetorno();
-        return {};
+        return {.erro = ERROR_9997};
     }
     // The PLC holds the whole reading string; nothing is answered on a
     // connection (the flags are the answer).
     LeituraEsteira leitura{.texto = LeituraDasTags(tags)};
-    if (leitura.texto == dados.FStringAnterior)
+    if (repetida(leitura.texto))
         leitura.texto.clear();
     if (leitura.texto.isEmpty()) {
-        dados.vERRO = ERROR_0001;
+        leitura.erro = ERROR_0001;
         confirmaLeituraSemRetorno();
     }
     return leitura;

@@ -46,7 +46,7 @@ public:
     // connects and adds the 34 items. Failures are log rows (9993, 9994,
     // 9996) and the 9995 warning; it throws only when a log row cannot be
     // written.
-    void abre(const ContextoLinha &contexto) override;
+    void abre(const ConfiguracaoCanal &configuracao) override;
     // Disconnects a session still open (the thread ended by itself).
     void fecha() override;
     // Removes every item added and the group, and disconnects.
@@ -84,7 +84,7 @@ public:
     const QTimer &TimerThread() const { return m_timerThread; }
 
 protected:
-    LeituraEsteira obtem(DadosLeitura &dados, const std::atomic_bool &parada) override;
+    LeituraEsteira obtem(ConferenciaPreEtiqueta &conferencia, const std::atomic_bool &parada) override;
     void aoAguardar() override;
     void aoSincronizar() override;
 

@@ -1,24 +1,22 @@
 #include "conveyor/CanalEsteira.h"
 
-#include "conveyor/ConsultaPreEtiqueta.h"
-#include "platform/db/Query.h"
 #include "platform/process/Settings.h"
-#include "recording/ValoresLinha.h"
-#include "session/ConsultasJanela.h"
 
-CanalEsteira::CanalEsteira(QString fornecedor, int slots, int filas)
-    : m_caixa(slots, filas), m_fornecedor(std::move(fornecedor))
+CanalEsteira::CanalEsteira(QString fornecedor, int slots, int filas, qsizetype capacidade)
+    : m_caixa(slots, filas, capacidade), m_fornecedor(std::move(fornecedor))
 {
 }
 
 CanalEsteira::~CanalEsteira() = default;
 
-LeituraEsteira CanalEsteira::ObtemLeitura(DadosLeitura &dados, const std::atomic_bool &parada)
+LeituraEsteira CanalEsteira::ObtemLeitura(ConferenciaPreEtiqueta &conferencia, const std::atomic_bool &parada)
 {
-    LeituraEsteira leitura = obtem(dados, parada);
+    LeituraEsteira leitura = obtem(conferencia, parada);
     if (!leitura.texto.isEmpty() && leitura.prazo == std::chrono::steady_clock::time_point::max())
         leitura.prazo = std::chrono::steady_clock::now() + prazo();
     leitura.descartadas = m_caixa.takeDropped(0);
+    if (repeteLeitura() && (!leitura.texto.isEmpty() || !leitura.erro.isEmpty()))
+        m_anterior = leitura.texto;
     return leitura;
 }
 
@@ -80,35 +78,18 @@ std::optional<platform::Mailbox::Message> CanalEsteira::proximaMensagem(const st
     return m_caixa.waitPop(fila, parada);
 }
 
-ConsultaPreEtiqueta &CanalEsteira::preEtiqueta()
+std::optional<platform::Mailbox::Message> CanalEsteira::proximaMensagemNova(const std::atomic_bool &parada)
 {
-    if (!m_consulta)
-        m_consulta = std::make_unique<ConsultaPreEtiqueta>();
-    return *m_consulta;
-}
-
-QVariantMap CanalEsteira::linhaDoUsuario(const QString &fornecedor)
-{
-    platform::Query linhas;
-    linhas.setSql(ConsultasJanela::validaTodasLinhas(fornecedor));
-    linhas.open();
-    return ValoresLinha::linhaAtual(linhas);
-}
-
-CanalEsteira::Endereco CanalEsteira::enderecoAutomatizacao(const ContextoLinha &contexto) const
-{
-    if (contexto.todas) {
-        return {m_linhaTodas.value(QStringLiteral("HOST_AUTOMATIZACAO")).toString(),
-                quint16(m_linhaTodas.value(QStringLiteral("PORT_AUTOMATIZACAO")).toUInt())};
+    for (;;) {
+        std::optional<platform::Mailbox::Message> mensagem = proximaMensagem(parada);
+        if (!mensagem)
+            return std::nullopt;
+        mensagem->text = mensagem->text.trimmed();
+        if (!mensagem->text.isEmpty() && mensagem->text != m_ultimaMensagem) {
+            m_ultimaMensagem = mensagem->text;
+            return mensagem;
+        }
     }
-    platform::Query linha;
-    linha.setSql(ConsultasJanela::linhaProducao());
-    linha.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(contexto.idLinhaEscolhida());
-    linha.open();
-    if (linha.eof())
-        return {};
-    return {linha.fieldByName(QStringLiteral("HOST_AUTOMATIZACAO")).asString(),
-            quint16(linha.fieldByName(QStringLiteral("PORT_AUTOMATIZACAO")).asInteger())};
 }
 
 std::chrono::milliseconds CanalEsteira::intervaloSilencio()

@@ -1,26 +1,24 @@
 #pragma once
 
+#include "conveyor/ConferenciaPreEtiqueta.h"
+#include "conveyor/ConfiguracaoCanal.h"
+#include "conveyor/DispositivoEsteira.h"
 #include "conveyor/LeituraEsteira.h"
 #include "conveyor/RespostaEsteira.h"
 #include "platform/devices/Mailbox.h"
-#include "recording/ContextoLinha.h"
-#include "recording/DadosLeitura.h"
 
 #include <QObject>
-#include <QVariantMap>
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
-
-class ConsultaPreEtiqueta;
 
 // The channel of one running line to its equipment: a conveyor supplier's
 // socket or PLC session, or the serial bar-code reader with its scale. Every
 // supplier's own behaviour lives behind this interface: how a reading is
 // taken, what is answered and on which connection, the status texts and the
-// PLC's flags, and the periodic restart a supplier asks for.
+// PLC's flags, and the periodic restart a supplier asks for. A channel hands
+// over readings and sends answers; it interprets nothing and records nothing.
 //
 // Threads: made (CriaCanalEsteira), opened (abre), started (Iniciando),
 // stopped (Parando, DesconectarThread) and closed (fecha) in the main thread,
@@ -39,7 +37,7 @@ public:
 
     // Opens the devices or the supplier's connection. Throws when the start
     // must be abandoned (nothing is left open then).
-    virtual void abre(const ContextoLinha &contexto) = 0;
+    virtual void abre(const ConfiguracaoCanal &configuracao) = 0;
     // Closes everything; idempotent.
     virtual void fecha() = 0;
     // The stop's disconnection, before the reading thread is asked to stop.
@@ -50,10 +48,11 @@ public:
     // (the PLC's write flag goes down, the restart timer stops).
     virtual void Parando() {}
 
-    // The next reading, with the connection its answer goes to; sets
-    // dados.vERRO when the reading itself failed. Returns an empty reading at
-    // once when parada is set. Reading thread.
-    LeituraEsteira ObtemLeitura(DadosLeitura &dados, const std::atomic_bool &parada);
+    // The next reading, with the connection its answer goes to, and its
+    // error when the reading itself failed; conferencia checks a pre-label
+    // for a channel that needs its line to finish the reading. Returns an
+    // empty reading at once when parada is set. Reading thread.
+    LeituraEsteira ObtemLeitura(ConferenciaPreEtiqueta &conferencia, const std::atomic_bool &parada);
     // Wakes ObtemLeitura so that it sees parada; any thread.
     void acorda() { m_caixa.wakeAll(); }
     // Answers the equipment for the outcome of leitura when the supplier
@@ -78,7 +77,7 @@ public:
 
     // Whether the equipment always reports the piece count.
     virtual bool contagemPecasObrigatoria() const { return false; }
-    // Suppliers that may repeat a reading (FStringAnterior applies).
+    // Suppliers that may repeat a reading (see repetida).
     virtual bool repeteLeitura() const { return false; }
     // The status texts while waiting and while taking a reading.
     virtual QString textoAguardando() const { return QStringLiteral("ERP Disponível - Aguardando..."); }
@@ -106,20 +105,23 @@ Q_SIGNALS:
     // The supplier asks for the process to be stopped and started again with
     // a new reading thread and channel (main thread).
     void reinicioPedido();
-    // A device of the channel ("esteira", "leitor", "balanca", "plc") is up
-    // or down; detalhe says why it went down (main thread).
-    void dispositivoAlterado(const QString &dispositivo, bool ativo, const QString &detalhe);
+    // A device of the channel is up or down; detalhe says why it went down
+    // (main thread).
+    void dispositivoAlterado(DispositivoEsteira dispositivo, bool ativo, const QString &detalhe);
     // The channel cannot do its work although the line runs (its port cannot
     // be used), motivo saying why in the operator's words; an empty motivo
     // when that is over (main thread).
     void impedimentoAlterado(const QString &motivo);
 
 protected:
-    CanalEsteira(QString fornecedor, int slots = 0, int filas = 1);
+    // capacidade bounds each reading queue (messages beyond it are dropped
+    // and counted).
+    CanalEsteira(QString fornecedor, int slots = 0, int filas = 1,
+                 qsizetype capacidade = platform::Mailbox::defaultCapacity);
 
     // The supplier's way of taking a reading (ObtemLeitura without the
     // count of dropped messages).
-    virtual LeituraEsteira obtem(DadosLeitura &dados, const std::atomic_bool &parada) = 0;
+    virtual LeituraEsteira obtem(ConferenciaPreEtiqueta &conferencia, const std::atomic_bool &parada) = 0;
     // Sends texto to the connection origem, which may be gone (main thread).
     virtual void enviaResposta(QObject *origem, const QString &texto);
     // The supplier's steps of Aguardando and Sincronizar (main thread).
@@ -128,22 +130,21 @@ protected:
     // Takes the next queued message; nothing on a stop request.
     std::optional<platform::Mailbox::Message> proximaMensagem(const std::atomic_bool &parada, int fila = 0);
 
-    struct Endereco
-    {
-        QString host;
-        quint16 porta = 0;
-    };
-    // The line's HOST_AUTOMATIZACAO and PORT_AUTOMATIZACAO: with "TODAS" of
-    // the supplier's first line of the user, else of the chosen line when it
-    // is an active automated line of the user (empty otherwise). Main thread.
-    Endereco enderecoAutomatizacao(const ContextoLinha &contexto) const;
+    // The repeat rule, in two parts. The same text twice in a row is one
+    // message: proximaMensagemNova takes the next message of queue 0 whose
+    // trimmed text is not empty and differs from the last one it took (the
+    // message comes with its text trimmed; nothing on a stop request). And,
+    // for suppliers that repeat readings (repeteLeitura), a text equal to
+    // the previous reading's is no reading: repetida. The previous reading
+    // is the last one taken with a text or an error (FStringAnterior).
+    // Reading thread.
+    std::optional<platform::Mailbox::Message> proximaMensagemNova(const std::atomic_bool &parada);
+    bool repetida(const QString &texto) const { return repeteLeitura() && texto == m_anterior; }
+    const QString &leituraAnterior() const { return m_anterior; }
+
     // The quiet gap that ends a TCP peer's message sent without a line end
     // (setting conveyor/quiet_gap_ms, default 30 ms).
     static std::chrono::milliseconds intervaloSilencio();
-
-    // The pre-label and line look-ups of the reading thread (made there on
-    // first use).
-    ConsultaPreEtiqueta &preEtiqueta();
 
     void monitora(const QString &texto) const
     {
@@ -159,14 +160,9 @@ protected:
     platform::Mailbox m_caixa;
 
 private:
-    friend std::unique_ptr<CanalEsteira> CriaCanalEsteira(const ContextoLinha &contexto);
-    // With "TODAS": the first active automated line of the user whose
-    // supplier is fornecedor (its check query's row); empty when none.
-    static QVariantMap linhaDoUsuario(const QString &fornecedor);
-
     QString m_fornecedor;
-    QVariantMap m_linhaTodas; // with "TODAS": the supplier's line, set by CriaCanalEsteira
-    std::unique_ptr<ConsultaPreEtiqueta> m_consulta;
+    QString m_ultimaMensagem; // reading thread: the last message taken by proximaMensagemNova
+    QString m_anterior;       // reading thread: the previous reading's text (FStringAnterior)
     std::function<void(const QString &)> m_monitor;
     std::function<void(const QString &, const QVariant &)> m_registroLog;
 };

@@ -1,6 +1,5 @@
 #include "conveyor/CanalSerial.h"
 
-#include "conveyor/ConsultaPreEtiqueta.h"
 #include "errors/CatalogoErros.h"
 #include "peripherals/ParametrizacaoPeriferico.h"
 #include "peripherals/RotinasPorta.h"
@@ -18,8 +17,6 @@
 #include "platform/text/StrToFloat.h"
 #include "platform/ui/OperatorUi.h"
 #include "recording/StringLeitura.h"
-#include "session/CommonRoutines.h"
-#include "session/ConsultasJanela.h"
 
 #include <QLoggingCategory>
 #include <chrono>
@@ -53,23 +50,23 @@ CanalSerial::~CanalSerial()
     fecha();
 }
 
-void CanalSerial::abre(const ContextoLinha &contexto)
+void CanalSerial::abre(const ConfiguracaoCanal &configuracao)
 {
-    VerificarPerifericos(contexto);
+    VerificarPerifericos(configuracao);
 }
 
-void CanalSerial::VerificarPerifericos(const ContextoLinha &contexto)
+void CanalSerial::VerificarPerifericos(const ConfiguracaoCanal &configuracao)
 {
-    vHabilitado_UE = contexto.parametros.value(QStringLiteral("HABILITADO_UE")).toInt() == 1;
+    vHabilitado_UE = configuracao.habilitadoUE;
 
     ComPortLeitor = std::make_unique<platform::SerialPort>();
     DataPacketLeitor = std::make_unique<platform::PacketSplitter>();
     connect(DataPacketLeitor.get(), &platform::PacketSplitter::packetReceived, this, &CanalSerial::recebeCodigo);
-    const QString estacao = contexto.nomeEstacao;
-    const qint32 empresa = contexto.codigoEmpresa();
+    const QString estacao = configuracao.nomeEstacao;
+    const qint32 empresa = configuracao.codigoEmpresa;
     m_balanca = std::make_unique<platform::Query>();
     platform::Query &balanca = *m_balanca;
-    balanca.setSql(ConsultasJanela::balanca());
+    balanca.setSql(configuracao.sqlBalanca);
     balanca.paramByName(QStringLiteral("NOME_ESTACAO")).setAsString(estacao);
     balanca.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(empresa);
     balanca.open();
@@ -109,15 +106,15 @@ void CanalSerial::VerificarPerifericos(const ContextoLinha &contexto)
         OperatorUi::instance().tell(OperatorUi::Icon::Warning, QStringLiteral("Aviso"), texto);
         throw platform::SilentAbort(texto.toStdString());
     }
-    CriaListaBalanca(contexto);
+    CriaListaBalanca(configuracao);
     SetarConfiguracaoLeitor();
     if (parametroPeriferico.TipoRotinaBalanca == QLatin1String("G"))
         SetarConfiguracaoBalancaGenerica();
     pesagemAtiva = false;
     SetarConfiguracaoBalanca();
-    vigia(ComPortLeitor.get(), QStringLiteral("leitor"), DataPacketLeitor.get());
+    vigia(ComPortLeitor.get(), DispositivoEsteira::Leitor, DataPacketLeitor.get());
     if (parametroPeriferico.balancaComunicacao == QLatin1String("S"))
-        vigia(ComPortBalanca, QStringLiteral("balanca"), DataPacketBalanca.get());
+        vigia(ComPortBalanca, DispositivoEsteira::Balanca, DataPacketBalanca.get());
     else if (parametroPeriferico.balancaComunicacao == QLatin1String("I"))
         vigiaBalancaRede();
 }
@@ -127,12 +124,12 @@ void CanalSerial::vigiaBalancaRede()
     auto recupera = std::make_unique<platform::SocketRecovery>(ssClientBalanca.get());
     connect(recupera.get(), &platform::SocketRecovery::lost, this, [this](const QString &motivo) {
         m_caixa.setValue(RetornossClientBalanca, QString());
-        Q_EMIT dispositivoAlterado(QStringLiteral("balanca"), false, motivo);
+        Q_EMIT dispositivoAlterado(DispositivoEsteira::Balanca, false, motivo);
     });
     connect(recupera.get(), &platform::SocketRecovery::restored, this,
-            [this] { Q_EMIT dispositivoAlterado(QStringLiteral("balanca"), true, QString()); });
+            [this] { Q_EMIT dispositivoAlterado(DispositivoEsteira::Balanca, true, QString()); });
     const bool ativa = ssClientBalanca->isActive();
-    Q_EMIT dispositivoAlterado(QStringLiteral("balanca"), ativa,
+    Q_EMIT dispositivoAlterado(DispositivoEsteira::Balanca, ativa,
                                ativa ? QString()
                                      : ssClientBalanca->host() + QLatin1Char(':') +
                                            QString::number(ssClientBalanca->port()) + QStringLiteral(": ") +
@@ -141,10 +138,10 @@ void CanalSerial::vigiaBalancaRede()
     m_recuperaBalancaRede = std::move(recupera);
 }
 
-void CanalSerial::vigia(platform::SerialPort *porta, const QString &dispositivo, platform::PacketSplitter *pacote)
+void CanalSerial::vigia(platform::SerialPort *porta, DispositivoEsteira dispositivo, platform::PacketSplitter *pacote)
 {
     auto recupera = std::make_unique<platform::SerialRecovery>(porta);
-    const bool leitor = dispositivo == QLatin1String("leitor");
+    const bool leitor = dispositivo == DispositivoEsteira::Leitor;
     connect(recupera.get(), &platform::SerialRecovery::lost, this,
             [this, dispositivo, pacote, leitor](const QString &motivo) {
                 // A code or weight cut by the unplugging is never handed on.
@@ -172,15 +169,15 @@ void CanalSerial::recebeCodigo(const QByteArray &pacote)
     m_framerLeitor->feed(pacote);
 }
 
-void CanalSerial::CriaListaBalanca(const ContextoLinha &contexto)
+void CanalSerial::CriaListaBalanca(const ConfiguracaoCanal &configuracao)
 {
     if (FListaDeBalanca)
         return;
     FListaDeBalanca.emplace();
-    const qint32 empresa = contexto.codigoEmpresa();
-    const QString estacao = contexto.nomeEstacao;
+    const qint32 empresa = configuracao.codigoEmpresa;
+    const QString estacao = configuracao.nomeEstacao;
     platform::Query lista;
-    lista.setSql(ConsultasJanela::listaBalanca());
+    lista.setSql(configuracao.sqlListaBalanca);
     lista.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(empresa);
     lista.paramByName(QStringLiteral("NOME_ESTACAO")).setAsString(estacao);
     lista.open();
@@ -260,11 +257,12 @@ void CanalSerial::SetarConfiguracaoBalanca()
     }
 }
 
-QString CanalSerial::LeituraGenerica(DadosLeitura &dados, const std::atomic_bool &parada, const QString &vString)
+QString CanalSerial::LeituraGenerica(std::optional<double> &peso, const std::atomic_bool &parada,
+                                     const QString &vString)
 {
     if (!pesagemAtiva)
         return {};
-    dados.Peso_Gravar = 0;
+    peso = 0;
     try {
         if (parametroPeriferico.TempoEspera > 0) {
             // A pause the scale needs between turns; a stop ends it.
@@ -273,8 +271,8 @@ QString CanalSerial::LeituraGenerica(DadosLeitura &dados, const std::atomic_bool
             m_caixa.waitUntil([](const QStringList &) { return false; }, parada, fim);
         }
         objBalanca->processarString(vString);
-        dados.Peso_Gravar = double(objBalanca->Peso());
-        return platform::floatToStr(dados.Peso_Gravar);
+        peso = double(objBalanca->Peso());
+        return platform::floatToStr(*peso);
     } catch (const std::exception &e) {
         OperatorUi::instance().tell(OperatorUi::Icon::Error, QString(),
                                     QStringLiteral("Erro na Rotina de Pesagem Genérica. Erro:") +
@@ -283,9 +281,9 @@ QString CanalSerial::LeituraGenerica(DadosLeitura &dados, const std::atomic_bool
     }
 }
 
-LeituraEsteira CanalSerial::obtem(DadosLeitura &dados, const std::atomic_bool &parada)
+LeituraEsteira CanalSerial::obtem(ConferenciaPreEtiqueta &conferencia, const std::atomic_bool &parada)
 {
-    dados.vERRO.clear();
+    LeituraEsteira resultado;
     // The scale's text of the previous reading is not this box's.
     m_caixa.setValue(RetornoComPortBalanca, QString());
     QString codigo;
@@ -300,24 +298,20 @@ LeituraEsteira CanalSerial::obtem(DadosLeitura &dados, const std::atomic_bool &p
         leitura = codigo;
     } else {
         leitura = StringLeitura::semCodigo();
-        dados.vERRO = MensagemErro0019(codigo);
+        resultado.erro = MensagemErro0019(codigo);
     }
     if (leitura != StringLeitura::semCodigo() && !parada) {
+        // Only a box whose pre-label and line are known is weighed, as long
+        // as its line says.
         const StringLeitura lida(codigo);
-        dados.vERRO = lida.erroPreEtiqueta();
-        ConsultaPreEtiqueta &consulta = preEtiqueta();
-        if (dados.vERRO.isEmpty()) {
-            const auto pre = consulta.porNumero(platform::strToFloatDef(lida.preEtiqueta(), 0));
-            // An unknown pre-label has no line: its row goes under the
-            // window's line, not the previous reading's.
-            dados.vLinhaProducao = pre ? pre->idLinhaProducao : 0;
-            if (!pre)
-                dados.vERRO = ERROR_0004;
+        resultado.erro = lida.erroPreEtiqueta();
+        ConferenciaPreEtiqueta::Resultado pre;
+        if (resultado.erro.isEmpty()) {
+            pre = conferencia.porNumero(platform::strToFloatDef(lida.preEtiqueta(), 0));
+            resultado.erro = pre.erro;
         }
-        if (dados.vERRO.isEmpty() && !consulta.linha(dados))
-            dados.vERRO = ERROR_0014;
-        if (dados.vERRO.isEmpty())
-            leitura = pesa(dados, parada, codigo);
+        if (resultado.erro.isEmpty())
+            leitura = pesa(resultado, pre.limitePesagemMs, parada, codigo);
     }
     // The ports' input is not flushed after the reading: they live in the
     // main thread, where a clear queued now may run after the next box's
@@ -326,10 +320,12 @@ LeituraEsteira CanalSerial::obtem(DadosLeitura &dados, const std::atomic_bool &p
     // cleared when the next reading begins.
 
     // Nothing is answered on a serial line: the reading carries no connection.
-    return {.texto = parada ? QString() : leitura};
+    resultado.texto = parada ? QString() : leitura;
+    return resultado;
 }
 
-QString CanalSerial::pesa(DadosLeitura &dados, const std::atomic_bool &parada, const QString &codigo)
+QString CanalSerial::pesa(LeituraEsteira &resultado, qint32 limiteMs, const std::atomic_bool &parada,
+                          const QString &codigo)
 {
     // The weighing window: every scale message that arrives in it is
     // decoded and the last one counts. An empty packet (a bare end string
@@ -340,7 +336,7 @@ QString CanalSerial::pesa(DadosLeitura &dados, const std::atomic_bool &parada, c
     objBalanca->iniciaPesagem();
     const bool tcp = parametroPeriferico.balancaComunicacao == QLatin1String("I");
     const Slot slot = tcp ? RetornossClientBalanca : RetornoComPortBalanca;
-    const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, dados.vLimite));
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, limiteMs));
     // What the scale sent since the reading began counts as its first
     // message (the serial scale's text is cleared when a reading begins; a
     // TCP scale's is kept).
@@ -354,17 +350,17 @@ QString CanalSerial::pesa(DadosLeitura &dados, const std::atomic_bool &parada, c
             objBalanca->setUltimaLeituraBalanca(QDateTime::currentDateTime());
             const QString quadro = objBalanca->geraStringLeitura(*mensagem);
             if (!quadro.isEmpty())
-                peso = LeituraGenerica(dados, parada, quadro);
+                peso = LeituraGenerica(resultado.peso, parada, quadro);
         } else {
             const QString texto = mensagem->trimmed();
             if (!texto.isEmpty())
-                peso = LeituraGenerica(dados, parada, texto);
+                peso = LeituraGenerica(resultado.peso, parada, texto);
         }
     }
     QString leitura = codigo;
     if (!parada) {
         if (peso.isEmpty())
-            dados.vERRO = ERROR_0002;
+            resultado.erro = ERROR_0002;
         else
             leitura = StringLeitura::comPeso(codigo, platform::floatToStr(platform::strToFloatDef(peso, 0) * 1000));
     }

@@ -32,7 +32,7 @@ public:
     explicit CanalSerial(QString fornecedor);
     ~CanalSerial() override;
 
-    void abre(const ContextoLinha &contexto) override;
+    void abre(const ConfiguracaoCanal &configuracao) override;
     void fecha() override;
     // Nothing on a serial line waits for an answer; its deadline
     // (setting serial/deadline_ms, default 10000) bounds the database's
@@ -43,15 +43,15 @@ public:
             platform::Settings::value(QStringLiteral("serial/deadline_ms"), 10000).toLongLong());
     }
 
-    void VerificarPerifericos(const ContextoLinha &contexto);
-    void CriaListaBalanca(const ContextoLinha &contexto);
+    void VerificarPerifericos(const ConfiguracaoCanal &configuracao);
+    void CriaListaBalanca(const ConfiguracaoCanal &configuracao);
     QObject *ObterBalancaLista(int Index) const;
     void SetarConfiguracaoLeitor();
     void SetarConfiguracaoBalancaGenerica();
     void SetarConfiguracaoBalanca();
     // One weighing turn (reading thread): the weight decoded from vString in
     // kilograms as text, or empty when nothing was decoded.
-    QString LeituraGenerica(DadosLeitura &dados, const std::atomic_bool &parada, const QString &vString);
+    QString LeituraGenerica(std::optional<double> &peso, const std::atomic_bool &parada, const QString &vString);
 
     std::unique_ptr<platform::SerialPort> ComPortLeitor;
     std::unique_ptr<platform::PacketSplitter> DataPacketLeitor;
@@ -66,14 +66,14 @@ public:
     std::atomic_bool pesagemAtiva{false};
 
 protected:
-    LeituraEsteira obtem(DadosLeitura &dados, const std::atomic_bool &parada) override;
+    LeituraEsteira obtem(ConferenciaPreEtiqueta &conferencia, const std::atomic_bool &parada) override;
 
 private:
     void recebeCodigo(const QByteArray &pacote);
-    QString pesa(DadosLeitura &dados, const std::atomic_bool &parada, const QString &codigo);
+    QString pesa(LeituraEsteira &leitura, qint32 limiteMs, const std::atomic_bool &parada, const QString &codigo);
     // Keeps the reader's or the serial scale's port open across unplugging
     // and reports it as dispositivo; what was half-received is dropped.
-    void vigia(platform::SerialPort *porta, const QString &dispositivo, platform::PacketSplitter *pacote);
+    void vigia(platform::SerialPort *porta, DispositivoEsteira dispositivo, platform::PacketSplitter *pacote);
     // Keeps the network scale connected across drops and reports it as
     // "balanca"; a weight from before a drop is not this box's.
     void vigiaBalancaRede();

@@ -38,10 +38,10 @@ CanalServidorEsteira::~CanalServidorEsteira()
     fecha();
 }
 
-void CanalServidorEsteira::abre(const ContextoLinha &contexto)
+void CanalServidorEsteira::abre(const ConfiguracaoCanal &configuracao)
 {
     fecha();
-    m_porta = enderecoAutomatizacao(contexto).porta;
+    m_porta = configuracao.automatizacao.porta;
     const QHostAddress endereco(
         platform::Settings::value(QStringLiteral("conveyor/listen_address"), QStringLiteral("0.0.0.0")).toString());
     m_endereco = endereco.isNull() ? QHostAddress(QHostAddress::Any) : endereco;
@@ -74,7 +74,7 @@ void CanalServidorEsteira::escuta()
             motivo = tr("a porta %1 não pode ser usada (%2)").arg(nomePorta(), servidor->errorString());
             break;
         }
-        Q_EMIT dispositivoAlterado(QStringLiteral("esteira"), false, motivo);
+        Q_EMIT dispositivoAlterado(DispositivoEsteira::Esteira, false, motivo);
         Q_EMIT impedimentoAlterado(motivo);
         const auto espera = m_espera.next();
         m_tentativa.start(espera);
@@ -102,7 +102,7 @@ void CanalServidorEsteira::escuta()
         Q_EMIT impedimentoAlterado(QString());
     qCInfo(lcServidorEsteira) << "listening for the conveyor on port" << m_servidor->serverPort();
     // The link is up while at least one peer is connected.
-    Q_EMIT dispositivoAlterado(QStringLiteral("esteira"), false, semEsteira());
+    Q_EMIT dispositivoAlterado(DispositivoEsteira::Esteira, false, semEsteira());
 }
 
 QString CanalServidorEsteira::semEsteira()
@@ -132,7 +132,7 @@ void CanalServidorEsteira::aceita()
             m_conexoes.erase(it);
             c->framer->flush();
             if (m_conexoes.isEmpty())
-                Q_EMIT dispositivoAlterado(QStringLiteral("esteira"), false, semEsteira());
+                Q_EMIT dispositivoAlterado(DispositivoEsteira::Esteira, false, semEsteira());
             if (c->socket)
                 c->socket->deleteLater();
         });
@@ -145,7 +145,7 @@ void CanalServidorEsteira::aceita()
                 velho->abort();
             m_conexoes.remove(maisAntiga);
         }
-        Q_EMIT dispositivoAlterado(QStringLiteral("esteira"), true, QString());
+        Q_EMIT dispositivoAlterado(DispositivoEsteira::Esteira, true, QString());
     }
 }
 
@@ -166,28 +166,19 @@ void CanalServidorEsteira::fecha()
     }
 }
 
-LeituraEsteira CanalServidorEsteira::obtem(DadosLeitura &dados, const std::atomic_bool &parada)
+LeituraEsteira CanalServidorEsteira::obtem(ConferenciaPreEtiqueta &, const std::atomic_bool &parada)
 {
-    dados.vERRO.clear();
-    LeituraEsteira leitura;
-    QString bruto;
-    while (bruto.isEmpty()) {
-        auto mensagem = proximaMensagem(parada);
-        if (!mensagem)
-            return {};
-        bruto = mensagem->text.trimmed();
-        leitura.origem = std::move(mensagem->origin);
-        leitura.prazo = mensagem->received + prazo();
-        // The same text twice in a row is one reading.
-        if (bruto == vControleValor)
-            bruto.clear();
-    }
+    auto mensagem = proximaMensagemNova(parada);
+    if (!mensagem)
+        return {};
+    const QString bruto = mensagem->text;
+    LeituraEsteira leitura{.origem = std::move(mensagem->origin)};
+    leitura.prazo = mensagem->received + prazo();
     if (const QString *erro = erroRelatado(bruto))
-        dados.vERRO = *erro;
-    vControleValor = bruto;
-    if (bruto != dados.FStringAnterior)
+        leitura.erro = *erro;
+    if (!repetida(bruto))
         leitura.texto = bruto;
-    monitora(QStringLiteral("FStringAnterior   = ") + dados.FStringAnterior);
+    monitora(QStringLiteral("FStringAnterior   = ") + leituraAnterior());
     monitora(QStringLiteral("String Lida Atual = ") + bruto);
     return leitura;
 }

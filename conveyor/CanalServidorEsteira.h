@@ -31,7 +31,7 @@ public:
     explicit CanalServidorEsteira(QString fornecedor);
     ~CanalServidorEsteira() override;
 
-    void abre(const ContextoLinha &contexto) override;
+    void abre(const ConfiguracaoCanal &configuracao) override;
     void fecha() override;
     bool repeteLeitura() const override { return true; }
 
@@ -40,7 +40,7 @@ public:
 protected:
     // The catalogue error an equipment report in bruto stands for, if any.
     virtual const QString *erroRelatado(const QString &bruto) const = 0;
-    LeituraEsteira obtem(DadosLeitura &dados, const std::atomic_bool &parada) override;
+    LeituraEsteira obtem(ConferenciaPreEtiqueta &conferencia, const std::atomic_bool &parada) override;
     void enviaResposta(QObject *origem, const QString &texto) override;
 
 private:
@@ -60,5 +60,4 @@ private:
     bool m_avisado = false; // the operator was told of the port since abre
     QHash<quint64, std::shared_ptr<Conexao>> m_conexoes;
     quint64 m_proximaOrigem = 1;
-    QString vControleValor; // reading thread: the last raw text taken
 };

@@ -8,15 +8,7 @@ CanalTorfresma::CanalTorfresma() : CanalServidorEsteira(FornecedorEsteira::Torfr
 std::optional<QString> CanalTorfresma::resposta(DesfechoLeitura desfecho, const QString &vERRO,
                                                 const QString &excecao) const
 {
-    switch (desfecho) {
-    case DesfechoLeitura::Sucesso:
-        return RespostaEsteira::sucesso();
-    case DesfechoLeitura::Rejeicao:
-        return RespostaEsteira::rejeicao(vERRO);
-    case DesfechoLeitura::Excecao:
-        return RespostaEsteira::excecao(vERRO, excecao);
-    }
-    return std::nullopt;
+    return RespostaEsteira::para(desfecho, vERRO, excecao);
 }
 
 const QString *CanalTorfresma::erroRelatado(const QString &bruto) const

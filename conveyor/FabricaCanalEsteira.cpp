@@ -7,9 +7,7 @@
 #include "conveyor/CanalWRAutomacao.h"
 #include "conveyor/FornecedorEsteira.h"
 
-namespace {
-
-std::unique_ptr<CanalEsteira> canalDe(const QString &fornecedor)
+std::unique_ptr<CanalEsteira> CriaCanalEsteira(const QString &fornecedor)
 {
     if (fornecedor == FornecedorEsteira::Asuan)
         return std::make_unique<CanalAsuan>();
@@ -20,22 +18,4 @@ std::unique_ptr<CanalEsteira> canalDe(const QString &fornecedor)
     if (fornecedor == FornecedorEsteira::WRAutomacao)
         return std::make_unique<CanalWRAutomacao>();
     return std::make_unique<CanalSerial>(fornecedor);
-}
-
-} // namespace
-
-std::unique_ptr<CanalEsteira> CriaCanalEsteira(const ContextoLinha &contexto)
-{
-    if (contexto.todas && contexto.vEsteira != FornecedorEsteira::Asuan) {
-        for (const QString *fornecedor :
-             {&FornecedorEsteira::Aplipack, &FornecedorEsteira::Torfresma, &FornecedorEsteira::WRAutomacao}) {
-            QVariantMap linha = CanalEsteira::linhaDoUsuario(*fornecedor);
-            if (!linha.isEmpty()) {
-                std::unique_ptr<CanalEsteira> canal = canalDe(*fornecedor);
-                canal->m_linhaTodas = std::move(linha);
-                return canal;
-            }
-        }
-    }
-    return canalDe(contexto.vEsteira);
 }

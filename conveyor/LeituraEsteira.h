@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <chrono>
+#include <optional>
 
 // One reading taken from a line's equipment, as the reading thread holds it
 // from its channel's ObtemLeitura to its answer (CanalEsteira::Responde).
@@ -23,4 +24,10 @@ struct LeituraEsteira
     // Messages of the equipment dropped (queue full) since the last reading
     // was taken.
     qsizetype descartadas = 0;
+    // The reading's own failure: the equipment's error report or the
+    // channel's catalogue error (a wrong code, no weight, a PLC that cannot
+    // be read); empty when none.
+    QString erro = {};
+    // The scale's weight in kg, when the serial channel weighed the box.
+    std::optional<double> peso = {};
 };

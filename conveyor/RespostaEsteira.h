@@ -23,4 +23,18 @@ inline QString excecao(const QString &vERRO, const QString &mensagem)
     return QStringLiteral("500: ") + vERRO + QLatin1Char('-') + mensagem;
 }
 
+// The answer of a peer that is answered every outcome.
+inline QString para(DesfechoLeitura desfecho, const QString &vERRO, const QString &mensagem)
+{
+    switch (desfecho) {
+    case DesfechoLeitura::Sucesso:
+        return sucesso();
+    case DesfechoLeitura::Rejeicao:
+        return rejeicao(vERRO);
+    case DesfechoLeitura::Excecao:
+        break;
+    }
+    return excecao(vERRO, mensagem);
+}
+
 } // namespace RespostaEsteira

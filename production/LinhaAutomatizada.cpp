@@ -1,11 +1,11 @@
 #include "production/LinhaAutomatizada.h"
 
 #include "conveyor/CanalEsteira.h"
-#include "conveyor/FabricaCanalEsteira.h"
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
 #include "platform/process/ExceptionHandler.h"
 #include "platform/text/DateTimeFormat.h"
+#include "production/CanalDaLinha.h"
 #include "production/TThreadLeitura.h"
 #include "session/ConsultasJanela.h"
 
@@ -74,7 +74,7 @@ private:
 };
 
 LinhaAutomatizada::LinhaAutomatizada(QObject *parent)
-    : QObject(parent), m_fabricaCanal(CriaCanalEsteira), m_fabricaProcessador(ProcessadorLeitura::padrao)
+    : QObject(parent), m_fabricaCanal(CanalDaLinha::cria), m_fabricaProcessador(ProcessadorLeitura::padrao)
 {
     // Reports come from any thread (the reading thread's printer outcome);
     // they reach this object's thread queued, and are dropped with it.
@@ -117,13 +117,13 @@ void LinhaAutomatizada::cria(const ContextoLinha &contexto)
     m_contadores->esqueceDispositivos();
     m_contadores->setEstadoDispositivo(QStringLiteral("esteira"), true);
     connect(canal.get(), &CanalEsteira::dispositivoAlterado, this,
-            [this](const QString &dispositivo, bool ativo, const QString &detalhe) {
-                m_contadores->setEstadoDispositivo(dispositivo, ativo, detalhe);
+            [this](DispositivoEsteira dispositivo, bool ativo, const QString &detalhe) {
+                m_contadores->setEstadoDispositivo(chaveDispositivo(dispositivo), ativo, detalhe);
             });
     m_contadores->setImpedimento(QString());
     connect(canal.get(), &CanalEsteira::impedimentoAlterado, this,
             [this](const QString &motivo) { m_contadores->setImpedimento(motivo); });
-    canal->abre(contexto);
+    canal->abre(CanalDaLinha::configuracao(contexto, canal->fornecedor()));
     try {
         m_contadores->reconstroi(contexto.linhaSelecionada, QDate::currentDate());
     } catch (const std::exception &e) {

@@ -8,6 +8,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/StrToFloat.h"
+#include "production/ConferenciaLeitura.h"
 #include "production/ContadoresLinha.h"
 #include "recording/LeituraRecusada.h"
 
@@ -68,7 +69,6 @@ void TThreadLeitura::run()
     // answer of the server is awaited longer than the equipment waits.
     platform::Dialect::of(platform::Dialect::Backend::PostgreSql).setAnswerBound(m_canal.prazo());
     m_canal.Aguardando();
-    dados.FStringAnterior.clear();
     // The reading in hand: its answer goes where it came from, also the
     // exception's answer.
     LeituraEsteira leitura;
@@ -77,11 +77,15 @@ void TThreadLeitura::run()
     try {
         m_log = std::make_unique<LogProducaoAutomatica>();
         const std::unique_ptr<ProcessadorLeitura> processador = m_fabrica(m_contexto, m_monitora, *m_log);
+        ConferenciaLeitura conferencia(dados);
         while (!Terminated()) {
             dados.LimpaDadosLeitura();
             m_log->NovaLeitura();
             leitura = {};
-            leitura = m_canal.ObtemLeitura(dados, m_terminated);
+            leitura = m_canal.ObtemLeitura(conferencia, m_terminated);
+            dados.vERRO = leitura.erro;
+            if (leitura.peso)
+                dados.Peso_Gravar = *leitura.peso;
             if (leitura.descartadas > 0)
                 MensagensDescartadas(leitura.descartadas);
             dados.FRetorno = leitura.texto;
@@ -131,8 +135,6 @@ void TThreadLeitura::Ciclo(const LeituraEsteira &leitura, ProcessadorLeitura &pr
     if (!dados.FRetorno.isEmpty()) {
         Monitora(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + dados.FRetorno);
         m_canal.Sincronizar();
-        if (m_canal.repeteLeitura())
-            dados.FStringAnterior = dados.FRetorno;
         if (dados.vERRO.isEmpty()) {
             PipelineGravacao::Resultado r;
             try {
@@ -152,8 +154,6 @@ void TThreadLeitura::Ciclo(const LeituraEsteira &leitura, ProcessadorLeitura &pr
         }
     }
     if (!dados.vERRO.isEmpty()) {
-        if (m_canal.repeteLeitura())
-            dados.FStringAnterior = dados.FRetorno;
         // A sample's row was written with its pre-label's update.
         const double id = m_log->GravaRejeicaoDaLeitura(dados.registro(m_contexto.linhaSelecionada));
         if (dados.vImprimiEtiquetaErro == 1)

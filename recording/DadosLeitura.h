@@ -18,7 +18,6 @@ struct DadosLeitura
 {
     // Cycle state.
     QString FRetorno;          // the reading string of this cycle
-    QString FStringAnterior;   // the previous cycle's, for suppliers that repeat readings
     QString vERRO;             // the cycle's error text; empty while sound
     qint32 vLinhaProducao = 0; // line of the pre-label
     qint32 vEtiquetaOP = 0;    // the line's pre_etiqueta_id_tabela_pcp

@@ -316,7 +316,7 @@ protected:
 TEST_F(Esteira, ARecordedBoxPutsOneFilledLabelOnThePrinterBeforeItsAnswer)
 {
     inicia();
-    peer.envia(leitura("100101", "1000000002", "12", "20760").toLatin1() + "\r");
+    peer.send(leitura("100101", "1000000002", "12", "20760").toLatin1() + "\r");
     ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK")));
     const QList<QByteArray> etiquetas = impressora.espera(1);
     ASSERT_EQ(etiquetas.size(), 1);
@@ -331,7 +331,7 @@ TEST_F(Esteira, ARecordedBoxPutsOneFilledLabelOnThePrinterBeforeItsAnswer)
     for (const QString &coluna : caixa.fieldNames())
         zpl.replace(QLatin1Char('{') + coluna + QLatin1Char('}'), caixa.fieldByName(coluna).asString());
     EXPECT_EQ(QString::fromUtf8(etiquetas[0]), zpl);
-    EXPECT_EQ(peer.recebido, QStringLiteral("200: Transação OK"));
+    EXPECT_EQ(peer.received(), QStringLiteral("200: Transação OK"));
     EXPECT_EQ(impressora.conexoes(), 1);
     EXPECT_TRUE(ui.messages().empty());
 }
@@ -339,7 +339,7 @@ TEST_F(Esteira, ARecordedBoxPutsOneFilledLabelOnThePrinterBeforeItsAnswer)
 TEST_F(Esteira, ARejectedReadingGetsItsErrorLabelNumberedByItsLogRow)
 {
     inicia();
-    peer.envia(leitura("100101", "1000000099", "12", "20760").toLatin1() + "\r"); // no such pre-label
+    peer.send(leitura("100101", "1000000099", "12", "20760").toLatin1() + "\r"); // no such pre-label
     ASSERT_TRUE(peer.espera(QStringLiteral("400: ")));
     const QList<QByteArray> etiquetas = impressora.espera(1);
     ASSERT_EQ(etiquetas.size(), 1);
@@ -351,7 +351,7 @@ TEST_F(Esteira, ARejectedReadingGetsItsErrorLabelNumberedByItsLogRow)
     EXPECT_TRUE(QString::fromUtf8(etiquetas[0])
                     .contains(QStringLiteral("^FDREGISTRO ") + id + QStringLiteral(" - LINHA 10^FS")))
         << etiquetas[0].toStdString();
-    EXPECT_TRUE(QString::fromUtf8(etiquetas[0]).contains(peer.recebido.mid(5))) << "the error text";
+    EXPECT_TRUE(QString::fromUtf8(etiquetas[0]).contains(peer.received().mid(5))) << "the error text";
 }
 
 class EsteiraSemImpressora : public Esteira
@@ -371,7 +371,7 @@ TEST_F(EsteiraSemImpressora, AnAbsentPrinterIsToldAndTheBoxStaysRecordedAndAnswe
 {
     UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^printer port .* refused")));
     inicia();
-    peer.envia(leitura("100101", "1000000002", "12", "20760").toLatin1() + "\r");
+    peer.send(leitura("100101", "1000000002", "12", "20760").toLatin1() + "\r");
     ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK")));
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Problemas ao abrir conexão com a porta ") + ausente +
                                        QStringLiteral(" da impressora !")});
@@ -395,9 +395,9 @@ TEST_F(EsteiraSemImpressora, AnOperatorAwayHoldsUpNoAnswer)
     } caixas[] = {
         {"100101", "1000000002", "20760"}, {"100102", "1000000003", "20810"}, {"100102", "1000000004", "20810"}};
     for (const auto &c : caixas) {
-        peer.recebido.clear();
-        peer.envia(leitura(c.produto, c.pre, "12", c.gramas).toLatin1() + "\r");
-        ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK"))) << c.pre << ": " << peer.recebido.toStdString();
+        peer.clearReceived();
+        peer.send(leitura(c.produto, c.pre, "12", c.gramas).toLatin1() + "\r");
+        ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK"))) << c.pre << ": " << peer.received().toStdString();
     }
     const auto m = operador.messages();
     ASSERT_EQ(m.size(), 3u);
@@ -424,12 +424,12 @@ TEST_F(EsteiraSemImpressora, ThePrinterShowsDownWithTheReasonUntilALabelComesOut
     // Boxes of the demo's pre-labels of products 1001 and 1002.
     const auto caixa = [&](const char *pre) {
         const bool primeiro = QByteArray(pre) == "1000000002";
-        peer.recebido.clear();
-        peer.envia(leitura(primeiro ? "100101" : "100102", pre, "12", primeiro ? "20760" : "20810").toLatin1() + "\r");
+        peer.clearReceived();
+        peer.send(leitura(primeiro ? "100101" : "100102", pre, "12", primeiro ? "20760" : "20810").toLatin1() + "\r");
         return peer.espera(QStringLiteral("200: Transação OK"));
     };
     for (const char *pre : {"1000000002", "1000000003"}) {
-        ASSERT_TRUE(caixa(pre)) << pre << ": " << peer.recebido.toStdString();
+        ASSERT_TRUE(caixa(pre)) << pre << ": " << peer.received().toStdString();
         EXPECT_EQ(impressora().estado, ContadoresLinha::Estado::Inativo) << pre;
         EXPECT_EQ(impressora().detalhe, motivo) << pre;
     }
@@ -438,7 +438,7 @@ TEST_F(EsteiraSemImpressora, ThePrinterShowsDownWithTheReasonUntilALabelComesOut
 
     SinkTcp devolta(quint16(QUrl(ausente).port()));
     ASSERT_TRUE(devolta.ouvindo());
-    ASSERT_TRUE(caixa("1000000004")) << peer.recebido.toStdString();
+    ASSERT_TRUE(caixa("1000000004")) << peer.received().toStdString();
     EXPECT_EQ(devolta.espera(1).size(), 1);
     EXPECT_EQ(impressora().estado, ContadoresLinha::Estado::Ativo);
     EXPECT_GE(impressora().desde, desde);
@@ -487,11 +487,11 @@ TEST_F(EsteiraCups, AStoppedQueueHoldsTheLabelAndShowsThePrinterDownWithItsState
     const std::shared_ptr<ContadoresLinha> contadores = janela.linha().contadores();
     const auto impressora = [&] { return contadores->dispositivos().value(QStringLiteral("impressora")); };
     ASSERT_EQ(cups("cupsdisable"), 0);
-    peer.envia(leitura("100101", "1000000002", "12", "20760").toLatin1() + "\r");
+    peer.send(leitura("100101", "1000000002", "12", "20760").toLatin1() + "\r");
     const bool respondida = peer.espera(QStringLiteral("200: Transação OK"));
     const bool nadaImpresso = fila->recebidas().isEmpty();
     ASSERT_EQ(cups("cupsenable"), 0);
-    ASSERT_TRUE(respondida) << peer.recebido.toStdString();
+    ASSERT_TRUE(respondida) << peer.received().toStdString();
     EXPECT_TRUE(nadaImpresso) << "the stopped queue printed";
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Impressora QV_GENERIC parada !")});
     EXPECT_EQ(impressora().estado, ContadoresLinha::Estado::Inativo);
@@ -499,9 +499,9 @@ TEST_F(EsteiraCups, AStoppedQueueHoldsTheLabelAndShowsThePrinterDownWithItsState
     EXPECT_EQ(contadores->foto().falhasEtiqueta, 0);
     EXPECT_EQ(fila->espera(1, std::chrono::seconds(60)).size(), 1) << "the held label prints once the queue resumes";
 
-    peer.recebido.clear();
-    peer.envia(leitura("100102", "1000000003", "12", "20810").toLatin1() + "\r");
-    ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK"))) << peer.recebido.toStdString();
+    peer.clearReceived();
+    peer.send(leitura("100102", "1000000003", "12", "20810").toLatin1() + "\r");
+    ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK"))) << peer.received().toStdString();
     EXPECT_EQ(fila->espera(2, std::chrono::seconds(60)).size(), 2);
     EXPECT_EQ(impressora().estado, ContadoresLinha::Estado::Ativo);
 }
@@ -538,9 +538,9 @@ TEST_F(Esteira, AJobThatCannotStartGives9992AfterTheBoxIsRecordedAndAnswered)
             return std::make_unique<ProcessadorSemThread>(c, std::move(m), log);
         });
     inicia();
-    peer.envia(leitura("100101", "1000000002", "12", "20760").toLatin1() + "\r");
+    peer.send(leitura("100101", "1000000002", "12", "20760").toLatin1() + "\r");
     ASSERT_TRUE(peer.espera(QStringLiteral("400: ")));
-    EXPECT_EQ(peer.recebido, QStringLiteral("200: Transação OK400: ") + ERROR_9992);
+    EXPECT_EQ(peer.received(), QStringLiteral("200: Transação OK400: ") + ERROR_9992);
     platform::Query log;
     log.setSql(QStringLiteral("select mensagem_erro, id_lote_entrada from zarvo_pcp.producao_automatica "
                               "where id_lote_entrada = 2 order by id_producao_automatica"));

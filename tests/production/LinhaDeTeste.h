@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConveyorPeer.h"
 #include "ScopedEnvironment.h"
 
 #include "errors/CatalogoErros.h"
@@ -48,34 +49,23 @@ private:
     std::shared_ptr<std::atomic_int> m_processadas;
 };
 
-// A conveyor peer of a Torfresma or WR line: connects to the line's port,
-// sends messages and keeps every byte of the answers.
-class PeerEsteira
+// A conveyor peer of a Torfresma or WR line (the simulator's), waited on
+// with the test's event loop.
+class PeerEsteira : public ConveyorPeer
 {
 public:
-    bool conecta(quint16 porta)
-    {
-        socket.connectToHost(QHostAddress::LocalHost, porta);
-        return socket.waitForConnected(5000);
-    }
-    void envia(const QByteArray &bytes)
-    {
-        socket.write(bytes);
-        socket.flush();
-    }
+    bool conecta(quint16 porta) { return connectTo(QStringLiteral("127.0.0.1"), porta); }
     // Waits until the answers hold quantas occurrences of texto.
     bool espera(const QString &texto, int quantas = 1, int ms = 15000)
     {
         return waitUntil(
-            &socket, &QIODevice::readyRead,
+            &socket(), &QIODevice::readyRead,
             [&] {
-                recebido += QString::fromLatin1(socket.readAll());
-                return recebido.count(texto) >= quantas;
+                collect();
+                return received().count(texto) >= quantas;
             },
             ms);
     }
-    QTcpSocket socket;
-    QString recebido;
 };
 
 inline quint16 portaLivre()

@@ -1,3 +1,4 @@
+#include "CanalRoteirizado.h"
 #include "LinhaDeTeste.h"
 #include "QtPrinters.h"
 #include "ScopedEnvironment.h"
@@ -339,14 +340,14 @@ TEST_F(Janela, TheThreadLogsRejectionsAnswersThePeerAndGoesOn)
     EXPECT_FALSE(janela.entradasHabilitadas());
     ASSERT_TRUE(peer.conecta(porta));
 
-    peer.envia("REJEITA-1\r");
+    peer.send("REJEITA-1\r");
     ASSERT_TRUE(peer.espera(QStringLiteral("400: ") + ERROR_0006));
-    peer.envia("GRAVA-2\r");
+    peer.send("GRAVA-2\r");
     ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK")));
     // The peer's error report is rejected without reaching the pipeline.
-    peer.envia("ERRO3\r");
+    peer.send("ERRO3\r");
     ASSERT_TRUE(peer.espera(QStringLiteral("400: ") + ERROR_0026));
-    EXPECT_EQ(peer.recebido,
+    EXPECT_EQ(peer.received(),
               QStringLiteral("400: ") + ERROR_0006 + QStringLiteral("200: Transação OK400: ") + ERROR_0026);
 
     EXPECT_EQ(
@@ -369,6 +370,72 @@ TEST_F(Janela, TheThreadLogsRejectionsAnswersThePeerAndGoesOn)
     EXPECT_TRUE(janela.podeFechar());
 }
 
+// The same message twice in a row is one reading: it is processed and
+// answered once; the same text after another is a reading again.
+TEST_F(Janela, TheSameMessageTwiceInARowIsOneReading)
+{
+    auto processadas = std::make_shared<std::atomic_int>(0);
+    janela.linha().setFabricaProcessador(ProcessadorRoteirizado::fabrica(processadas));
+    janela.escolheLinha(janela.linhaDoId(10));
+    ASSERT_TRUE(janela.btnInicioClick());
+    ASSERT_TRUE(peer.conecta(porta));
+    const QString grava = QStringLiteral("200: Transação OK");
+    const QString rejeita = QStringLiteral("400: ") + ERROR_0006;
+    peer.send("GRAVA-1\rGRAVA-1\rGRAVA-2\r");
+    ASSERT_TRUE(peer.espera(grava, 2));
+    // The last message is answered after every one before it.
+    peer.send("GRAVA-1\rREJEITA-9\r");
+    ASSERT_TRUE(peer.espera(rejeita));
+    EXPECT_EQ(peer.received(), grava + grava + grava + rejeita);
+    EXPECT_EQ(processadas->load(), 4);
+    janela.btnInicioClick();
+    ASSERT_TRUE(terminou());
+}
+
+// The line on a scripted channel, with no socket: every step of the script is
+// answered in order, drops are counted and logged, an answer whose
+// connection is gone is dropped, garbage does not stop the line.
+TEST_F(Janela, TheLineRunsOnAScriptedChannel)
+{
+    using C = CanalRoteirizado;
+    const QList<C::Entrada> roteiro = {C::texto(QStringLiteral("REJEITA-1")),
+                                       C::texto(QStringLiteral("GRAVA-2")),
+                                       C::descarta(3, QStringLiteral("GRAVA-3")),
+                                       C::origemSumida(QStringLiteral("REJEITA-4")),
+                                       C::lixo(),
+                                       C::texto(QStringLiteral("GRAVA-6"))};
+    CanalRoteirizado *canal = nullptr;
+    janela.linha().setFabricaCanal([&](const ContextoLinha &) -> std::unique_ptr<CanalEsteira> {
+        auto c = std::make_unique<CanalRoteirizado>(roteiro);
+        canal = c.get();
+        return c;
+    });
+    UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Fila de leituras cheia: 3 ")));
+    janela.escolheLinha(janela.linhaDoId(10));
+    ASSERT_TRUE(janela.btnInicioClick());
+    ASSERT_NE(canal, nullptr);
+    EXPECT_EQ(canal->aberturas(), 1);
+    ASSERT_TRUE(waitUntil(
+        canal, &CanalRoteirizado::respondida, [&] { return canal->respostas().size() == 6; }, 10000));
+
+    const QString rejeita = QStringLiteral("400: ") + ERROR_0006;
+    const QString grava = QStringLiteral("200: Transação OK");
+    const QList<std::pair<QString, bool>> esperadas = {{rejeita, true},  {grava, true}, {grava, true},
+                                                       {rejeita, false}, {grava, true}, {grava, true}};
+    for (qsizetype i = 0; i < esperadas.size(); ++i) {
+        EXPECT_EQ(canal->respostas().at(i).texto, esperadas.at(i).first) << "answer " << i;
+        EXPECT_EQ(canal->respostas().at(i).entregue, esperadas.at(i).second) << "answer " << i;
+    }
+    EXPECT_EQ(janela.linha().contadores()->foto().leiturasDescartadas, 3);
+    EXPECT_EQ(countLog(QStringLiteral("mensagem_erro like 'Fila de leituras cheia: 3 %'")), 1);
+    EXPECT_EQ(
+        countLog(QStringLiteral("mensagem_erro = '") + ERROR_0006 + QStringLiteral("' and id_linha_producao = 10")), 2);
+    EXPECT_TRUE(janela.threadAtual()->isRunning());
+
+    janela.btnInicioClick(); // stop
+    ASSERT_TRUE(terminou());
+}
+
 TEST_F(Janela, ADatabaseErrorEndsTheThreadWithOneRowAndA500)
 {
     janela.escolheLinha(janela.linhaDoId(10));
@@ -376,7 +443,7 @@ TEST_F(Janela, ADatabaseErrorEndsTheThreadWithOneRowAndA500)
     UnexpectedMessages::ignoreMessage(
         QtWarningMsg, QRegularExpression(QStringLiteral("^reading thread ends on an exception: .*ORA-00942")));
     ASSERT_TRUE(peer.conecta(porta));
-    peer.envia("FALHA-1\n");
+    peer.send("FALHA-1\n");
     const QString texto = ERROR_9999 + QStringLiteral("-ORA-00942: table or view does not exist");
     ASSERT_TRUE(peer.espera(QStringLiteral("500: ") + texto));
     ASSERT_TRUE(terminou());
@@ -399,11 +466,11 @@ TEST_F(Janela, AFailingGridRefreshReachesTheHandlerAndTheLineGoesOn)
     janela.MainTable.setSql(QStringLiteral("select * from tabela_que_nao_existe"));
     ASSERT_TRUE(janela.btnInicioClick());
     ASSERT_TRUE(peer.conecta(porta));
-    peer.envia("GRAVA-1\r");
+    peer.send("GRAVA-1\r");
     ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK")));
     ASSERT_TRUE(waitUntil(
         &janela, &TF_ProducaoAutomatizada::statusAlterado, [&] { return !tratadas.empty(); }, 10000));
-    peer.envia("GRAVA-2\r");
+    peer.send("GRAVA-2\r");
     EXPECT_TRUE(peer.espera(QStringLiteral("200: Transação OK"), 2)) << "the line is still running";
     janela.FormClose();
     ExceptionHandler::install({});
@@ -422,11 +489,11 @@ TEST_F(Janela, EveryReadingOfABurstIsTakenInOrder)
     QByteArray rajada;
     for (int i = 0; i < total / 2; ++i)
         rajada += QByteArrayLiteral("REJEITA-") + QByteArray::number(i) + '\n';
-    peer.envia(rajada);
+    peer.send(rajada);
     for (int i = total / 2; i < total; ++i)
-        peer.envia(QByteArrayLiteral("GRAVA-") + QByteArray::number(i) + "\r\n");
+        peer.send(QByteArrayLiteral("GRAVA-") + QByteArray::number(i) + "\r\n");
     ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK"), total / 2, 60000));
-    EXPECT_EQ(peer.recebido.count(QStringLiteral("400: ") + ERROR_0006), total / 2);
+    EXPECT_EQ(peer.received().count(QStringLiteral("400: ") + ERROR_0006), total / 2);
     EXPECT_EQ(processadas->load(), total);
     EXPECT_EQ(countLog(QStringLiteral("mensagem_erro = '") + ERROR_0006 + QStringLiteral("'")), total / 2);
     janela.FormClose();
@@ -438,9 +505,9 @@ TEST_F(Janela, SplitAndCoalescedMessagesGiveTheRightReadings)
     ASSERT_TRUE(janela.btnInicioClick());
     ASSERT_TRUE(peer.conecta(porta));
     // Without line ends a quiet gap ends the message: both halves are one.
-    peer.envia("REJEITA");
+    peer.send("REJEITA");
     processaEventos(5);
-    peer.envia("-METADES");
+    peer.send("-METADES");
     ASSERT_TRUE(peer.espera(QStringLiteral("400: "), 1));
     EXPECT_EQ(countLog(QStringLiteral("string_plc = 'REJEITA-METADES'")), 1);
     EXPECT_EQ(countLog(QStringLiteral("string_plc = 'REJEITA'")), 0);
@@ -454,21 +521,21 @@ TEST_F(Janela, TheAnswerGoesToTheConnectionTheReadingCameFrom)
     PeerEsteira ocioso;
     ASSERT_TRUE(ocioso.conecta(porta)); // connected first, sends nothing
     ASSERT_TRUE(peer.conecta(porta));
-    peer.envia("GRAVA-1\r");
+    peer.send("GRAVA-1\r");
     ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK")));
-    EXPECT_FALSE(ocioso.socket.waitForReadyRead(100));
-    EXPECT_TRUE(ocioso.recebido.isEmpty());
+    EXPECT_FALSE(ocioso.socket().waitForReadyRead(100));
+    EXPECT_TRUE(ocioso.received().isEmpty());
 
     // A peer that leaves before its answer gets none, and nobody else does.
     PeerEsteira apressado;
     ASSERT_TRUE(apressado.conecta(porta));
-    apressado.envia("REJEITA-2\r");
-    apressado.socket.disconnectFromHost();
+    apressado.send("REJEITA-2\r");
+    apressado.socket().disconnectFromHost();
     ASSERT_TRUE(waitUntil(
         &janela, &TF_ProducaoAutomatizada::gradeAtualizada,
         [&] { return countLog(QStringLiteral("string_plc = 'REJEITA-2'")) == 1; }, 10000));
-    EXPECT_FALSE(ocioso.socket.waitForReadyRead(100));
-    EXPECT_FALSE(peer.socket.waitForReadyRead(100));
+    EXPECT_FALSE(ocioso.socket().waitForReadyRead(100));
+    EXPECT_FALSE(peer.socket().waitForReadyRead(100));
     janela.FormClose();
 }
 
@@ -490,8 +557,8 @@ TEST_F(Janela, InterleavedPeersEachHearOnlyTheAnswersToTheirOwnReadings)
         // other round the other way round.
         const bool inverte = i % 2 == 1;
         const QByteArray n = QByteArray::number(i);
-        peer.envia((inverte ? "GRAVA-P" : "REJEITA-P") + n + "\r");
-        outro.envia((inverte ? "REJEITA-O" : "GRAVA-O") + n + "\r");
+        peer.send((inverte ? "GRAVA-P" : "REJEITA-P") + n + "\r");
+        outro.send((inverte ? "REJEITA-O" : "GRAVA-O") + n + "\r");
         const QString rejeicao = QStringLiteral("400: ") + ERROR_0006;
         const QString sucesso = QStringLiteral("200: Transação OK");
         esperadoPeer += inverte ? sucesso : rejeicao;
@@ -500,10 +567,10 @@ TEST_F(Janela, InterleavedPeersEachHearOnlyTheAnswersToTheirOwnReadings)
     // "00: " begins every answer ("200: ", "400: ") and nothing else.
     ASSERT_TRUE(peer.espera(QStringLiteral("00: "), rodadas));
     ASSERT_TRUE(outro.espera(QStringLiteral("00: "), rodadas));
-    EXPECT_FALSE(peer.socket.waitForReadyRead(50));
-    EXPECT_FALSE(outro.socket.waitForReadyRead(50));
-    EXPECT_EQ(peer.recebido, esperadoPeer);
-    EXPECT_EQ(outro.recebido, esperadoOutro);
+    EXPECT_FALSE(peer.socket().waitForReadyRead(50));
+    EXPECT_FALSE(outro.socket().waitForReadyRead(50));
+    EXPECT_EQ(peer.received(), esperadoPeer);
+    EXPECT_EQ(outro.received(), esperadoOutro);
     janela.FormClose();
 }
 
@@ -512,13 +579,13 @@ TEST_F(Janela, HostileErrorReportsAreLoggedAndAnsweredWithoutStoppingTheLine)
     janela.escolheLinha(janela.linhaDoId(10));
     ASSERT_TRUE(janela.btnInicioClick());
     ASSERT_TRUE(peer.conecta(porta));
-    peer.envia(QByteArray("ERRO3\0lixo", 10) + "\r");
-    peer.envia("ERRO1" + QByteArray(250, 'x') + "\r");
+    peer.send(QByteArray("ERRO3\0lixo", 10) + "\r");
+    peer.send("ERRO1" + QByteArray(250, 'x') + "\r");
     ASSERT_TRUE(peer.espera(QStringLiteral("400: "), 2));
-    EXPECT_EQ(peer.recebido, QStringLiteral("400: ") + ERROR_0026 + QStringLiteral("400: ") + ERROR_0024);
+    EXPECT_EQ(peer.received(), QStringLiteral("400: ") + ERROR_0026 + QStringLiteral("400: ") + ERROR_0024);
     EXPECT_EQ(countLog(QStringLiteral("string_plc = 'ERRO3lixo'")), 1) << "the NUL is not stored";
     EXPECT_EQ(countLog(QStringLiteral("string_plc like 'ERRO1xxx%'")), 1) << "the text is cut to its column";
-    peer.envia("GRAVA-1\r");
+    peer.send("GRAVA-1\r");
     EXPECT_TRUE(peer.espera(QStringLiteral("200: Transação OK"))) << "the line goes on";
     janela.FormClose();
 }
@@ -531,12 +598,12 @@ TEST_F(Janela, PeersThatConnectAndDropLeaveNothingBehind)
         PeerEsteira passageiro;
         ASSERT_TRUE(passageiro.conecta(porta));
         if (i % 2)
-            passageiro.envia("REJEITA"); // half a message, then gone
-        passageiro.socket.abort();
+            passageiro.send("REJEITA"); // half a message, then gone
+        passageiro.socket().abort();
         QCoreApplication::processEvents(); // the server accepts as it goes
     }
     ASSERT_TRUE(peer.conecta(porta));
-    peer.envia("GRAVA-1\r");
+    peer.send("GRAVA-1\r");
     EXPECT_TRUE(peer.espera(QStringLiteral("200: Transação OK")));
     ASSERT_NE(janela.linha().canalAtual(), nullptr);
     auto *servidor = qobject_cast<CanalServidorEsteira *>(janela.linha().canalAtual());
@@ -578,36 +645,14 @@ TEST_F(Janela, ClosingWhileTheLineStopsLeavesNoEndHandlerBehind)
     EXPECT_EQ(janela.threadAtual(), nullptr);
 }
 
-// Equipment that floods the line: before its first reading is taken, three
-// messages more than the reading queue holds have come; nothing follows.
-class CanalTransbordado : public CanalEsteira
-{
-public:
-    CanalTransbordado() : CanalEsteira(QStringLiteral("Torfresma"), 0, 2) {}
-    void abre(const ContextoLinha &) override {}
-    void fecha() override {}
-
-protected:
-    LeituraEsteira obtem(DadosLeitura &, const std::atomic_bool &parada) override
-    {
-        if (std::exchange(m_cheio, true)) {
-            proximaMensagem(parada, 1); // nothing ever comes: until the stop
-            return {};
-        }
-        for (qsizetype i = 0; i < platform::Mailbox::defaultCapacity + 3; ++i)
-            entrega(QStringLiteral("GRAVA-%1").arg(i));
-        const auto mensagem = proximaMensagem(parada);
-        return {.texto = mensagem ? mensagem->text : QString()};
-    }
-
-private:
-    bool m_cheio = false; // reading thread
-};
-
 TEST_F(Janela, DroppedReadingsAreCountedWhenTheyAreDropped)
 {
-    janela.linha().setFabricaCanal(
-        [](const ContextoLinha &) -> std::unique_ptr<CanalEsteira> { return std::make_unique<CanalTransbordado>(); });
+    // Equipment that floods the line: three messages are dropped before the
+    // first reading is taken; nothing follows.
+    janela.linha().setFabricaCanal([](const ContextoLinha &) -> std::unique_ptr<CanalEsteira> {
+        return std::make_unique<CanalRoteirizado>(
+            QList<CanalRoteirizado::Entrada>{CanalRoteirizado::descarta(3, QStringLiteral("GRAVA-0"))});
+    });
     UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Fila de leituras cheia: 3 ")));
     janela.escolheLinha(janela.linhaDoId(10));
     ASSERT_TRUE(janela.btnInicioClick());

@@ -54,7 +54,7 @@ public:
     explicit CanalDeTeste(QString motivo = {}) : CanalEsteira(QStringLiteral("Torfresma")), m_motivo(std::move(motivo))
     {
     }
-    void abre(const ContextoLinha &) override
+    void abre(const ConfiguracaoCanal &) override
     {
         if (!m_motivo.isEmpty())
             throw std::runtime_error(m_motivo.toStdString());
@@ -62,7 +62,7 @@ public:
     void fecha() override {}
 
 protected:
-    LeituraEsteira obtem(DadosLeitura &, const std::atomic_bool &parada) override
+    LeituraEsteira obtem(ConferenciaPreEtiqueta &, const std::atomic_bool &parada) override
     {
         proximaMensagem(parada);
         return {};

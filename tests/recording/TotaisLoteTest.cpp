@@ -254,7 +254,8 @@ protected:
         }
     }
 
-    PipelineGravacao pipeline{contexto(20), {}, {}, 11};
+    LogProducaoAutomatica logProducao;
+    PipelineGravacao pipeline{contexto(20), logProducao, {}, {}, 11};
     DadosLeitura dados;
 };
 

@@ -2,8 +2,10 @@
 #
 # The layers the build cannot see: a headless program or suite must not need
 # Qt Widgets (the linker drops libraries a binary does not use, so a NEEDED
-# entry means widget code is in it), and the platform includes nothing of the
-# layers above it.
+# entry means widget code is in it), the platform includes nothing of the
+# layers above it, and the channels include nothing of the session nor of the
+# recording but the reading string's type (they hand over a reading and
+# interpret nothing).
 set(problems "")
 foreach(binary ${HEADLESS})
   execute_process(COMMAND readelf -d ${binary} OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
@@ -22,6 +24,16 @@ foreach(file ${platform_files})
   file(STRINGS ${file} includes REGEX "^#include [\"<](schema|session|peripherals|conveyor|recording|labels|errors|production|dialogs|library|tools)/")
   foreach(line ${includes})
     list(APPEND problems "${file}: ${line}")
+  endforeach()
+endforeach()
+
+file(GLOB conveyor_files ${SOURCE_DIR}/conveyor/*.cpp ${SOURCE_DIR}/conveyor/*.h)
+foreach(file ${conveyor_files})
+  file(STRINGS ${file} includes REGEX "^#include [\"<](session|recording|production|labels|dialogs|library|tools)/")
+  foreach(line ${includes})
+    if(NOT line MATCHES "^#include \"recording/StringLeitura\.h\"$")
+      list(APPEND problems "${file}: ${line}")
+    endif()
   endforeach()
 endforeach()
 

@@ -11,6 +11,7 @@
 // answer it expected came, 1 when one did not, 2 on a usage error, 3 when the
 // line, database or port cannot be used.
 #include "AsuanPlc.h"
+#include "ConveyorPeer.h"
 #include "ModbusServer.h"
 #include "PreLabelMaker.h"
 #include "ReadingSource.h"
@@ -145,15 +146,13 @@ QByteArray conveyorMessage(ReadingSource &source, const ReadingSource::Item &ite
 
 // Connects to the line, again after 0.2 s, doubling to 5 s, for up to a
 // minute: the line may be starting or restarting its reading thread.
-bool connectLine(QTcpSocket &socket, const Options &o, int port)
+bool connectLine(ConveyorPeer &peer, const Options &o, int port)
 {
     QElapsedTimer trying;
     trying.start();
     qint64 pauseMs = 200;
     while (!stopRequested) {
-        socket.abort();
-        socket.connectToHost(o.host, quint16(port));
-        if (socket.waitForConnected(1000))
+        if (peer.connectTo(o.host, quint16(port), 1000))
             return true;
         if (trying.elapsed() >= 60000)
             break;
@@ -163,7 +162,7 @@ bool connectLine(QTcpSocket &socket, const Options &o, int port)
         pauseMs = std::min<qint64>(pauseMs * 2, 5000);
     }
     if (!stopRequested)
-        err() << "quorvant-linesim: cannot connect to " << o.host << ":" << port << ": " << socket.errorString()
+        err() << "quorvant-linesim: cannot connect to " << o.host << ":" << port << ": " << peer.socket().errorString()
               << Qt::endl;
     return false;
 }
@@ -171,8 +170,8 @@ bool connectLine(QTcpSocket &socket, const Options &o, int port)
 int runConveyorClient(const Options &o, ReadingSource &source, bool torfresma)
 {
     int port = o.port ? o.port : lineRow(o.line).value(QStringLiteral("PORT_AUTOMATIZACAO")).toInt();
-    QTcpSocket socket;
-    if (!connectLine(socket, o, port))
+    ConveyorPeer peer;
+    if (!connectLine(peer, o, port))
         return stopRequested ? 0 : 3;
     const QByteArray reports[] = {"ERRO1", "ERRO2", "ERRO3", "ERRO4"};
     QElapsedTimer clock;
@@ -183,11 +182,11 @@ int runConveyorClient(const Options &o, ReadingSource &source, bool torfresma)
         pace(o, clock, sent);
         if (stopRequested)
             break;
-        if (socket.state() != QAbstractSocket::ConnectedState) {
+        if (!peer.connected()) {
             // A line that restarts its thread listens again: the equipment
             // connects again. A new connection has no last text to repeat.
             out() << "connection lost: connecting again" << Qt::endl;
-            if (!connectLine(socket, o, port))
+            if (!connectLine(peer, o, port))
                 return stopRequested ? 0 : 3;
             previous.clear();
         }
@@ -196,25 +195,18 @@ int runConveyorClient(const Options &o, ReadingSource &source, bool torfresma)
         const QByteArray message = conveyorMessage(source, item, previous, report);
         // The line ignores a text equal to the last one: no answer comes.
         const bool repeated = message == previous;
-        socket.write(message + "\r\n");
-        socket.flush();
+        peer.send(message + "\r\n");
         ++sent;
         previous = message;
         QString outcome;
         if (torfresma && !repeated) {
-            QByteArray answer;
-            QElapsedTimer wait;
-            wait.start();
             // Answers carry no line end: one answer is what arrives in one go.
-            while (answer.isEmpty() && wait.elapsed() < o.answerTimeoutMs &&
-                   socket.state() == QAbstractSocket::ConnectedState)
-                if (socket.waitForReadyRead(200))
-                    answer += socket.readAll();
+            const QByteArray answer = peer.waitForAnswer(o.answerTimeoutMs);
             if (answer.isEmpty()) {
                 ++missingAnswers;
                 outcome = QStringLiteral("no answer");
                 // A line that does not answer no longer reads this connection.
-                socket.abort();
+                peer.socket().abort();
             } else {
                 const QString text = QString::fromLatin1(answer);
                 outcome = text.startsWith(QLatin1String("400: ")) ? text.left(15)
@@ -224,9 +216,10 @@ int runConveyorClient(const Options &o, ReadingSource &source, bool torfresma)
         } else {
             outcome = repeated ? QStringLiteral("repeated, not answered")
                                : QStringLiteral("sent (") + ReadingSource::faultName(item.fault) + QLatin1Char(')');
-            while (socket.waitForReadyRead(0))
-                outcome += QStringLiteral(" answered: ") + QString::fromLatin1(socket.readAll()).left(60);
+            while (peer.socket().waitForReadyRead(0))
+                outcome += QStringLiteral(" answered: ") + QString::fromLatin1(peer.collect()).left(60);
         }
+        peer.clearReceived(); // a simulator runs for hours: keep no history
         ++tally[outcome];
         // The pre-label lets a watcher match each answer with the database.
         out() << "box " << sent << " pre-label " << item.box.preLabel << " " << ReadingSource::faultName(item.fault)

@@ -1,4 +1,4 @@
-#include "conveyor/ConsultaPreEtiqueta.h"
+#include "recording/ConsultaPreEtiqueta.h"
 
 #include "session/ConsultasJanela.h"
 

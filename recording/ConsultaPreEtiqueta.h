@@ -5,7 +5,7 @@
 
 #include <optional>
 
-// The look-ups a channel makes while taking a reading: the pre-label by its
+// The look-ups a reading needs before its channel can finish it: the pre-label by its
 // number or alphanumeric id, and its line's settings. Made and used in the
 // reading thread only (its queries run on that thread's connection).
 // Database errors propagate.
