@@ -140,10 +140,7 @@ def run_backend(backend, args, broken):
             printer.kill(signal.SIGTERM)
         if cluster:
             cluster.close()
-        if broken:
-            trial.say("trial folder kept for inspection:", ws.dir)
-        else:
-            ws.close()
+        ws.close_unless(broken)
 
 
 def main():

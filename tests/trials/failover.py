@@ -551,10 +551,7 @@ class FailoverTrial:
                 p.kill(signal.SIGTERM)
         if self.cluster:
             self.cluster.close()
-        if kept:
-            trial.say("trial folder kept for inspection:", self.ws.dir)
-        else:
-            self.ws.close()
+        self.ws.close_unless(kept)
 
 
 def time_boxes(db, port, n):

@@ -1037,10 +1037,7 @@ class Trial:
         for p in (self.line, self.printer):
             if p:
                 p.kill()
-        if keep:
-            trial.say("trial folder kept for inspection:", self.ws.dir)
-        else:
-            self.ws.close()
+        self.ws.close_unless(keep)
 
 
 def main():

@@ -256,10 +256,7 @@ class Trial:
             self.printer.kill()
         if self.cluster:
             self.cluster.close()
-        if keep:
-            trial.say("trial folder kept for inspection:", self.ws.dir)
-        else:
-            self.ws.close()
+        self.ws.close_unless(keep)
 
 
 def main():

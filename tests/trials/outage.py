@@ -433,10 +433,7 @@ class Outage:
             self.cluster.close()
         if self.mount:
             subprocess.run(["umount", "-l", self.mount], stderr=subprocess.DEVNULL)
-        if kept:
-            trial.say("trial folder kept for inspection:", self.ws.dir)
-        else:
-            self.ws.close()
+        self.ws.close_unless(kept)
 
 
 def main():

@@ -81,6 +81,14 @@ class Workspace:
         else:
             shutil.rmtree(self.dir, ignore_errors=True)
 
+    def close_unless(self, broken):
+        """Closes the folder, or keeps it for inspection when the trial broke
+        a promise."""
+        if broken:
+            say("trial folder kept for inspection:", self.dir)
+        else:
+            self.close()
+
 
 class PgCluster:
     """A throwaway PostgreSQL 15 cluster on a socket folder, run as the

@@ -194,10 +194,7 @@ class Trial:
     def close(self, keep):
         self.printer.kill()
         self.display.close()
-        if keep:
-            trial.say("trial folder kept for inspection:", self.ws.dir)
-        else:
-            self.ws.close()
+        self.ws.close_unless(keep)
 
 
 def main():
