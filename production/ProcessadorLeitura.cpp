@@ -9,8 +9,7 @@ class ProcessadorPipeline : public ProcessadorLeitura
 {
 public:
     ProcessadorPipeline(const ContextoLinha &contexto, Monitor monitora, LogProducaoAutomatica &log)
-        : m_pipeline(contexto, log, monitora, std::make_shared<EtiquetaProducaoLinha>(contexto, monitora)),
-          m_etiquetaErro(contexto)
+        : ProcessadorPipeline(contexto, monitora, log, std::make_shared<EtiquetaProducaoLinha>(contexto, monitora))
     {
     }
     PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &dados) override
@@ -23,6 +22,14 @@ public:
     }
 
 private:
+    // The error labels run on the box label's worker and its kept connection.
+    ProcessadorPipeline(const ContextoLinha &contexto, const Monitor &monitora, LogProducaoAutomatica &log,
+                        const std::shared_ptr<EtiquetaProducaoLinha> &etiqueta)
+        : m_pipeline(contexto, log, monitora, etiqueta),
+          m_etiquetaErro(contexto, [etiqueta]() -> TrabalhadorEtiqueta & { return etiqueta->trabalhador(); })
+    {
+    }
+
     PipelineGravacao m_pipeline;
     EtiquetaErro m_etiquetaErro;
 };

@@ -24,7 +24,10 @@ bool EtiquetaErro::ImpressaoErro(const DadosLeitura &dados, int qtd, double idio
         etq.dataBaseName = QStringLiteral("data_base");
         etq.nomeTerminal = m_contexto.nomeEstacao;
         etq.idLayoutImpressaoSecundaria = 0;
-        TGeraEtiquetaTesteira::CriarEtq(std::move(etq), false, m_contexto.parada).wait();
+        if (m_trabalhador)
+            TGeraEtiquetaTesteira::CriarEtq(std::move(etq), false, m_contexto.parada, m_trabalhador()).wait();
+        else
+            TGeraEtiquetaTesteira::CriarEtq(std::move(etq), false, m_contexto.parada).wait();
         return true;
     } catch (const std::exception &e) {
         qCWarning(lcEtiquetaErro) << "error label" << NumeroCaixa << "not started:" << e.what();

@@ -174,13 +174,18 @@ void EtiquetaProducaoLinha::PreencheMovimento(TEtiqueta &etq, DadosLeitura &dado
     }
 }
 
+TrabalhadorEtiqueta &EtiquetaProducaoLinha::trabalhador()
+{
+    if (!m_trabalhador)
+        m_trabalhador = std::make_unique<TrabalhadorEtiqueta>();
+    return *m_trabalhador;
+}
+
 void EtiquetaProducaoLinha::ImprimeEtiqueta(TEtiqueta etq)
 {
     monitora(QStringLiteral("Inicio TGeraEtiquetaTesteira.CriarEtq(etq)"));
-    if (!m_trabalhador)
-        m_trabalhador = std::make_unique<TrabalhadorEtiqueta>();
     const std::shared_future<void> terminado =
-        TGeraEtiquetaTesteira::CriarEtq(std::move(etq), false, m_contexto.parada, *m_trabalhador);
+        TGeraEtiquetaTesteira::CriarEtq(std::move(etq), false, m_contexto.parada, trabalhador());
     monitora(QStringLiteral("Fim TGeraEtiquetaTesteira.CriarEtq(etq)"));
     terminado.wait();
 }

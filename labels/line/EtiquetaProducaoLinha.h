@@ -31,6 +31,11 @@ public:
     // material's; 0 when that one is inactive.
     double BuscaLayoutEtiqueta(const DadosLeitura &dados) const;
 
+    // The line's label worker, started at its first use (throws
+    // std::system_error when it cannot start). Its kept connection also
+    // serves the line's other label jobs (the error labels); reading thread.
+    TrabalhadorEtiqueta &trabalhador();
+
 private:
     // The label request of the reading's box. Also settles the reading's
     // movement species (their defaults) and switches its weight limits off.

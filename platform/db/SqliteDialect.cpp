@@ -87,6 +87,12 @@ void SqliteDialect::configureConnection(QSqlDatabase &db, const QString &userNam
     // answered "200" survives a power cut (NORMAL may lose the last ones).
     exec(q, QStringLiteral("PRAGMA synchronous=FULL"));
     exec(q, QStringLiteral("PRAGMA case_sensitive_like=ON"));
+    // 1 MiB of pages per connection (the default is 2 MiB): a line keeps
+    // several connections open for the day and each cache fills up as the
+    // day's tables grow; this bound is reached within the first thousands of
+    // boxes, so the process stops growing early. The OS page cache holds the
+    // rest of the file.
+    exec(q, QStringLiteral("PRAGMA cache_size=-1024"));
 }
 
 void SqliteDialect::beginTransaction(QSqlDatabase &db, std::optional<Deadline> deadline) const

@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <system_error>
 
@@ -352,6 +353,26 @@ TEST_F(Esteira, ARejectedReadingGetsItsErrorLabelNumberedByItsLogRow)
                     .contains(QStringLiteral("^FDREGISTRO ") + id + QStringLiteral(" - LINHA 10^FS")))
         << etiquetas[0].toStdString();
     EXPECT_TRUE(QString::fromUtf8(etiquetas[0]).contains(peer.received().mid(5))) << "the error text";
+}
+
+TEST_F(Esteira, ErrorLabelsRunOnTheBoxLabelsKeptConnection)
+{
+    std::atomic<int> ligacoes = 0;
+    test.db().setAfterConnect([&](platform::Database &) { ++ligacoes; });
+    inicia();
+    peer.send(leitura("100101", "1000000002", "12", "20760").toLatin1() + "\r");
+    ASSERT_TRUE(peer.espera(QStringLiteral("200: Transação OK")));
+    ASSERT_EQ(impressora.espera(1).size(), 1);
+    const int depoisDaCaixa = ligacoes;
+
+    int n = 0;
+    for (const char *preEtiqueta : {"1000000099", "1000000098"}) { // no such pre-labels
+        ++n;
+        peer.send(leitura("100101", preEtiqueta, "12", "20760").toLatin1() + "\r");
+        ASSERT_TRUE(peer.espera(QStringLiteral("400: "), n));
+        ASSERT_EQ(impressora.espera(1 + n).size(), 1 + n);
+    }
+    EXPECT_EQ(ligacoes, depoisDaCaixa) << "an error label opens no connection of its own";
 }
 
 class EsteiraSemImpressora : public Esteira
