@@ -99,8 +99,7 @@ inline QStringList diferencas(const QVariantMap &gravada, const QVariantMap &ref
             continue;
         const QVariant va = gravada.value(c);
         const QVariant vb = referencia.value(c);
-        if (c == carimbo && !va.isNull() && !vb.isNull() &&
-            qAbs(va.toDateTime().secsTo(vb.toDateTime())) <= 5)
+        if (c == carimbo && !va.isNull() && !vb.isNull() && qAbs(va.toDateTime().secsTo(vb.toDateTime())) <= 5)
             continue;
         const QString a = valorComparavel(va);
         const QString b = valorComparavel(vb);
