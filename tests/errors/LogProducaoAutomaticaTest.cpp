@@ -253,8 +253,8 @@ TEST_F(LogProducaoAutomaticaTest, AReadingHasOneRejectionRow)
     EXPECT_EQ(contagem(), antes + 4);
 }
 
-// The label job's row of a box it recorded for a pre-label, with its own
-// statement: its id drawn in the statement, origem_automatica 0.
+// The label job's row of a box it recorded for a pre-label: origem_automatica
+// 0, the text columns as they fit.
 TEST_F(LogProducaoAutomaticaTest, TheLabelJobsRowNamesItsPreLabelsPiecesAndWeight)
 {
     RegistroSaidaProducao saida;
