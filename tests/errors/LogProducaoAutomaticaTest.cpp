@@ -59,6 +59,21 @@ protected:
         return r;
     }
 
+    // The label job's row of a box, every column set.
+    static RegistroSaidaProducao saidaProducao()
+    {
+        RegistroSaidaProducao saida;
+        saida.idLinhaProducao = 10;
+        saida.PreEtiquetaID = 1000000002;
+        saida.idLoteEntrada = 7;
+        saida.dataProducao = QDateTime(QDate(2025, 1, 6), QTime(8, 30));
+        saida.PreEtiquetasLeitura = QStringLiteral("0001001011000000002R10");
+        saida.PreEtiquetaQtdePecas = 3;
+        saida.pesoLiquido = 19.5;
+        saida.idTabelaPcp = 500;
+        return saida;
+    }
+
     TestDatabase test{true};
     LogProducaoAutomatica log;
 };
@@ -257,15 +272,7 @@ TEST_F(LogProducaoAutomaticaTest, AReadingHasOneRejectionRow)
 // 0, the text columns as they fit.
 TEST_F(LogProducaoAutomaticaTest, TheLabelJobsRowNamesItsPreLabelsPiecesAndWeight)
 {
-    RegistroSaidaProducao saida;
-    saida.idLinhaProducao = 10;
-    saida.PreEtiquetaID = 1000000002;
-    saida.idLoteEntrada = 7;
-    saida.dataProducao = QDateTime(QDate(2025, 1, 6), QTime(8, 30));
-    saida.PreEtiquetasLeitura = QStringLiteral("0001001011000000002R10");
-    saida.PreEtiquetaQtdePecas = 3;
-    saida.pesoLiquido = 19.5;
-    saida.idTabelaPcp = 500;
+    RegistroSaidaProducao saida = saidaProducao();
     log.GravaSaidaProducao(saida);
     saida.PreEtiquetasLeitura = QString(250, QLatin1Char('1'));
     saida.dataProducao = {};
@@ -415,15 +422,7 @@ TEST_F(LogProducaoAutomaticaTest, EachWritersRowIsTheRowItsOwnInsertStored)
     vazia.linhaSelecionada = QStringLiteral("20");
     vazia.vERRO = ERROR_0024;
 
-    RegistroSaidaProducao saida;
-    saida.idLinhaProducao = 10;
-    saida.PreEtiquetaID = 1000000002;
-    saida.idLoteEntrada = 7;
-    saida.dataProducao = QDateTime(QDate(2025, 1, 6), QTime(8, 30));
-    saida.PreEtiquetasLeitura = QStringLiteral("0001001011000000002R10");
-    saida.PreEtiquetaQtdePecas = 3;
-    saida.pesoLiquido = 19.5;
-    saida.idTabelaPcp = 500;
+    RegistroSaidaProducao saida = saidaProducao();
 
     const auto maiorId = [] {
         Query q;
