@@ -98,7 +98,7 @@ public:
         add(ConsultasGravacao::quantidadeProduzida(),
             {{"id_item_tabela_pcp", 5001}, {"codigo_produto", QStringLiteral("100101")}});
         add(QStringLiteral("select zarvo_pcp.sq_producao_automatica.nextval id_producao_automatica from dual"));
-        m_insereLog = add(LogProducaoAutomatica::insertSql(), {}, false);
+        m_insereLog = add(LogProducaoAutomatica::insertSql(), {{"origem_automatica", 1}}, false);
         if (!comEtiqueta)
             return;
         m_depois = true;
@@ -263,7 +263,13 @@ private:
                                                              {"codigo_sif", QStringLiteral("1234")},
                                                              {"data_abate", agora.date().startOfDay()},
                                                              {"peso_padrao_real", 0.0},
-                                                             {"id_processo", 2.0}};
+                                                             {"id_processo", 2.0},
+                                                             {"producao", 1},
+                                                             {"usuario_do_banco", 1},
+                                                             {"utiliza_processo_producao", 0},
+                                                             {"peso_recipiente", 0},
+                                                             {"qtde_vara", 0},
+                                                             {"tara_total_vara", 0}};
         for (const auto &[nome, valor] : valores)
             q.paramByName(QString::fromLatin1(nome)).setValue(valor);
     }

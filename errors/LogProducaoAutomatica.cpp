@@ -24,6 +24,7 @@ const QString P_DATA_PRODUCAO = QStringLiteral("data_producao");
 const QString P_STRING_PLC = QStringLiteral("string_plc");
 const QString P_MENSAGEM = QStringLiteral("mensagem_erro");
 const QString P_OP = QStringLiteral("id_tabela_pcp");
+const QString P_ORIGEM = QStringLiteral("origem_automatica");
 
 // Widths of the text columns (schema/tables.sql), in characters as
 // PostgreSQL counts them.
@@ -76,7 +77,7 @@ QVariant dataProducao(const QVariant &valor)
 
 } // namespace
 
-LogProducaoAutomatica::LogProducaoAutomatica(QString alias) : m_aux(alias), m_insere(alias), m_insereSaida(alias)
+LogProducaoAutomatica::LogProducaoAutomatica(QString alias) : m_aux(alias), m_insere(alias)
 {
     m_insere.setSql(insertSql());
 }
@@ -86,19 +87,21 @@ QString LogProducaoAutomatica::insertSql()
     return QStringLiteral(
         "insert into zarvo_pcp.producao_automatica\n"
         "  (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada, data_producao,\n"
-        "   data_criacao, usuario_criacao, string_plc, mensagem_erro, id_tabela_pcp)\n"
+        "   data_criacao, usuario_criacao, string_plc, mensagem_erro, id_tabela_pcp, origem_automatica)\n"
         "values\n"
         "  (:id_producao_automatica, :id_linha_producao, :id_pre_etiqueta, :id_lote_entrada, :data_producao,\n"
-        "   sysdate, user, :string_plc, :mensagem_erro, :id_tabela_pcp)");
+        "   sysdate, user, :string_plc, :mensagem_erro, :id_tabela_pcp, :origem_automatica)");
 }
 
 // The insert query is reused from row to row: a value left from the previous
-// row must not leak into this one.
+// row must not leak into this one. The line's rows carry origem_automatica 1
+// (the table's default), the rows the window shows.
 void LogProducaoAutomatica::iniciaLinha()
 {
     m_insere.close();
     for (int i = 0; i < m_insere.paramCount(); ++i)
         m_insere.param(i).clear();
+    m_insere.paramByName(P_ORIGEM).setAsInteger(1);
 }
 
 // Draws the id right before the insert, as every writer of the table does.
@@ -210,21 +213,11 @@ bool LogProducaoAutomatica::PreEtiquetaConsumida(platform::Query &q, double idPr
 
 void LogProducaoAutomatica::GravaSaidaProducao(const RegistroSaidaProducao &saida)
 {
-    if (m_insereSaida.sql().isEmpty())
-        m_insereSaida.setSql(
-            QStringLiteral("insert into zarvo_pcp.producao_automatica\n"
-                           "  (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada,\n"
-                           "   data_producao, data_criacao, usuario_criacao, string_plc, mensagem_erro,\n"
-                           "   id_tabela_pcp, origem_automatica)\n"
-                           "values\n"
-                           "  (zarvo_pcp.sq_producao_automatica.nextval, :id_linha_producao, :id_pre_etiqueta,\n"
-                           "   :id_lote_entrada, :data_producao, sysdate, user, :string_plc, :mensagem_erro,\n"
-                           "   :id_tabela_pcp, 0)"));
     const QString stringPlc = saida.PreEtiquetasLeitura + QLatin1Char('%') +
                               platform::formatFloat(QStringLiteral("00"), saida.PreEtiquetaQtdePecas) +
                               QLatin1Char('%') + platform::floatToStr(saida.pesoLiquido * 1000) + QLatin1Char('g');
-    platform::Query &q = m_insereSaida;
-    q.close();
+    iniciaLinha();
+    platform::Query &q = m_insere;
     q.paramByName(P_LINHA).setAsFloat(saida.idLinhaProducao);
     q.paramByName(P_PRE_ETIQUETA).setAsFloat(saida.PreEtiquetaID);
     q.paramByName(P_LOTE).setAsFloat(saida.idLoteEntrada);
@@ -232,5 +225,6 @@ void LogProducaoAutomatica::GravaSaidaProducao(const RegistroSaidaProducao &said
     q.paramByName(P_STRING_PLC).setAsString(stringPlc.left(200));
     q.paramByName(P_MENSAGEM).setAsString(QStringLiteral("Gerado Lote Entrada (Saída de Produção)"));
     q.paramByName(P_OP).setValue(saida.idTabelaPcp);
-    q.execSql();
+    q.paramByName(P_ORIGEM).setAsInteger(0);
+    insere();
 }

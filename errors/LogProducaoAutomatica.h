@@ -11,8 +11,8 @@
 // The one writer of the automation log zarvo_pcp.producao_automatica: one
 // row per reading's outcome, per failure of the reading thread's start, per
 // device that went away or came back, and the label job's row of a box it
-// recorded for a pre-label. Every insert of the table is a statement of this
-// class.
+// recorded for a pre-label. Every row of the table goes in through this
+// class's one insert (insertSql).
 //
 // Each thread that writes rows has its own writer, which owns its
 // statements (the auxiliary query that draws each row's id and the insert)
@@ -31,8 +31,8 @@ public:
     explicit LogProducaoAutomatica(QString alias = QStringLiteral("Data_Base"));
     Q_DISABLE_COPY_MOVE(LogProducaoAutomatica)
 
-    // The insert of one log row; data_criacao and usuario_criacao come from
-    // the server, the other columns are parameters of their own names.
+    // The insert of every log row; data_criacao and usuario_criacao come
+    // from the server, the other columns are parameters of their own names.
     static QString insertSql();
 
     // A recorded box: "Gerado Lote Entrada" with the box, the pre-label, the
@@ -65,7 +65,7 @@ public:
     // pre-label: "Gerado Lote Entrada (Saída de Produção)", with the
     // pre-labels read, their pieces and the net weight in grams as its
     // string_plc (the first 200 characters), and origem_automatica 0. Its id
-    // is drawn in the statement itself.
+    // is drawn right before the insert, as for the line's rows.
     void GravaSaidaProducao(const RegistroSaidaProducao &saida);
 
     // Whether the pre-label already gave a box: a log row with it and a box.
@@ -79,6 +79,5 @@ private:
 
     platform::Query m_aux;
     platform::Query m_insere;
-    platform::Query m_insereSaida; // prepared at the first row of a label job
-    double m_rejeicao = 0;         // the reading in hand's rejection row
+    double m_rejeicao = 0; // the reading in hand's rejection row
 };

@@ -531,40 +531,20 @@ QString insereLoteEntrada()
         "   data_etiqueta, usuario_criacao, id_idioma, data_impressa, sexo, origem, nome_terminal,\n"
         "   id_tabela_pcp, id_item_tabela_pcp, id_parametro_lote, id_linha_producao, codigo_sif,\n"
         "   utiliza_processo_producao, peso_recipiente, qtde_vara, tara_total_vara, id_ordem_venda,\n"
-        "   data_abate, peso_padrao_real, id_processo)\n"
+        "   data_abate, peso_padrao_real, id_processo,\n"
+        "   id_lote_anterior, data_congelamento, id_local_producao, sequencial_pedido, id_pallet,\n"
+        "   agruparprocesso, id_recipiente_industrial, id_recepcao_origem, id_rastreio_origem)\n"
         "values\n"
         "  (:id_lote_entrada, :numero_caixa, :data_producao, :sequencial_produto, :peso, :tipo_movimento,\n"
         "   :especie_movimento, :data_validade, :quantidade, :tipo_embalagem, :tara_total, 0, 0,\n"
-        "   :reprocessamento, :reimpressao, 1, 0, :codigo_almoxarifado, :tara_embalagem, :tara_caixa,\n"
-        "   :data_etiqueta, user, :id_idioma, :data_impressa, :sexo, :origem, :nome_terminal,\n"
-        "   :id_tabela_pcp, :id_item_tabela_pcp, :id_parametro_lote, :id_linha_producao, :codigo_sif,\n"
-        "   0, 0, 0, 0, :id_ordem_venda,\n"
-        "   :data_abate, decode(:peso_padrao_real,0,null,:peso_padrao_real), "
-        "decode(:id_processo,0,null,:id_processo))");
-}
-
-QString insereLoteEntradaEtiqueta()
-{
-    return QStringLiteral("insert into zarvo_pcp.lote_entrada\n"
-                          "  (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso,\n"
-                          "   tipo_movimento, especie_movimento, id_parametro_lote, data_validade, quantidade,\n"
-                          "   tipo_embalagem, tara_total, reimpressao, producao, reprocessamento, tara_embalagem,\n"
-                          "   tara_caixa, id_tabela_pcp, id_idioma, id_item_tabela_pcp, data_impressa, data_abate,\n"
-                          "   id_lote_anterior, data_congelamento, sexo, codigo_sif, id_local_producao,\n"
-                          "   id_linha_producao, id_ordem_venda, sequencial_pedido, id_pallet, nome_terminal,\n"
-                          "   peso_padrao_real, ID_PROCESSO, AGRUPARPROCESSO, UTILIZA_PROCESSO_PRODUCAO, QTDE_VARA,\n"
-                          "   ID_RECIPIENTE_INDUSTRIAL, TARA_TOTAL_VARA, PESO_RECIPIENTE, ID_RECEPCAO_ORIGEM,\n"
-                          "   ID_RASTREIO_ORIGEM)\n"
-                          "values\n"
-                          "  (:id_lote_entrada, :numero_caixa, :data_producao, :sequencial_produto, :peso,\n"
-                          "   :tipo_movimento, :especie_movimento, :id_parametro_lote, :data_validade, :quantidade,\n"
-                          "   :tipo_embalagem, :tara_total, :reimpressao, :producao, :reprocessamento,\n"
-                          "   :tara_embalagem, :tara_caixa, :id_tabela_pcp, :id_idioma, :id_item_tabela_pcp,\n"
-                          "   :data_impressa, :data_abate, :id_lote_anterior, :data_congelamento, :sexo,\n"
-                          "   :codigo_sif, :id_local_producao, :id_linha_producao, :id_ordem_venda,\n"
-                          "   :sequencial_pedido, :id_pallet, :nome_terminal, :peso_padrao_real, :ID_PROCESSO,\n"
-                          "   :AGRUPARPROCESSO, :UTILIZA_PROCESSO_PRODUCAO, :QTDE_VARA, :ID_RECIPIENTE_INDUSTRIAL,\n"
-                          "   :TARA_TOTAL_VARA, :PESO_RECIPIENTE, :ID_RECEPCAO_ORIGEM, :ID_RASTREIO_ORIGEM)");
+        "   :reprocessamento, :reimpressao, :producao, 0, :codigo_almoxarifado, :tara_embalagem, :tara_caixa,\n"
+        "   :data_etiqueta, decode(:usuario_do_banco,1,user,null), :id_idioma, :data_impressa, :sexo, :origem,\n"
+        "   :nome_terminal, :id_tabela_pcp, :id_item_tabela_pcp, :id_parametro_lote, :id_linha_producao,\n"
+        "   :codigo_sif, :utiliza_processo_producao, :peso_recipiente, :qtde_vara, :tara_total_vara,\n"
+        "   :id_ordem_venda, :data_abate, decode(:peso_padrao_real,0,null,:peso_padrao_real),\n"
+        "   decode(:id_processo,0,null,:id_processo),\n"
+        "   :id_lote_anterior, :data_congelamento, :id_local_producao, :sequencial_pedido, :id_pallet,\n"
+        "   :agruparprocesso, :id_recipiente_industrial, :id_recepcao_origem, :id_rastreio_origem)");
 }
 
 } // namespace ConsultasGravacao

@@ -68,14 +68,15 @@ QString sequenciaLoteDia();
 QString insereLoteSeparacao();
 QString alteraPreEtiqueta();
 
-// The box: its number's parts (NumeracaoCaixa), and the two inserts of
-// zarvo_pcp.lote_entrada side by side, so that a column of one is read
-// beside the other: the line's box (RegistroCaixa) and the label job's
-// production entry (EntradaEtiqueta), which names more columns and leaves
-// the fixed ones to the request.
+// The box: its number's parts (NumeracaoCaixa), and the one insert of
+// zarvo_pcp.lote_entrada, for the line's box (RegistroCaixa) and the label
+// job's production entry (EntradaEtiqueta). It names the columns of both;
+// a parameter a writer leaves unbound stores Null. estorno, segunda_via and
+// liberado are 0 (the table's default); usuario_criacao is the database
+// user when usuario_do_banco is 1, else Null; peso_padrao_real and
+// id_processo store Null for 0.
 QString codigoFabrica();
 QString numeracaoEtiqueta();
 QString insereLoteEntrada();
-QString insereLoteEntradaEtiqueta();
 
 } // namespace ConsultasGravacao

@@ -95,7 +95,7 @@ double EntradaEtiqueta::NovoId()
 void EntradaEtiqueta::Grava(const DadosEntradaEtiqueta &dados, double id)
 {
     platform::Query q(m_alias);
-    q.setSql(ConsultasGravacao::insereLoteEntradaEtiqueta());
+    q.setSql(ConsultasGravacao::insereLoteEntrada());
     const auto p = [&q](const char *nome) -> platform::Param & { return q.paramByName(QString::fromLatin1(nome)); };
     p("id_lote_entrada").setAsFloat(id);
     p("numero_caixa").setAsString(dados.numeroCaixa);
@@ -130,8 +130,9 @@ void EntradaEtiqueta::Grava(const DadosEntradaEtiqueta &dados, double id)
     p("sequencial_pedido").setValue(dados.sequencialPedido);
     p("id_pallet").setValue(dados.idPallet);
     p("nome_terminal").setAsString(dados.nomeTerminal);
-    p("peso_padrao_real").setValue(nuloSeZero(dados.pesoPadraoReal));
-    p("ID_PROCESSO").setValue(nuloSeZero(dados.idProcesso));
+    // Null for 0 through the insert's decode, which needs a typed value.
+    p("peso_padrao_real").setAsFloat(dados.pesoPadraoReal);
+    p("ID_PROCESSO").setAsFloat(dados.idProcesso);
     p("AGRUPARPROCESSO").setAsString(dados.agruparProcesso);
     p("UTILIZA_PROCESSO_PRODUCAO").setAsInteger(dados.utilizaProcessoProducao ? 1 : 0);
     p("QTDE_VARA").setAsFloat(dados.qtdeVara);

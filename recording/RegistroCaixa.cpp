@@ -86,6 +86,14 @@ double RegistroCaixa::Grava(DadosLeitura &dados)
         .setValue(abate.isValid() ? QVariant(abate.date().startOfDay()) : QVariant());
     q.paramByName(QStringLiteral("peso_padrao_real")).setAsFloat(dados.vPesoPadraoReal);
     q.paramByName(QStringLiteral("id_processo")).setAsFloat(dados.vIdProcesso);
+    // The columns the line's box stores as fixed values; the label job's
+    // own columns stay unbound (Null).
+    q.paramByName(QStringLiteral("producao")).setAsInteger(1);
+    q.paramByName(QStringLiteral("usuario_do_banco")).setAsInteger(1);
+    q.paramByName(QStringLiteral("utiliza_processo_producao")).setAsInteger(0);
+    q.paramByName(QStringLiteral("peso_recipiente")).setAsInteger(0);
+    q.paramByName(QStringLiteral("qtde_vara")).setAsInteger(0);
+    q.paramByName(QStringLiteral("tara_total_vara")).setAsInteger(0);
     q.execSql();
 
     m_ordem.VerificaQuantidadeProduzida(dados);

@@ -1,3 +1,4 @@
+#include "InsercaoReferencia.h"
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 
@@ -6,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "session/CommonRoutines.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -55,6 +57,21 @@ protected:
         r.vLinhaProducao = 10;
         r.linhaSelecionada = QStringLiteral("10");
         return r;
+    }
+
+    // The label job's row of a box, every column set.
+    static RegistroSaidaProducao saidaProducao()
+    {
+        RegistroSaidaProducao saida;
+        saida.idLinhaProducao = 10;
+        saida.PreEtiquetaID = 1000000002;
+        saida.idLoteEntrada = 7;
+        saida.dataProducao = QDateTime(QDate(2025, 1, 6), QTime(8, 30));
+        saida.PreEtiquetasLeitura = QStringLiteral("0001001011000000002R10");
+        saida.PreEtiquetaQtdePecas = 3;
+        saida.pesoLiquido = 19.5;
+        saida.idTabelaPcp = 500;
+        return saida;
     }
 
     TestDatabase test{true};
@@ -251,19 +268,11 @@ TEST_F(LogProducaoAutomaticaTest, AReadingHasOneRejectionRow)
     EXPECT_EQ(contagem(), antes + 4);
 }
 
-// The label job's row of a box it recorded for a pre-label, with its own
-// statement: its id drawn in the statement, origem_automatica 0.
+// The label job's row of a box it recorded for a pre-label: origem_automatica
+// 0, the text columns as they fit.
 TEST_F(LogProducaoAutomaticaTest, TheLabelJobsRowNamesItsPreLabelsPiecesAndWeight)
 {
-    RegistroSaidaProducao saida;
-    saida.idLinhaProducao = 10;
-    saida.PreEtiquetaID = 1000000002;
-    saida.idLoteEntrada = 7;
-    saida.dataProducao = QDateTime(QDate(2025, 1, 6), QTime(8, 30));
-    saida.PreEtiquetasLeitura = QStringLiteral("0001001011000000002R10");
-    saida.PreEtiquetaQtdePecas = 3;
-    saida.pesoLiquido = 19.5;
-    saida.idTabelaPcp = 500;
+    RegistroSaidaProducao saida = saidaProducao();
     log.GravaSaidaProducao(saida);
     saida.PreEtiquetasLeitura = QString(250, QLatin1Char('1'));
     saida.dataProducao = {};
@@ -356,6 +365,113 @@ TEST_F(LogProducaoAutomaticaTest, OnlyARowWithABoxConsumesThePreLabel)
     e.vIdLoteEntrada = 6;
     log.GravaExcecao(e, QStringLiteral("after the box id"));
     EXPECT_TRUE(consumida(1000000004)) << "the drawn box id consumes it although no box row exists";
+}
+
+// The log's inserts as the line's writers and the label job each had their
+// own, kept as the reference of the row each stores.
+const QString INSERE_LOG_LINHA = QStringLiteral(
+    "insert into zarvo_pcp.producao_automatica\n"
+    "  (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada, data_producao,\n"
+    "   data_criacao, usuario_criacao, string_plc, mensagem_erro, id_tabela_pcp)\n"
+    "values\n"
+    "  (:id_producao_automatica, :id_linha_producao, :id_pre_etiqueta, :id_lote_entrada, :data_producao,\n"
+    "   sysdate, user, :string_plc, :mensagem_erro, :id_tabela_pcp)");
+
+const QString INSERE_LOG_SAIDA =
+    QStringLiteral("insert into zarvo_pcp.producao_automatica\n"
+                   "  (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada,\n"
+                   "   data_producao, data_criacao, usuario_criacao, string_plc, mensagem_erro,\n"
+                   "   id_tabela_pcp, origem_automatica)\n"
+                   "values\n"
+                   "  (zarvo_pcp.sq_producao_automatica.nextval, :id_linha_producao, :id_pre_etiqueta,\n"
+                   "   :id_lote_entrada, :data_producao, sysdate, user, :string_plc, :mensagem_erro,\n"
+                   "   :id_tabela_pcp, 0)");
+
+// The one insert: each parameter in the column of its name, the server's
+// stamp and user in the statement.
+TEST(InsercaoLog, NamesEachParameterInItsColumn)
+{
+    const auto pares = colunasEValores(LogProducaoAutomatica::insertSql());
+    ASSERT_EQ(pares.size(), 11u);
+    for (const auto &[coluna, valor] : pares) {
+        const QString esperado = coluna == QLatin1String("data_criacao")      ? QStringLiteral("sysdate")
+                                 : coluna == QLatin1String("usuario_criacao") ? QStringLiteral("user")
+                                                                              : QLatin1Char(':') + coluna;
+        EXPECT_EQ(valor.toLower(), esperado) << coluna.toStdString();
+    }
+    EXPECT_EQ(pares.back().first, QStringLiteral("origem_automatica"));
+}
+
+// Every writer's row is the row its own insert stored, column by column:
+// the line's rows with the table's default origem_automatica, the label
+// job's with 0 and its id the sequence's next value at its insert.
+TEST_F(LogProducaoAutomaticaTest, EachWritersRowIsTheRowItsOwnInsertStored)
+{
+    RegistroLeitura completa = leitura(QStringLiteral("1000000002"));
+    completa.vIdLoteEntrada = 2;
+    completa.data_producao = QDate(2025, 1, 6);
+    completa.numero_op = QStringLiteral("500");
+    const auto com = [&completa](const QString &erro) {
+        RegistroLeitura r = completa;
+        r.vERRO = erro;
+        return r;
+    };
+    RegistroLeitura vazia = leitura(QString());
+    vazia.FRetorno.clear();
+    vazia.vLinhaProducao = 0;
+    vazia.linhaSelecionada = QStringLiteral("20");
+    vazia.vERRO = ERROR_0024;
+
+    RegistroSaidaProducao saida = saidaProducao();
+
+    const auto maiorId = [] {
+        Query q;
+        q.setSql(QStringLiteral("select max(id_producao_automatica) from zarvo_pcp.producao_automatica"));
+        q.open();
+        return q.field(0).asFloat();
+    };
+    const struct
+    {
+        const char *caso;
+        std::function<double()> grava;
+        const QString &referencia;
+    } casos[] = {
+        {"success", [&] { return log.GravaSucesso(completa); }, INSERE_LOG_LINHA},
+        {"rejection", [&] { return log.GravaRejeicao(com(ERROR_0008)); }, INSERE_LOG_LINHA},
+        {"rejection of nothing on the chosen line", [&] { return log.GravaRejeicao(vazia); }, INSERE_LOG_LINHA},
+        {"exception", [&] { return log.GravaExcecao(com(ERROR_9999), QStringLiteral("boom")); }, INSERE_LOG_LINHA},
+        {"label failure", [&] { return log.GravaFalhaEtiqueta(com(ERROR_9992)); }, INSERE_LOG_LINHA},
+        {"start-up failure, line as a number", [&] { return log.GravaFalhaInicio(ERROR_9996, 0); }, INSERE_LOG_LINHA},
+        {"start-up failure, line as text", [&] { return log.GravaFalhaInicio(ERROR_9993, QStringLiteral("10")); },
+         INSERE_LOG_LINHA},
+        {"the label job's row",
+         [&] {
+             Query q;
+             q.setSql(QStringLiteral("select zarvo_pcp.sq_producao_automatica.nextval id from dual"));
+             q.open();
+             const double proximo = q.field(0).asFloat() + 1;
+             q.close();
+             LogProducaoAutomatica daEtiqueta;
+             daEtiqueta.GravaSaidaProducao(saida);
+             daEtiqueta.GravaSaidaProducao(saida);
+             const double id = maiorId();
+             EXPECT_EQ(id, proximo + 1) << "each row takes the next value at its insert";
+             return id;
+         },
+         INSERE_LOG_SAIDA},
+    };
+    const QString tabela = QStringLiteral("zarvo_pcp.producao_automatica");
+    const QString chave = QStringLiteral("id_producao_automatica");
+    double referencia = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        log.NovaLeitura();
+        const QVariantMap gravada = linhaGravada(tabela, chave, c.grava());
+        ASSERT_FALSE(gravada.isEmpty());
+        const QVariantMap esperada =
+            linhaGravada(tabela, chave, insereReferencia(c.referencia, tabela, chave, gravada, --referencia));
+        EXPECT_EQ(diferencas(gravada, esperada, chave, QStringLiteral("DATA_CRIACAO")), QStringList());
+    }
 }
 
 } // namespace
