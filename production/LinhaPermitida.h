@@ -15,10 +15,10 @@ class Query;
 // freely.
 struct LinhaPermitida
 {
-    qint64 id = 0;           // ID_LINHA_PRODUCAO; 0 for "TODAS"
-    QString descricao;       // DESCRICAO, what the line list shows
+    qint64 id = 0;            // ID_LINHA_PRODUCAO; 0 for "TODAS"
+    QString descricao;        // DESCRICAO, what the line list shows
     qint32 codigoEmpresa = 0; // CODIGO_EMPRESA
-    QString fornecedor;      // FORNECEDOR_ESTEIRA_AUTOMAT; empty for "TODAS"
+    QString fornecedor;       // FORNECEDOR_ESTEIRA_AUTOMAT; empty for "TODAS"
     // The whole row keyed by upper-case column names: what a reading thread
     // reads of its line (ContextoLinha::linha).
     QVariantMap linha;

@@ -8,6 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/HeadlessOperatorUi.h"
 #include "production/LinhaAutomatizada.h"
+#include "production/TThreadLeitura.h"
 
 #include <gtest/gtest.h>
 
@@ -85,17 +86,22 @@ TEST_F(Linha, TheUserSeesOnlyTheLinesTheQueryAllows)
         QList<qint64> esperadas;
     } casos[] = {
         {"as delivered", nullptr, {0, 10, 20}},
-        {"an inactive line made active", "update zarvo_pcp.linha_producao set ativa = 1 where id_linha_producao = 30",
+        {"an inactive line made active",
+         "update zarvo_pcp.linha_producao set ativa = 1 where id_linha_producao = 30",
          {0, 10, 20, 30}},
         {"a line without the automated conveyor",
-         "update zarvo_pcp.linha_producao set utiliza_esteira_automatizada = 0 where id_linha_producao = 10", {0, 20}},
-        {"a line not given to the user", "delete from zarvo_pcp.usuario_linha_producao where id_linha_producao = 20",
+         "update zarvo_pcp.linha_producao set utiliza_esteira_automatizada = 0 where id_linha_producao = 10",
+         {0, 20}},
+        {"a line not given to the user",
+         "delete from zarvo_pcp.usuario_linha_producao where id_linha_producao = 20",
          {0, 10}},
         {"a line given to another user",
-         "update zarvo_pcp.usuario_linha_producao set usuario = 'OUTRO' where id_linha_producao = 10", {0, 20}},
+         "update zarvo_pcp.usuario_linha_producao set usuario = 'OUTRO' where id_linha_producao = 10",
+         {0, 20}},
         {"a company the user may not see", "delete from zarvo.empresas_permitidas", {0}},
         {"ordered by description",
-         "update zarvo_pcp.linha_producao set descricao = 'AAA' where id_linha_producao = 20", {0, 20, 10}},
+         "update zarvo_pcp.linha_producao set descricao = 'AAA' where id_linha_producao = 20",
+         {0, 20, 10}},
     };
     for (const Caso &c : casos) {
         Transaction t(Database::byName(QStringLiteral("Data_Base")));
@@ -155,8 +161,8 @@ TEST_F(Linha, StartsAChosenLineOnAChosenDayAndStops)
     EXPECT_EQ(canal->aberturas(), 1) << "a second start while running does nothing";
     EXPECT_EQ(linha.dia(), ontem);
 
-    for (const char *valores : {"(101, 20, sysdate - 1, 'a')", "(102, 10, sysdate - 1, 'b')",
-                                "(103, 20, sysdate, 'c')", "(104, 20, sysdate - 1, 'd')"})
+    for (const char *valores : {"(101, 20, sysdate - 1, 'a')", "(102, 10, sysdate - 1, 'b')", "(103, 20, sysdate, 'c')",
+                                "(104, 20, sysdate - 1, 'd')"})
         executa(QStringLiteral("insert into zarvo_pcp.producao_automatica (id_producao_automatica, "
                                "id_linha_producao, data_criacao, mensagem_erro) values ") +
                 QString::fromLatin1(valores));
@@ -190,6 +196,34 @@ TEST_F(Linha, EveryLineIsTheFirstRow)
     ASSERT_TRUE(terminou());
 }
 
+// A start while the stopped thread still ends (the channel's periodic
+// restart) makes a new current thread; the old one's end leaves the line
+// running.
+TEST_F(Linha, AStartWhileStoppingReplacesTheThread)
+{
+    roteiro({});
+    const std::optional<LinhaPermitida> esteira = linha.linhaPermitida(10);
+    ASSERT_TRUE(esteira);
+    linha.inicia(*esteira, QDate::currentDate());
+    TThreadLeitura *primeira = linha.threadAtual();
+    ASSERT_NE(primeira, nullptr);
+    linha.para();
+    ASSERT_EQ(linha.estado(), LinhaAutomatizada::Estado::Parando);
+    linha.inicia(*esteira, QDate::currentDate());
+    EXPECT_EQ(linha.estado(), LinhaAutomatizada::Estado::Rodando);
+    EXPECT_NE(linha.threadAtual(), primeira);
+    QList<bool> fins;
+    QObject::connect(&linha, &LinhaAutomatizada::threadEncerrada, [&](bool atual) { fins << atual; });
+    ASSERT_TRUE(waitUntil(
+        &linha, &LinhaAutomatizada::threadEncerrada, [&] { return !fins.isEmpty(); }, 10000));
+    EXPECT_EQ(fins, QList<bool>{false});
+    EXPECT_EQ(linha.estado(), LinhaAutomatizada::Estado::Rodando);
+    EXPECT_TRUE(linha.ligada());
+    linha.para();
+    ASSERT_TRUE(terminou());
+    EXPECT_EQ(fins, (QList<bool>{false, true}));
+}
+
 // A start that fails leaves nothing open and the line stopped, whether it
 // failed before the channel opened or after; a database error marks the
 // database down.
@@ -198,8 +232,8 @@ TEST_F(Linha, AFailedStartLeavesTheLineStopped)
     struct Caso
     {
         const char *caso;
-        bool canalFalha;      // else the configuration cannot be read after the channel opened
-        bool erroDeBanco;     // the channel's failure is a database error
+        bool canalFalha;       // else the configuration cannot be read after the channel opened
+        bool erroDeBanco;      // the channel's failure is a database error
         bool passouPeloInicio; // the start held before it failed
     } casos[] = {
         {"the channel cannot be made", true, false, false},
