@@ -83,23 +83,11 @@ public:
     const LinhaPermitida &linhaEscolhida() const { return m_escolhida; }
     QDate dia() const { return m_dia; }
 
-    // Makes the line's channel (which decides the supplier of "TODAS"),
-    // opens it and makes the reading thread (not started) as the current
-    // one. Throws when the start must be abandoned; nothing is left open
-    // then.
-    void cria(const ContextoLinha &contexto);
-    // Starts the current thread after clearing its reading state, and tells
-    // its channel.
-    void inicia(const QVariant &utiliza_rendimento);
     // The stop: status "Parado"; disconnects the current thread's channel
     // and asks the thread to stop. Its end follows (threadEncerrada).
     void para();
     // Asks every thread to stop and waits for them; no signal follows.
     void encerraTudo();
-    // Undoes a start that failed after cria(): the current thread, never
-    // started, goes with its channel, closed; the line is stopped (status
-    // "Parado").
-    void descarta();
 
     Estado estado() const { return m_estado; }
     // The operator's start holds (starting or running): the window's button
@@ -158,6 +146,17 @@ Q_SIGNALS:
 private:
     class Execucao;
     class RegistroDispositivos;
+    // The start's steps. cria makes the line's channel (which decides the
+    // supplier of "TODAS"), opens it and makes the reading thread (not
+    // started) as the current one; it throws when the start must be
+    // abandoned, and nothing is left open then. inicia starts the current
+    // thread after clearing its reading state, and tells its channel.
+    // descarta undoes a start that failed after cria: the current thread,
+    // never started, goes with its channel, closed; the line is stopped
+    // (status "Parado").
+    void cria(const ContextoLinha &contexto);
+    void inicia(const QVariant &utiliza_rendimento);
+    void descarta();
     void terminou(quint64 id);
     void setEstado(Estado estado);
     // The stopped line: the link down, every other device not used.
