@@ -78,7 +78,11 @@ bool LineRunner::inicia(int idLinha, const QDate &data)
     m_escolhida = *linha;
     m_dia = data.isValid() ? data : DataHoraServidor().date();
     // The counters (and the metrics) show the line's day before it starts.
-    m_linha.contadores()->reconstroi(QString::number(m_escolhida.id), QDate::currentDate());
+    try {
+        m_linha.contadores()->reconstroi(QString::number(m_escolhida.id), QDate::currentDate());
+    } catch (const std::exception &e) {
+        qCWarning(lcCorredor) << "counters not rebuilt from the log:" << e.what();
+    }
     // Only rows written from now on are printed.
     imprimeNovasLinhas();
     const QString estacao = NomeEstacao();
