@@ -3,10 +3,13 @@
 #include "conveyor/CanalEsteira.h"
 #include "errors/CatalogoErros.h"
 #include "errors/LogProducaoAutomatica.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Dialect.h"
 #include "platform/process/ExceptionHandler.h"
 #include "platform/text/DateTimeFormat.h"
 #include "production/CanalDaLinha.h"
 #include "production/TThreadLeitura.h"
+#include "session/CommonRoutines.h"
 #include "session/ConsultasJanela.h"
 
 #include <QDateTime>
@@ -15,6 +18,26 @@
 #include <QPointer>
 
 Q_LOGGING_CATEGORY(lcLinha, "quorvant.production.line", QtInfoMsg)
+
+namespace {
+
+const QString parado = QStringLiteral("Parado");
+
+// The current row of q keyed by upper-case column names; empty when q has
+// no row.
+QVariantMap linhaAtual(platform::Query &q)
+{
+    QVariantMap linha;
+    if (!q.isActive() || q.eof())
+        return linha;
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        const platform::Field f = q.field(i);
+        linha.insert(f.fieldName().toUpper(), f.value());
+    }
+    return linha;
+}
+
+} // namespace
 
 // One reading thread with the channel it reads from; the main thread owns
 // both.
@@ -76,6 +99,10 @@ private:
 LinhaAutomatizada::LinhaAutomatizada(QObject *parent)
     : QObject(parent), m_fabricaCanal(CanalDaLinha::cria), m_fabricaProcessador(ProcessadorLeitura::padrao)
 {
+    platform::Dialect::of(platform::Dialect::Backend::PostgreSql).setAnswerBound(std::chrono::seconds(2));
+    Q_Processo.setSql(ConsultasJanela::processo());
+    Q_Parametros.setSql(ConsultasJanela::parametros());
+    Q_ParametrosProducao.setSql(ConsultasJanela::parametrosProducao());
     // Reports come from any thread (the reading thread's printer outcome);
     // they reach this object's thread queued, and are dropped with it.
     m_contadores->setObservadorDispositivo(
@@ -89,6 +116,72 @@ LinhaAutomatizada::~LinhaAutomatizada()
 {
     m_contadores->setObservadorDispositivo({});
     encerraTudo();
+    platform::Dialect::of(platform::Dialect::Backend::PostgreSql).setAnswerBound(std::nullopt);
+}
+
+QList<LinhaPermitida> LinhaAutomatizada::linhasPermitidas()
+{
+    return LinhaPermitida::le(Q_Empresa);
+}
+
+std::optional<LinhaPermitida> LinhaAutomatizada::linhaPermitida(qint64 id)
+{
+    for (const LinhaPermitida &l : linhasPermitidas())
+        if (l.id == id)
+            return l;
+    return std::nullopt;
+}
+
+ContextoLinha LinhaAutomatizada::contexto(const LinhaPermitida &linha)
+{
+    const QList<LinhaPermitida> permitidas = linhasPermitidas();
+    const QVariant empresa = permitidas.isEmpty() ? QVariant() : QVariant(permitidas.first().codigoEmpresa);
+    Q_Processo.close();
+    Q_Processo.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(double(linha.id));
+    Q_Processo.open();
+    Q_Parametros.close();
+    Q_Parametros.paramByName(QStringLiteral("codigo_empresa")).setValue(empresa);
+    Q_Parametros.open();
+    const QString estacao = NomeEstacao();
+    Q_ParametrosProducao.close();
+    Q_ParametrosProducao.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
+    Q_ParametrosProducao.paramByName(QStringLiteral("NOME_ESTACAO")).setAsString(estacao);
+    Q_ParametrosProducao.open();
+
+    ContextoLinha c;
+    c.linha = linha.linha;
+    c.vEsteira = c.valorLinha(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).toString();
+    c.linhaSelecionada = c.linha.isEmpty() ? QString() : QString::number(linha.id);
+    c.todas = linha.todas();
+    c.processo = linhaAtual(Q_Processo);
+    c.parametrosProducao = linhaAtual(Q_ParametrosProducao);
+    c.parametros = linhaAtual(Q_Parametros);
+    c.nomeEstacao = estacao;
+    c.sqlParametros = ConsultasJanela::parametros();
+    c.sqlLinhaProducao = ConsultasJanela::linhaProducao();
+    Q_Processo.close();
+    Q_Parametros.close();
+    Q_ParametrosProducao.close();
+    return c;
+}
+
+void LinhaAutomatizada::inicia(const LinhaPermitida &linha, const QDate &dia)
+{
+    if (ligada())
+        return;
+    m_escolhida = linha;
+    m_dia = dia;
+    try {
+        cria(contexto(linha));
+        Q_EMIT statusPedido(QStringLiteral("Aguardando a pesagem..."));
+        const QVariant rendimento = ValorConfiguracao(QStringLiteral("utiliza_rendimento"));
+        inicia(rendimento.isNull() ? QVariant(0) : rendimento);
+    } catch (const std::exception &e) {
+        descarta();
+        if (const auto *erro = dynamic_cast<const platform::DatabaseError *>(&e))
+            m_contadores->setEstadoDispositivo(QStringLiteral("banco"), false, erro->message());
+        throw;
+    }
 }
 
 void LinhaAutomatizada::aoMudarDispositivo(const QString &dispositivo, const ContadoresLinha::Dispositivo &estado)
@@ -181,6 +274,7 @@ void LinhaAutomatizada::inicia(const QVariant &utiliza_rendimento)
 
 void LinhaAutomatizada::para()
 {
+    Q_EMIT statusPedido(parado);
     const auto execucao = m_execucoes.value(m_atual);
     if (!execucao) {
         setEstado(Estado::Parada);
@@ -198,6 +292,7 @@ void LinhaAutomatizada::para()
         execucao->canal->DesconectarThread();
         execucao->thread->Terminate();
     }
+    Monitoragem(QStringLiteral("Finalizando Processo"));
 }
 
 void LinhaAutomatizada::encerraTudo()
@@ -220,6 +315,7 @@ void LinhaAutomatizada::descarta()
         return;
     m_execucoes.remove(m_atual);
     m_atual = 0;
+    Q_EMIT statusPedido(parado);
     setEstado(Estado::Parada);
     m_contadores->setRodando(false);
     disconnect(execucao->canal.get(), &CanalEsteira::dispositivoAlterado, this, nullptr);
@@ -250,10 +346,11 @@ void LinhaAutomatizada::terminou(quint64 id)
     }
     disconnect(execucao->canal.get(), &CanalEsteira::dispositivoAlterado, this, nullptr);
     platform::ExceptionHandler::guarded([&] { execucao->canal->fecha(); });
-    if (atual)
+    if (atual) {
         desligaDispositivos();
-    if (atual)
+        Q_EMIT statusPedido(parado);
         Q_EMIT estadoAlterado(m_estado);
+    }
     Q_EMIT threadEncerrada(atual);
 }
 

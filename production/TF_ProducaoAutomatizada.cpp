@@ -2,7 +2,6 @@
 
 #include "conveyor/FornecedorEsteira.h"
 #include "platform/db/DatabaseError.h"
-#include "platform/db/Dialect.h"
 #include "platform/process/ExceptionHandler.h"
 #include "platform/text/DateTimeFormat.h"
 #include "production/TThreadLeitura.h"
@@ -22,20 +21,22 @@ const QString parado = QStringLiteral("Parado");
 
 TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(parent)
 {
-    Q_Empresa.setSql(ConsultasJanela::empresa());
     MainTable.setSql(ConsultasJanela::mainTable());
     m_novosRegistros.setSql(ConsultasJanela::mainTable(ConsultasJanela::FiltroGrade::DesdeMomento));
     m_registrosAposId.setSql(ConsultasJanela::mainTable(ConsultasJanela::FiltroGrade::DesdeId));
     m_registrosAnteriores.setSql(ConsultasJanela::mainTable(ConsultasJanela::FiltroGrade::AteId));
-    Q_Parametros.setSql(ConsultasJanela::parametros());
-    Q_ParametrosProducao.setSql(ConsultasJanela::parametrosProducao());
-    Q_Processo.setSql(ConsultasJanela::processo());
     Q_ParametrosPLC.setSql(ConsultasJanela::parametrosPLC());
     Q_ListError.setSql(ConsultasJanela::listError());
     // What the line's reading threads queue arrives here in this thread;
     // no exception may leave these handlers.
     LinhaAutomatizada *l = &m_linhaAutomatizada;
     connect(l, &LinhaAutomatizada::statusPedido, this, &TF_ProducaoAutomatizada::setEdtprogresso);
+    // The start button's caption follows the line's state.
+    connect(l, &LinhaAutomatizada::estadoAlterado, this, [this](LinhaAutomatizada::Estado estado) {
+        if (estado == LinhaAutomatizada::Estado::Iniciando)
+            m_linhaLigou = true;
+        Q_EMIT estadoAlterado();
+    });
     // Refreshes asked for while one is waiting are one refresh: a busy line
     // never queues more grid work than the window can do.
     m_atualizacao.setSingleShot(true);
@@ -53,10 +54,6 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(pare
             }
         });
     });
-    // This thread sends every answer to the equipment: no wait on the
-    // database server may hold them up for long (a silent path would hold
-    // them until the kernel gives up, a quarter of an hour later).
-    platform::Dialect::of(platform::Dialect::Backend::PostgreSql).setAnswerBound(std::chrono::seconds(2));
     connect(l, &LinhaAutomatizada::atualizacaoPedida, this, [this] {
         if (!m_atualizacao.isActive())
             m_atualizacao.start();
@@ -91,7 +88,6 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QObject *parent) : QObject(pare
 TF_ProducaoAutomatizada::~TF_ProducaoAutomatizada()
 {
     FormClose();
-    platform::Dialect::of(platform::Dialect::Backend::PostgreSql).setAnswerBound(std::nullopt);
 }
 
 QString TF_ProducaoAutomatizada::caption() const
@@ -104,51 +100,41 @@ QString TF_ProducaoAutomatizada::caption() const
 QString TF_ProducaoAutomatizada::btnInicioCaption() const
 {
     // The window's own texts, translated in its context when asked.
-    return m_linhaAutomatizada.ligada() ? QCoreApplication::translate("ProducaoAutomatizadaWindow", "Parar")
-                                        : QCoreApplication::translate("ProducaoAutomatizadaWindow", "Iniciar");
+    switch (m_linhaAutomatizada.estado()) {
+    case LinhaAutomatizada::Estado::Iniciando:
+    case LinhaAutomatizada::Estado::Rodando:
+        return QCoreApplication::translate("ProducaoAutomatizadaWindow", "Parar");
+    case LinhaAutomatizada::Estado::Parada:
+    case LinhaAutomatizada::Estado::Parando:
+        break;
+    }
+    return QCoreApplication::translate("ProducaoAutomatizadaWindow", "Iniciar");
 }
 
 int TF_ProducaoAutomatizada::linhaDoId(int idLinha) const
 {
-    auto &q = const_cast<platform::Query &>(Q_Empresa);
-    for (int row = 0; row < q.recordCount(); ++row) {
-        q.moveTo(row);
-        if (q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger() == idLinha)
-            return row;
-    }
+    for (qsizetype row = 0; row < m_linhas.size(); ++row)
+        if (m_linhas.at(row).id == idLinha)
+            return int(row);
     return -1;
 }
 
 QString TF_ProducaoAutomatizada::textoLinha() const
 {
-    if (m_linha < 0 || m_linha >= Q_Empresa.recordCount())
-        return {};
-    auto &q = const_cast<platform::Query &>(Q_Empresa);
-    q.moveTo(m_linha);
-    return q.fieldByName(QStringLiteral("DESCRICAO")).asString();
+    return m_linha >= 0 && m_linha < m_linhas.size() ? m_linhas.at(m_linha).descricao : QString();
 }
 
 double TF_ProducaoAutomatizada::idLinhaEscolhida() const
 {
-    if (m_linha < 0 || m_linha >= Q_Empresa.recordCount())
-        return 0;
-    auto &q = const_cast<platform::Query &>(Q_Empresa);
-    q.moveTo(m_linha);
-    return q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asFloat();
+    return m_linha >= 0 && m_linha < m_linhas.size() ? double(m_linhas.at(m_linha).id) : 0;
 }
 
 void TF_ProducaoAutomatizada::FormShow()
 {
     m_podeFechar = true;
-    Q_Empresa.close();
-    Q_Empresa.open();
-    m_linha = Q_Empresa.isEmpty() ? -1 : 0;
-    QString fornecedor;
-    if (m_linha >= 0) {
-        Q_Empresa.moveTo(m_linha);
-        fornecedor = Q_Empresa.fieldByName(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).asString();
-    }
-    m_captionAsuan = fornecedor == FornecedorEsteira::Asuan;
+    m_linhas = m_linhaAutomatizada.linhasPermitidas();
+    m_linha = m_linhas.isEmpty() ? -1 : 0;
+    m_captionAsuan = m_linha >= 0 && m_linhas.at(m_linha).fornecedor == FornecedorEsteira::Asuan;
     if (m_linha >= 0) {
         Q_EmpresaAfterScroll();
         // The counters strip shows the chosen line's day before any start.
@@ -162,15 +148,6 @@ void TF_ProducaoAutomatizada::FormShow()
     AtualizaBotaoInicio();
     m_data = DataHoraServidor().date();
     m_estacao = NomeEstacao();
-    const QVariant empresa =
-        m_linha >= 0 ? Q_Empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value() : QVariant();
-    Q_Parametros.close();
-    Q_Parametros.paramByName(QStringLiteral("codigo_empresa")).setValue(empresa);
-    Q_Parametros.open();
-    Q_ParametrosProducao.close();
-    Q_ParametrosProducao.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
-    Q_ParametrosProducao.paramByName(QStringLiteral("NOME_ESTACAO")).setAsString(m_estacao);
-    Q_ParametrosProducao.open();
     AtualizaBotaoInicio();
     setEdtprogresso(QStringLiteral("Aguardando iniciar o processo..."));
     codControleConexao = 10;
@@ -193,7 +170,7 @@ void TF_ProducaoAutomatizada::FormKeyDown(int key)
 
 void TF_ProducaoAutomatizada::escolheLinha(int row)
 {
-    if (row < 0 || row >= Q_Empresa.recordCount() || row == m_linha) {
+    if (row < 0 || row >= m_linhas.size() || row == m_linha) {
         AtualizaBotaoInicio();
         return;
     }
@@ -208,10 +185,8 @@ void TF_ProducaoAutomatizada::escolheLinha(int row)
 
 void TF_ProducaoAutomatizada::Q_EmpresaAfterScroll()
 {
+    // The line reads the chosen line's processes when it starts.
     AtualizaBotaoInicio();
-    Q_Processo.close();
-    Q_Processo.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaEscolhida());
-    Q_Processo.open();
 }
 
 void TF_ProducaoAutomatizada::setCxDateEdit1(const QDate &data)
@@ -258,24 +233,22 @@ bool TF_ProducaoAutomatizada::inicia(bool informar)
 {
     m_erroInicio.clear();
     m_reinicio.stop();
-    // Whether the start got as far as the line's start holding (the part
-    // after cria() failed): then it is stopped again.
-    bool ligada = false;
+    limpaMonitor();
+    // Devices the channel finds down while it opens are already problems.
+    m_avisos.linhaIniciada();
+    m_linhaLigou = false;
     try {
-        iniciaThread();
-        ligada = m_linhaAutomatizada.ligada();
+        const LinhaPermitida escolhida =
+            m_linha >= 0 && m_linha < m_linhas.size() ? m_linhas.at(m_linha) : LinhaPermitida();
+        m_linhaAutomatizada.inicia(escolhida, m_data);
         AlteraEstadoProcesso(Estado::Inicio);
     } catch (const std::exception &e) {
         m_erroInicio = QString::fromUtf8(e.what());
         m_avisos.inicioFalhou(m_erroInicio);
-        // A start cut short half way leaves nothing open and the window
-        // stopped.
-        ligada = ligada || m_linhaAutomatizada.ligada();
-        m_linhaAutomatizada.descarta();
-        if (ligada)
+        // The line left nothing open; the window is stopped again when the
+        // start got as far as the line's start holding.
+        if (m_linhaLigou)
             AlteraEstadoProcesso(Estado::Parada);
-        if (dynamic_cast<const platform::DatabaseError *>(&e))
-            m_linhaAutomatizada.contadores()->setEstadoDispositivo(QStringLiteral("banco"), false, m_erroInicio);
         if (informar) {
             qCWarning(lcJanela) << "start abandoned:" << m_erroInicio;
             platform::ExceptionHandler::handle(e);
@@ -287,69 +260,21 @@ bool TF_ProducaoAutomatizada::inicia(bool informar)
     return true;
 }
 
-ContextoLinha TF_ProducaoAutomatizada::contextoLinha()
-{
-    const auto linhaAtual = [](platform::Query &q) {
-        QVariantMap linha;
-        if (!q.isActive() || q.eof())
-            return linha;
-        for (int i = 0; i < q.fieldCount(); ++i) {
-            const platform::Field f = q.field(i);
-            linha.insert(f.fieldName().toUpper(), f.value());
-        }
-        return linha;
-    };
-    ContextoLinha c;
-    if (m_linha >= 0 && m_linha < Q_Empresa.recordCount()) {
-        Q_Empresa.moveTo(m_linha);
-        c.linha = linhaAtual(Q_Empresa);
-    }
-    c.vEsteira = c.valorLinha(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).toString();
-    c.linhaSelecionada =
-        c.linha.isEmpty() ? QString() : Q_Empresa.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asString();
-    c.todas = textoLinha() == QLatin1String("TODAS");
-    Q_Processo.first();
-    c.processo = linhaAtual(Q_Processo);
-    Q_ParametrosProducao.first();
-    c.parametrosProducao = linhaAtual(Q_ParametrosProducao);
-    Q_Parametros.first();
-    c.parametros = linhaAtual(Q_Parametros);
-    c.nomeEstacao = NomeEstacao();
-    c.sqlParametros = ConsultasJanela::parametros();
-    c.sqlLinhaProducao = ConsultasJanela::linhaProducao();
-    return c;
-}
-
-void TF_ProducaoAutomatizada::iniciaThread()
-{
-    limpaMonitor();
-    // Devices the channel finds down while it opens are already problems.
-    m_avisos.linhaIniciada();
-    m_linhaAutomatizada.cria(contextoLinha());
-}
-
 void TF_ProducaoAutomatizada::AlteraEstadoProcesso(Estado estado)
 {
+    // The status line is the line's: it tells "Aguardando a pesagem..." at
+    // a start and "Parado" at a stop.
     if (estado == Estado::Inicio) {
         m_podeFechar = false;
         m_erroThread = false;
         m_reiniciaThread = m_reiniciaMarcado;
-        setEdtprogresso(QStringLiteral("Aguardando a pesagem..."));
         m_painelCor = corVermelha;
-        if (threadAtual()) {
-            const QVariant rendimento = ValorConfiguracao(QStringLiteral("utiliza_rendimento"));
-            m_linhaAutomatizada.inicia(rendimento.isNull() ? QVariant(0) : rendimento);
-        }
         m_entradasHabilitadas = false;
     } else {
         m_podeFechar = true;
-        setEdtprogresso(parado);
         m_painelCor = corVerde;
         m_avisos.linhaParada();
-        const bool comThread = threadAtual() != nullptr;
         m_linhaAutomatizada.para();
-        if (comThread)
-            Monitoragem(QStringLiteral("Finalizando Processo"));
         m_entradasHabilitadas = true;
     }
     Q_EMIT estadoAlterado();

@@ -4,7 +4,6 @@
 #include "platform/devices/RetryDelay.h"
 #include "production/AvisosOperador.h"
 #include "production/LinhaAutomatizada.h"
-#include "recording/ContextoLinha.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -17,11 +16,13 @@
 
 class TThreadLeitura;
 
-// The automated production window without its widgets: its queries, fields
-// and handlers, and the line it runs. The Qt window shows this state and
-// forwards the operator's actions; the line runner drives it headless. Lives
-// in the main thread; the reading threads never see it (they talk to the
-// line, whose signals this object turns into what the window shows).
+// The automated production window without its widgets: a view of the line
+// it runs (the lines the user may run, the chosen one and day, the start and
+// stop forwarded, captions from the line's state), the log grid's queries,
+// the monitoring log and the operator's notices. The Qt window shows this
+// state and forwards the operator's actions. Lives in the main thread; the
+// reading threads never see it (they talk to the line, whose signals this
+// object turns into what the window shows).
 class TF_ProducaoAutomatizada : public QObject
 {
     Q_OBJECT
@@ -49,12 +50,9 @@ public:
     // The chips, the guidance and the last box the window shows.
     const AvisosOperador &avisos() const { return m_avisos; }
 
-    // Queries on "Data_Base", used in the main thread only.
-    platform::Query Q_Empresa;
+    // Queries on "Data_Base", used in the main thread only. The lines, the
+    // processes and the parameters a start needs are the line's own.
     platform::Query MainTable;
-    platform::Query Q_Parametros;
-    platform::Query Q_ParametrosProducao;
-    platform::Query Q_Processo;
     platform::Query Q_ParametrosPLC;
     platform::Query Q_ListError; // the error table report's rows
 
@@ -62,17 +60,18 @@ public:
     QString caption() const;
     QString edtprogresso() const { return m_status; }
     QString edtestacao() const { return m_estacao; }
-    // "Parar" while the line's start holds, "Iniciar" otherwise; in the
-    // language in use.
+    // From the line's state: "Parar" while its start holds (starting or
+    // running), "Iniciar" otherwise; in the language in use.
     QString btnInicioCaption() const;
     QRgb pnInicioCor() const { return m_painelCor; }
     bool pnInicioHabilitado() const { return m_painelHabilitado; }
     bool entradasHabilitadas() const { return m_entradasHabilitadas; }
     bool podeFechar() const { return m_podeFechar; } // the system menu's close icon
     QDate cxDateEdit1() const { return m_data; }
-    int linhaEscolhida() const { return m_linha; } // row of Q_Empresa, -1 when none
-    // The row of Q_Empresa (the lines this database user may run) of the
-    // line idLinha; -1 when it is not there.
+    // The lines the user may run as read at show (the line list's rows).
+    const QList<LinhaPermitida> &linhas() const { return m_linhas; }
+    int linhaEscolhida() const { return m_linha; } // row of linhas(), -1 when none
+    // The row of linhas() of the line idLinha; -1 when it is not there.
     int linhaDoId(int idLinha) const;
     QString textoLinha() const;
     double idLinhaEscolhida() const;
@@ -84,11 +83,6 @@ public:
     bool vErroThread() const { return m_erroThread; }
     bool vReiniciaThread() const { return m_reiniciaThread; }
     int codControleConexao = 0;
-
-    // What a new reading thread knows of the window: the chosen line's row,
-    // the selected process, the workstation and the parameters. With
-    // "TODAS" the channel decides the supplier.
-    ContextoLinha contextoLinha();
 
     // Handlers.
     void FormCreate() {}
@@ -153,7 +147,6 @@ Q_SIGNALS:
 private:
     void agendaReinicio();
     void reiniciaAgendado();
-    void iniciaThread();
     void acrescentaMonitor(const QString &linha);
 
     LinhaAutomatizada m_linhaAutomatizada;
@@ -170,7 +163,9 @@ private:
     bool m_entradasHabilitadas = true;
     bool m_podeFechar = true;
     QDate m_data;
+    QList<LinhaPermitida> m_linhas;
     int m_linha = -1;
+    bool m_linhaLigou = false; // the line started holding in the start under way
     QStringList m_monitor;
     QString m_erroInicio;
     platform::Query m_novosRegistros;      // MainTable's rows logged since a time

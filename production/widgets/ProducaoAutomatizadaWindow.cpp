@@ -228,11 +228,22 @@ void ProducaoAutomatizadaWindow::menuDaGrade(const QPoint &posicao)
 void ProducaoAutomatizadaWindow::montaTela()
 {
     auto *principal = new QVBoxLayout(this);
-
     // Line, date and station side by side over the status line; the start
-    // panel beside them.
+    // panel beside them; the last box and the guidance below.
     auto *topo = new QGridLayout;
     principal->addLayout(topo);
+    montaEntradas(topo);
+    montaStatus(topo);
+    montaUltimaCaixa(topo);
+    montaOrientacao(topo);
+    montaPainelInicio(topo);
+    montaBarraDaGrade(principal);
+    montaGrade(principal);
+    montaMonitoramento(principal);
+}
+
+void ProducaoAutomatizadaWindow::montaEntradas(QGridLayout *topo)
+{
     lblLinha = new QLabel(this);
     lblLinha->setObjectName(QStringLiteral("lblLinha"));
     lblData = new QLabel(this);
@@ -260,7 +271,10 @@ void ProducaoAutomatizadaWindow::montaTela()
     topo->setColumnStretch(0, 3);
     topo->setColumnStretch(1, 1);
     topo->setColumnStretch(2, 2);
+}
 
+void ProducaoAutomatizadaWindow::montaStatus(QGridLayout *topo)
+{
     edtprogresso = new QLineEdit(this);
     edtprogresso->setObjectName(QStringLiteral("edtprogresso"));
     edtprogresso->setReadOnly(true);
@@ -275,7 +289,10 @@ void ProducaoAutomatizadaWindow::montaTela()
     m_faixaDispositivos->setObjectName(QStringLiteral("faixaDispositivos"));
     status->addWidget(m_faixaDispositivos);
     topo->addLayout(status, 2, 0, 1, 3);
+}
 
+void ProducaoAutomatizadaWindow::montaUltimaCaixa(QGridLayout *topo)
+{
     // The last box, large enough to read from a few metres: its weight and
     // whether it passed, or the rejection's text.
     pnUltimaCaixa = new QFrame(this);
@@ -306,7 +323,10 @@ void ProducaoAutomatizadaWindow::montaTela()
     ultima->addSpacing(12);
     ultima->addWidget(lblUltimoResultado, 1);
     topo->addWidget(pnUltimaCaixa, 3, 0, 1, 4);
+}
 
+void ProducaoAutomatizadaWindow::montaOrientacao(QGridLayout *topo)
+{
     // The newest problem that needs a person, and what to do; hidden when
     // there is none.
     lblOrientacao = new QLabel(this);
@@ -319,7 +339,10 @@ void ProducaoAutomatizadaWindow::montaTela()
     pinta(lblOrientacao, QPalette::WindowText, Qt::black);
     lblOrientacao->hide();
     topo->addWidget(lblOrientacao, 4, 0, 1, 4);
+}
 
+void ProducaoAutomatizadaWindow::montaPainelInicio(QGridLayout *topo)
+{
     pnInicio = new QFrame(this);
     pnInicio->setObjectName(QStringLiteral("pnInicio"));
     pnInicio->setAutoFillBackground(true);
@@ -340,7 +363,10 @@ void ProducaoAutomatizadaWindow::montaTela()
     btnInicio->setPalette(texto);
     painel->addWidget(btnInicio);
     topo->addWidget(pnInicio, 0, 3, 3, 1);
+}
 
+void ProducaoAutomatizadaWindow::montaBarraDaGrade(QVBoxLayout *principal)
+{
     // The grid's buttons left, the legend right.
     auto *barra = new QHBoxLayout;
     principal->addLayout(barra);
@@ -380,7 +406,10 @@ void ProducaoAutomatizadaWindow::montaTela()
     legenda->addWidget(pnERROR_9999);
     legenda->addWidget(pnERROR_0005);
     barra->addWidget(pnLegenda);
+}
 
+void ProducaoAutomatizadaWindow::montaGrade(QVBoxLayout *principal)
+{
     m_modelo = new ModeloMainTable(*m_estado, this);
     cxGrid1DBTableView1 = new GradeRegistros(this);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
@@ -394,7 +423,10 @@ void ProducaoAutomatizadaWindow::montaTela()
     connect(m_faixaContadores, &FaixaContadores::filtroAlterado, filtro, &FiltroCodigoErro::setCodigo);
     principal->addWidget(m_faixaContadores);
     principal->addWidget(cxGrid1DBTableView1, 1);
+}
 
+void ProducaoAutomatizadaWindow::montaMonitoramento(QVBoxLayout *principal)
+{
     // Monitoring and automatic restart are switched off in the delivered
     // window: their controls exist but nothing shows them.
     pnlLog = new QWidget(this);
@@ -463,7 +495,7 @@ void ProducaoAutomatizadaWindow::atualiza()
         pnInicio->setEnabled(e.pnInicioHabilitado());
         DBLookupComboBox1->setEnabled(e.entradasHabilitadas());
         cxDateEdit1->setEnabled(e.entradasHabilitadas());
-        if (DBLookupComboBox1->count() != m_estado->Q_Empresa.recordCount())
+        if (DBLookupComboBox1->count() != m_estado->linhas().size())
             carregaLinhas();
         if (DBLookupComboBox1->currentIndex() != e.linhaEscolhida()) {
             const QSignalBlocker bloqueio(DBLookupComboBox1);
@@ -532,17 +564,10 @@ void ProducaoAutomatizadaWindow::mostraAvisos()
 
 void ProducaoAutomatizadaWindow::carregaLinhas()
 {
-    platform::Query &linhas = m_estado->Q_Empresa;
     const QSignalBlocker bloqueio(DBLookupComboBox1);
     DBLookupComboBox1->clear();
-    if (!linhas.isActive())
-        return;
-    const int atual = linhas.recNo() - 1;
-    for (int row = 0; row < linhas.recordCount(); ++row) {
-        linhas.moveTo(row);
-        DBLookupComboBox1->addItem(linhas.fieldByName(QStringLiteral("DESCRICAO")).asString());
-    }
-    linhas.moveTo(atual);
+    for (const LinhaPermitida &linha : m_estado->linhas())
+        DBLookupComboBox1->addItem(linha.descricao);
     DBLookupComboBox1->setCurrentIndex(m_estado->linhaEscolhida());
 }
 
@@ -597,16 +622,12 @@ void ProducaoAutomatizadaWindow::iniciaLinhaPedida()
     const int id = qEnvironmentVariableIntValue("QUORVANT_START_LINE", &ok);
     if (!ok)
         return;
-    platform::Query &linhas = m_estado->Q_Empresa;
-    for (int row = 0; row < linhas.recordCount(); ++row) {
-        linhas.moveTo(row);
-        if (linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger() == id) {
-            m_estado->escolheLinha(row);
-            carregaLinhas();
-            m_estado->btnInicioClick();
-            return;
-        }
-    }
+    const int row = m_estado->linhaDoId(id);
+    if (row < 0)
+        return;
+    m_estado->escolheLinha(row);
+    carregaLinhas();
+    m_estado->btnInicioClick();
 }
 
 void ProducaoAutomatizadaWindow::closeEvent(QCloseEvent *event)

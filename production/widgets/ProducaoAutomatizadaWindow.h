@@ -14,12 +14,14 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 class RelatorioTabelaErros;
 class TF_ProducaoAutomatizada;
 
@@ -51,7 +53,16 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Makes the widgets, top to bottom (their order is the focus order).
     void montaTela();
+    void montaEntradas(QGridLayout *topo); // line, date and station
+    void montaStatus(QGridLayout *topo);   // the status line and the devices' strip
+    void montaUltimaCaixa(QGridLayout *topo);
+    void montaOrientacao(QGridLayout *topo); // the newest problem and what to do
+    void montaPainelInicio(QGridLayout *topo);
+    void montaBarraDaGrade(QVBoxLayout *principal); // the grid's buttons and the legend
+    void montaGrade(QVBoxLayout *principal);        // the counters' strip and the grid
+    void montaMonitoramento(QVBoxLayout *principal);
     void retraduz();
     void atualiza();
     void carregaLinhas();

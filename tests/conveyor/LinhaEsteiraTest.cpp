@@ -7,7 +7,7 @@
 #include "errors/CatalogoErros.h"
 #include "platform/db/Query.h"
 #include "platform/ui/HeadlessOperatorUi.h"
-#include "production/TF_ProducaoAutomatizada.h"
+#include "production/LinhaAutomatizada.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -75,16 +75,16 @@ protected:
     }
     void TearDown() override
     {
-        janela.FormClose();
+        linha.encerraTudo();
         OperatorUi::install(nullptr);
     }
     bool aplipack() const { return qstrcmp(GetParam().nome, "Aplipack") == 0; }
 
     void inicia()
     {
-        janela.FormShow();
-        janela.escolheLinha(janela.linhaDoId(10));
-        ASSERT_TRUE(janela.btnInicioClick());
+        const std::optional<LinhaPermitida> esteira = linha.linhaPermitida(10);
+        ASSERT_TRUE(esteira);
+        ASSERT_NO_THROW(linha.inicia(*esteira, QDate::currentDate()));
         if (aplipack()) {
             ASSERT_TRUE(waitUntil(
                 &servidor, &QTcpServer::newConnection, [&] { return servidor.hasPendingConnections(); }, 10000));
@@ -102,7 +102,7 @@ protected:
     }
     bool espera(const std::function<bool()> &condicao)
     {
-        return waitUntil(&janela, &TF_ProducaoAutomatizada::gradeAtualizada, condicao, 15000);
+        return waitUntil(&linha, &LinhaAutomatizada::atualizacaoPedida, condicao, 15000);
     }
     // What the peer heard so far.
     QString ouvido()
@@ -112,9 +112,9 @@ protected:
     }
     void para()
     {
-        janela.btnInicioClick();
+        linha.para();
         waitUntil(
-            &janela, &TF_ProducaoAutomatizada::threadTerminada, [&] { return janela.threadAtual() == nullptr; }, 10000);
+            &linha, &LinhaAutomatizada::threadEncerrada, [&] { return linha.threadAtual() == nullptr; }, 10000);
     }
 
     ScopedEnvironment estacao{"ClientName", "DEMO-STATION"};
@@ -122,7 +122,7 @@ protected:
     TestDatabase test{true};
     quint16 porta = 0;
     QTcpServer servidor;
-    TF_ProducaoAutomatizada janela;
+    LinhaAutomatizada linha;
     std::unique_ptr<QTcpSocket> peer;
     QString recebido;
 };
@@ -183,7 +183,7 @@ TEST_P(LinhaEsteira, HostileBytesAreLoggedAndTheLineGoesOn)
     envia("");
     envia(GetParam().boa);
     ASSERT_TRUE(espera([&] { return caixasDe(1000000002) == 1; }));
-    EXPECT_EQ(janela.linha().estado(), LinhaAutomatizada::Estado::Rodando);
+    EXPECT_EQ(linha.estado(), LinhaAutomatizada::Estado::Rodando);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada")), 2)
         << "only the good box was recorded";
     para();
@@ -214,8 +214,7 @@ TEST_P(LinhaAplipack, RejectedRecordsGiveNoReadingString)
                            "sequencial_produto, amostra, amostra_automatica, ultima_etiqueta_lote) "
                            "values (1000000090, 'B000090', 30, 1001, 'N', 0, 0)"));
     QStringList estados;
-    QObject::connect(&janela, &TF_ProducaoAutomatizada::statusAlterado, &janela,
-                     [&](const QString &texto) { estados << texto; });
+    QObject::connect(&linha, &LinhaAutomatizada::statusPedido, &linha, [&](const QString &texto) { estados << texto; });
     inicia();
     ASSERT_TRUE(peer);
     const struct

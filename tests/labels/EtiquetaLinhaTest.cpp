@@ -15,7 +15,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/HeadlessOperatorUi.h"
 #include "production/ContadoresLinha.h"
-#include "production/TF_ProducaoAutomatizada.h"
+#include "production/LinhaAutomatizada.h"
 #include "recording/EtiquetaProducao.h"
 #include "recording/StringLeitura.h"
 #include "session/CommonRoutines.h"
@@ -285,7 +285,7 @@ TEST_F(Job, AJobNeverWaitsOnTheOperator)
 class Esteira : public Etiquetas
 {
 protected:
-    // The workstation's printer when the window opens.
+    // The workstation's printer when the line starts.
     virtual QString portaDaImpressora() const { return impressora.url(); }
 
     void SetUp() override
@@ -295,22 +295,20 @@ protected:
         executa(
             QStringLiteral("update zarvo_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = 10")
                 .arg(porta));
-        janela.FormShow();
-        janela.escolheLinha(janela.linhaDoId(10));
     }
     void inicia()
     {
-        ASSERT_TRUE(janela.btnInicioClick()) << janela.ultimoErroInicio().toStdString();
+        ASSERT_EQ(iniciaLinha(linha, 10), QString());
         ASSERT_TRUE(peer.conecta(porta));
     }
     void TearDown() override
     {
-        janela.FormClose();
+        linha.encerraTudo();
         Etiquetas::TearDown();
     }
 
     quint16 porta = portaLivre();
-    TF_ProducaoAutomatizada janela;
+    LinhaAutomatizada linha;
     PeerEsteira peer;
 };
 
@@ -438,7 +436,7 @@ TEST_F(EsteiraSemImpressora, ThePrinterShowsDownWithTheReasonUntilALabelComesOut
     UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^printer port .* refused")));
     UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^printer port .* refused")));
     inicia();
-    const std::shared_ptr<ContadoresLinha> contadores = janela.linha().contadores();
+    const std::shared_ptr<ContadoresLinha> contadores = linha.contadores();
     const auto impressora = [&] { return contadores->dispositivos().value(QStringLiteral("impressora")); };
     const QString motivo =
         QStringLiteral("Problemas ao abrir conexão com a porta ") + ausente + QStringLiteral(" da impressora !");
@@ -505,7 +503,7 @@ TEST_F(EsteiraCups, AStoppedQueueHoldsTheLabelAndShowsThePrinterDownWithItsState
 {
     UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("held by its queue")));
     inicia();
-    const std::shared_ptr<ContadoresLinha> contadores = janela.linha().contadores();
+    const std::shared_ptr<ContadoresLinha> contadores = linha.contadores();
     const auto impressora = [&] { return contadores->dispositivos().value(QStringLiteral("impressora")); };
     ASSERT_EQ(cups("cupsdisable"), 0);
     peer.send(leitura("100101", "1000000002", "12", "20760").toLatin1() + "\r");
@@ -554,10 +552,9 @@ private:
 TEST_F(Esteira, AJobThatCannotStartGives9992AfterTheBoxIsRecordedAndAnswered)
 {
     UnexpectedMessages::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^label of box ")));
-    janela.linha().setFabricaProcessador(
-        [](const ContextoLinha &c, ProcessadorLeitura::Monitor m, LogProducaoAutomatica &log) {
-            return std::make_unique<ProcessadorSemThread>(c, std::move(m), log);
-        });
+    linha.setFabricaProcessador([](const ContextoLinha &c, ProcessadorLeitura::Monitor m, LogProducaoAutomatica &log) {
+        return std::make_unique<ProcessadorSemThread>(c, std::move(m), log);
+    });
     inicia();
     peer.send(leitura("100101", "1000000002", "12", "20760").toLatin1() + "\r");
     ASSERT_TRUE(peer.espera(QStringLiteral("400: ")));

@@ -6,6 +6,7 @@
 #include "errors/CatalogoErros.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "production/LinhaAutomatizada.h"
 #include "production/ProcessadorLeitura.h"
 #include "production/TF_ProducaoAutomatizada.h"
 
@@ -67,6 +68,21 @@ public:
             ms);
     }
 };
+
+// Starts the line idLinha on dia through the line's own API; empty when it
+// runs, else why not.
+inline QString iniciaLinha(LinhaAutomatizada &linha, qint64 idLinha, const QDate &dia = QDate::currentDate())
+{
+    try {
+        const std::optional<LinhaPermitida> escolhida = linha.linhaPermitida(idLinha);
+        if (!escolhida)
+            return QStringLiteral("line %1 is not one the user may run").arg(idLinha);
+        linha.inicia(*escolhida, dia);
+        return {};
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+}
 
 inline quint16 portaLivre()
 {

@@ -94,6 +94,41 @@ TEST(LineRunner, AnAbandonedStartExitsWithTheReason)
     EXPECT_TRUE(QString::fromUtf8(line.readAllStandardError()).contains(QStringLiteral("line 999")));
 }
 
+// The runner starts only a line the query lets this database user run: an
+// unknown, an inactive or another user's line is refused before anything
+// opens.
+TEST(LineRunner, RunsOnlyALineTheUserMayRun)
+{
+    const struct
+    {
+        const char *linha;
+        const char *sql; // nullptr: the demo as it is
+    } casos[] = {
+        {"30", nullptr}, // inactive
+        {"10", "update zarvo_pcp.usuario_linha_producao set usuario = 'OUTRO' where id_linha_producao = 10"},
+        {"20", "update zarvo_pcp.linha_producao set utiliza_esteira_automatizada = 0 where id_linha_producao = 20"},
+    };
+    for (const auto &c : casos) {
+        TestDatabase test(true);
+        if (c.sql) {
+            platform::Query q;
+            q.setSql(QString::fromLatin1(c.sql));
+            q.execSql();
+        }
+        QProcess line;
+        line.start(tool("quorvant-line"),
+                   {QStringLiteral("--database"), test.uri().toString(), QStringLiteral("--line"),
+                    QString::fromLatin1(c.linha), QStringLiteral("--station"), QStringLiteral("CAIXA-07")});
+        ASSERT_TRUE(line.waitForFinished(15000)) << c.linha;
+        EXPECT_EQ(line.exitCode(), 1) << c.linha;
+        EXPECT_TRUE(QString::fromUtf8(line.readAllStandardError())
+                        .contains(QStringLiteral("line %1 is not an active automated line of this database user")
+                                      .arg(QString::fromLatin1(c.linha))))
+            << c.linha;
+        EXPECT_FALSE(QString::fromUtf8(line.readAllStandardOutput()).contains(QStringLiteral(" line: "))) << c.linha;
+    }
+}
+
 TEST(DatabaseTool, InitRefusesASecondRunWithoutForce)
 {
     const platform::ConnectionUri uri = TestDatabase::freshUri();

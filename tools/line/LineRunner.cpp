@@ -1,15 +1,24 @@
 #include "LineRunner.h"
 
+#include "platform/db/DatabaseError.h"
+#include "platform/process/ExceptionHandler.h"
 #include "platform/text/FormatFloat.h"
-#include "production/TF_ProducaoAutomatizada.h"
+#include "production/LinhaAutomatizada.h"
+#include "session/CommonRoutines.h"
 
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <optional>
 
+Q_LOGGING_CATEGORY(lcCorredor, "quorvant.line.runner", QtInfoMsg)
+
 namespace {
+
+// Log rows read at a time: more than a line logs between two refreshes.
+constexpr int linhasPorLeitura = 1000;
 
 QString agora()
 {
@@ -23,54 +32,99 @@ QString peso(std::optional<double> valor)
 
 } // namespace
 
-LineRunner::LineRunner(TF_ProducaoAutomatizada &janela, QTextStream &out, QTextStream &err)
-    : m_janela(janela), m_out(out), m_err(err)
+LineRunner::LineRunner(LinhaAutomatizada &linha, QTextStream &out, QTextStream &err)
+    : m_linha(linha), m_out(out), m_err(err)
 {
     // While the line keeps failing its restarts come and go: their status
     // and device lines would be one set per attempt. The database's own
     // state is printed once when it goes and once when it is back.
-    connect(&m_janela, &TF_ProducaoAutomatizada::statusAlterado, this, [this](const QString &texto) {
-        if (!m_emFalha)
-            imprimeStatus(texto);
+    connect(&m_linha, &LinhaAutomatizada::statusPedido, this, &LineRunner::aoMudarStatus);
+    m_atualizacao.setSingleShot(true);
+    m_atualizacao.setInterval(0);
+    connect(&m_atualizacao, &QTimer::timeout, this, &LineRunner::atualiza);
+    connect(&m_linha, &LinhaAutomatizada::atualizacaoPedida, this, [this] {
+        if (!m_atualizacao.isActive())
+            m_atualizacao.start();
     });
-    connect(&m_janela, &TF_ProducaoAutomatizada::gradeAtualizada, this, &LineRunner::imprimeNovasLinhas);
-    connect(&m_janela.linha(), &LinhaAutomatizada::dispositivoAlterado, this,
+    connect(&m_linha, &LinhaAutomatizada::dispositivoAlterado, this,
             [this](const QString &dispositivo, const QString &texto) {
                 if (!m_emFalha || dispositivo == QLatin1String("banco"))
                     m_out << agora() << " dispositivo: " << texto << Qt::endl;
             });
-    connect(&m_janela, &TF_ProducaoAutomatizada::threadTerminada, this, &LineRunner::aoTerminarThread);
-    connect(&m_janela.linha(), &LinhaAutomatizada::leituraRegistrada, this, &LineRunner::voltou);
+    connect(&m_linha, &LinhaAutomatizada::threadEncerrada, this, &LineRunner::aoTerminarThread);
+    connect(&m_linha, &LinhaAutomatizada::leituraRegistrada, this, &LineRunner::voltou);
+    // The channel's periodic restart (an Asuan line every 25 minutes): the
+    // line stops and starts again with a new thread.
+    connect(&m_linha, &LinhaAutomatizada::reinicioPedido, this, [this] {
+        if (!m_linha.ligada() || m_parando)
+            return;
+        m_linha.para();
+        iniciaLinha(true);
+    });
     m_timerReinicio.setSingleShot(true);
     connect(&m_timerReinicio, &QTimer::timeout, this, &LineRunner::tentaReiniciar);
 }
 
 bool LineRunner::inicia(int idLinha, const QDate &data)
 {
-    m_janela.FormShow();
-    const int linha = m_janela.linhaDoId(idLinha);
-    if (linha < 0) {
+    const std::optional<LinhaPermitida> linha = m_linha.linhaPermitida(idLinha);
+    // What a line shows before its first start, as the window does.
+    aoMudarStatus(QStringLiteral("Aguardando iniciar o processo..."));
+    if (!linha) {
         m_err << "quorvant-line: line " << idLinha << " is not an active automated line of this database user"
               << Qt::endl;
         return false;
     }
-    m_janela.escolheLinha(linha);
-    if (data.isValid())
-        m_janela.setCxDateEdit1(data);
+    m_escolhida = *linha;
+    m_dia = data.isValid() ? data : DataHoraServidor().date();
+    // The counters (and the metrics) show the line's day before it starts.
+    try {
+        m_linha.contadores()->reconstroi(QString::number(m_escolhida.id), QDate::currentDate());
+    } catch (const std::exception &e) {
+        qCWarning(lcCorredor) << "counters not rebuilt from the log:" << e.what();
+    }
     // Only rows written from now on are printed.
-    m_janela.btnatualizarClick();
-    if (!m_janela.pnInicioHabilitado()) {
+    imprimeNovasLinhas();
+    const QString estacao = NomeEstacao();
+    if (estacao.isEmpty() || m_escolhida.descricao.isEmpty()) {
         m_err << "quorvant-line: the line cannot start: it needs a line, a date and a workstation name" << Qt::endl;
         return false;
     }
-    m_out << agora() << " line: " << m_janela.textoLinha() << " on " << m_janela.cxDateEdit1().toString(Qt::ISODate)
-          << " at workstation " << m_janela.edtestacao() << Qt::endl;
+    m_out << agora() << " line: " << m_escolhida.descricao << " on " << m_dia.toString(Qt::ISODate)
+          << " at workstation " << estacao << Qt::endl;
     m_imprimir = true;
-    if (!m_janela.inicia(true)) {
-        m_err << "quorvant-line: start abandoned: " << m_janela.ultimoErroInicio() << Qt::endl;
+    if (!iniciaLinha(true)) {
+        m_err << "quorvant-line: start abandoned: " << m_erroInicio << Qt::endl;
         return false;
     }
     return true;
+}
+
+bool LineRunner::iniciaLinha(bool informar)
+{
+    m_erroInicio.clear();
+    try {
+        m_linha.inicia(m_escolhida, m_dia);
+    } catch (const std::exception &e) {
+        m_erroInicio = QString::fromUtf8(e.what());
+        if (informar) {
+            qCWarning(lcCorredor) << "start abandoned:" << m_erroInicio;
+            platform::ExceptionHandler::handle(e);
+        } else {
+            qCDebug(lcCorredor) << "start abandoned:" << m_erroInicio;
+        }
+        return false;
+    }
+    return true;
+}
+
+void LineRunner::aoMudarStatus(const QString &texto)
+{
+    if (texto == m_status)
+        return;
+    m_status = texto;
+    if (!m_emFalha)
+        imprimeStatus(texto);
 }
 
 void LineRunner::imprimeStatus(const QString &texto)
@@ -89,20 +143,32 @@ void LineRunner::imprimeStatus(const QString &texto)
 void LineRunner::para()
 {
     m_parando = true;
-    if (!m_janela.threadAtual()) {
+    if (!m_linha.threadAtual()) {
         Q_EMIT finished(0);
         return;
     }
-    if (m_janela.linha().ligada())
-        m_janela.para();
+    if (m_linha.ligada())
+        m_linha.para();
+}
+
+void LineRunner::atualiza()
+{
+    platform::ExceptionHandler::guarded([this] {
+        try {
+            imprimeNovasLinhas();
+        } catch (const platform::DatabaseError &e) {
+            if (!e.unavailable())
+                throw;
+            m_linha.contadores()->setEstadoDispositivo(QStringLiteral("banco"), false, e.message());
+        }
+    });
 }
 
 void LineRunner::imprimeNovasLinhas()
 {
-    // The rows logged since the newest seen, on the day and line the window
-    // shows.
-    const QList<RegistroLog> registros = m_janela.linha().registrosDesde(
-        m_janela.idLinhaEscolhida(), m_janela.cxDateEdit1(), m_ultimoId, TF_ProducaoAutomatizada::paginaGrade);
+    // The rows logged since the newest seen, on the chosen day and line.
+    const QList<RegistroLog> registros =
+        m_linha.registrosDesde(double(m_escolhida.id), m_dia, m_ultimoId, linhasPorLeitura);
     for (const RegistroLog &r : registros) {
         m_ultimoId = std::max(m_ultimoId, r.id);
         if (!m_imprimir)
@@ -118,14 +184,14 @@ void LineRunner::aoTerminarThread()
 {
     // The next run tells its statuses again.
     m_statusVistos.clear();
-    if (m_janela.threadAtual())
+    if (m_linha.threadAtual())
         return; // a restart put a new thread in place
     if (m_parando) {
         m_timerReinicio.stop();
         Q_EMIT finished(0);
         return;
     }
-    avisa(QStringLiteral("the reading thread ended: ") + m_janela.edtprogresso());
+    avisa(QStringLiteral("the reading thread ended: ") + m_status);
     if (m_reinicio <= 0) {
         Q_EMIT finished(3);
         return;
@@ -140,9 +206,9 @@ void LineRunner::falha(const QString &texto)
         return;
     // The line stops as the operator's stop would; its end schedules the
     // restart.
-    if (m_janela.linha().ligada())
-        m_janela.para();
-    else if (!m_janela.threadAtual())
+    if (m_linha.ligada())
+        m_linha.para();
+    else if (!m_linha.threadAtual())
         agendaReinicio();
 }
 
@@ -160,19 +226,19 @@ void LineRunner::agendaReinicio()
 
 void LineRunner::tentaReiniciar()
 {
-    if (m_parando || m_janela.threadAtual())
+    if (m_parando || m_linha.threadAtual())
         return;
     m_reiniciando = true;
     // The first failed start of a row reaches the exception handler and is
     // printed; the next ones only reschedule.
-    const bool iniciada = !m_janela.linha().ligada() && m_janela.inicia(!m_inicioFalhou);
+    const bool iniciada = !m_linha.ligada() && iniciaLinha(!m_inicioFalhou);
     m_reiniciando = false;
     if (iniciada) {
         avisa(QStringLiteral("started again"));
         return;
     }
     if (!m_inicioFalhou)
-        m_err << "quorvant-line: the line could not start again: " << m_janela.ultimoErroInicio() << Qt::endl;
+        m_err << "quorvant-line: the line could not start again: " << m_erroInicio << Qt::endl;
     m_inicioFalhou = true;
     agendaReinicio();
 }

@@ -1,21 +1,25 @@
 #pragma once
 
 #include "platform/devices/RetryDelay.h"
+#include "production/LinhaPermitida.h"
 
+#include <QDate>
 #include <QObject>
 #include <QSet>
 #include <QTextStream>
 #include <QTimer>
 
-class TF_ProducaoAutomatizada;
+class LinhaAutomatizada;
 
-// Drives the automated production window's state without widgets: picks the
-// line and date, starts the line, and prints one line per new log row, per
-// change of a device's state and per status of the line, until asked to
-// stop. The status texts that come and go with every box ("Lendo Peso...",
-// "ERP Disponível - Aguardando...") are printed the first time in each run
-// only, unless every status is asked for (--monitor). Main thread.
+// Runs a line without widgets through its own API: picks one of the lines
+// the database user may run and a day, starts it, and prints one line per
+// new log row, per change of a device's state and per status of the line,
+// until asked to stop. The status texts that come and go with every box
+// ("Lendo Peso...", "ERP Disponível - Aguardando...") are printed the first
+// time in each run only, unless every status is asked for (--monitor); the
+// same text twice in a row is one status. Main thread.
 //
+// The channel's periodic restart stops the line and starts it again at once.
 // A line whose reading thread ended on an error (or was stopped by falha) is
 // started again after the growing wait of the devices (0.2 s doubling up to
 // the restart time), reset once a reading reaches the database again. While
@@ -25,13 +29,14 @@ class LineRunner : public QObject
 {
     Q_OBJECT
 public:
-    LineRunner(TF_ProducaoAutomatizada &janela, QTextStream &out, QTextStream &err);
+    LineRunner(LinhaAutomatizada &linha, QTextStream &out, QTextStream &err);
 
-    // Chooses the line (0 = every line) and the date and starts it.
-    // Returns false, with the reason printed, when the start is abandoned.
+    // Chooses the line (0 = every line) and the date (invalid: the server's
+    // day) and starts it. Returns false, with the reason printed, when the
+    // line is not one the user may run or the start is abandoned. Throws
+    // DatabaseError when the lines or the log cannot be read.
     bool inicia(int idLinha, const QDate &data);
-    // Stops the line as the window's stop does; finished() follows once the
-    // reading thread has ended.
+    // Stops the line; finished() follows once the reading thread has ended.
     void para();
     // The longest wait (seconds) before a line whose reading thread ended on
     // an error is started again; 0 ends the runner instead (exit 3).
@@ -46,24 +51,37 @@ Q_SIGNALS:
     void finished(int exitCode);
 
 private:
+    // Starts the chosen line on the chosen day. informar: a failure goes to
+    // the exception handler (and the log); the reason is in m_erroInicio.
+    bool iniciaLinha(bool informar);
     void imprimeNovasLinhas();
+    // The refresh after a box: the rows logged since; a database gone away
+    // marks the database down and the next refresh catches up.
+    void atualiza();
     void aoTerminarThread();
     void agendaReinicio();
     void tentaReiniciar();
+    void aoMudarStatus(const QString &texto);
     void imprimeStatus(const QString &texto);
     void voltou(); // a reading reached the database again
     // Prints texto on err unless the line is in a row of failures.
     void avisa(const QString &texto);
 
-    TF_ProducaoAutomatizada &m_janela;
+    LinhaAutomatizada &m_linha;
     QTextStream &m_out;
     QTextStream &m_err;
+    LinhaPermitida m_escolhida;
+    QDate m_dia;
+    QString m_status;     // the line's status text as last told
+    QString m_erroInicio; // why the last start was abandoned
     double m_ultimoId = 0;
     bool m_parando = false;
     bool m_imprimir = false;
     int m_reinicio = 0;
     bool m_todosStatus = false;
     QSet<QString> m_statusVistos; // printed since the run started
+    // Refreshes asked for while one is waiting are one refresh.
+    QTimer m_atualizacao;
     // Single shot: starting it again replaces the pending restart, so at
     // most one is ever pending.
     QTimer m_timerReinicio;

@@ -28,7 +28,7 @@
 #include "platform/process/SignalWatcher.h"
 #include "platform/process/TerminalTraces.h"
 #include "platform/ui/HeadlessOperatorUi.h"
-#include "production/TF_ProducaoAutomatizada.h"
+#include "production/LinhaAutomatizada.h"
 #include "session/TDataModule_Library.h"
 
 #include <QCommandLineParser>
@@ -41,14 +41,25 @@
 #include <pwd.h>
 #include <unistd.h>
 
-int main(int argc, char **argv)
-{
-    platform::prepareForLongRun();
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("quorvant-line"));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+namespace {
 
+// What the command line (and the file it names) asks for.
+struct Opcoes
+{
+    QString database;
+    int idLinha = 0;
+    QDate dia; // invalid: the server's day
+    int reinicio = 5;
+    bool monitorar = false;
+    std::optional<QString> station;
+    QString metrics; // as given, for the messages
+    std::optional<EnderecoEscuta> enderecoMetricas;
+};
+
+// Reads the options; on a usage error (or --help) returns none with the
+// exit status in saida and the reason printed.
+std::optional<Opcoes> leOpcoes(QTextStream &err, int &saida)
+{
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Runs one automated packing line without a window.\n\n"
@@ -86,65 +97,167 @@ int main(int argc, char **argv)
     parser.addOptions({database, line, station, date, monitor, restart, metrics, config});
     QStringList argumentos;
     QString erroConfig;
+    saida = 2;
     if (!LineConfig::expande(QCoreApplication::arguments(), argumentos, erroConfig)) {
         err << "quorvant-line: " << erroConfig << "\n";
-        return 2;
+        return std::nullopt;
     }
     const bool parsed = parser.parse(argumentos);
     if (parsed && parser.isSet(help))
         parser.showHelp(0);
+    Opcoes o;
     bool lineOk = false;
-    const int idLinha = parser.value(line).toInt(&lineOk);
-    const QDate dia = parser.isSet(date) ? QDate::fromString(parser.value(date), Qt::ISODate) : QDate();
+    o.idLinha = parser.value(line).toInt(&lineOk);
+    o.dia = parser.isSet(date) ? QDate::fromString(parser.value(date), Qt::ISODate) : QDate();
     bool restartOk = false;
-    const int reinicio = parser.value(restart).toInt(&restartOk);
-    const std::optional<EnderecoEscuta> enderecoMetricas =
-        parser.isSet(metrics) ? EnderecoEscuta::parse(parser.value(metrics)) : std::nullopt;
-    if (!parsed || !parser.isSet(database) || !lineOk || (parser.isSet(date) && !dia.isValid()) || !restartOk ||
-        reinicio < 0 || !parser.positionalArguments().isEmpty() || (parser.isSet(metrics) && !enderecoMetricas)) {
+    o.reinicio = parser.value(restart).toInt(&restartOk);
+    o.metrics = parser.value(metrics);
+    o.enderecoMetricas = parser.isSet(metrics) ? EnderecoEscuta::parse(o.metrics) : std::nullopt;
+    if (!parsed || !parser.isSet(database) || !lineOk || (parser.isSet(date) && !o.dia.isValid()) || !restartOk ||
+        o.reinicio < 0 || !parser.positionalArguments().isEmpty() || (parser.isSet(metrics) && !o.enderecoMetricas)) {
         err << "quorvant-line: "
             << (parsed ? QStringLiteral("--database and a numeric --line are required; --date is YYYY-MM-DD; "
                                         "--metrics is ADDRESS:PORT or PORT")
                        : parser.errorText())
             << "\n\n"
             << parser.helpText();
-        return 2;
+        return std::nullopt;
     }
-    const bool monitorar = parser.isSet(monitor);
-    platform::setUpTerminalTraces(monitorar);
+    o.database = parser.value(database);
+    o.monitorar = parser.isSet(monitor);
+    if (parser.isSet(station))
+        o.station = parser.value(station);
+    saida = 0;
+    return o;
+}
+
+// Nobody is there to answer: each operator message is printed and answered
+// with its default button. The same message as the one before (a printer
+// refusing every box's label) is counted; the count shows before the next
+// different one. Main thread; installed while it lives.
+class OperadorDoTerminal
+{
+public:
+    OperadorDoTerminal(QTextStream &out, bool monitorar) : m_out(out), m_monitorar(monitorar)
+    {
+        m_operador.setObserver([this](const platform::OperatorUi::Message &m) {
+            QString texto = m.text;
+            texto.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                      [this, linha = m.caption + QStringLiteral(" | ") + texto] { imprime(linha); });
+        });
+        platform::OperatorUi::install(&m_operador);
+    }
+    ~OperadorDoTerminal() { platform::OperatorUi::install(nullptr); }
+    OperadorDoTerminal(const OperadorDoTerminal &) = delete;
+    OperadorDoTerminal &operator=(const OperadorDoTerminal &) = delete;
+
+private:
+    void imprime(const QString &linha)
+    {
+        const QString hora = QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+        if (!m_monitorar && linha == m_ultimaMensagem) {
+            ++m_repetidas;
+            return;
+        }
+        if (m_repetidas > 0)
+            m_out << hora << " message: the previous message came " << m_repetidas << " more time"
+                  << (m_repetidas == 1 ? "" : "s") << Qt::endl;
+        m_repetidas = 0;
+        m_ultimaMensagem = linha;
+        m_out << hora << " message: " << linha << Qt::endl;
+    }
+
+    platform::HeadlessOperatorUi m_operador;
+    QTextStream &m_out;
+    const bool m_monitorar;
+    QString m_ultimaMensagem;
+    int m_repetidas = 0;
+};
+
+// A database the line may only read would refuse every box one by one (and
+// a service would restart forever): refused here, once. False, with the
+// reason printed, when it cannot be written.
+bool podeGravar(TDataModule_Library &dataModule, const QString &database, QTextStream &err)
+{
+    try {
+        platform::requireWritable(
+            dataModule.Database1.alias(),
+            {{QStringLiteral("zarvo_pcp.lote_entrada"), QStringLiteral("id_lote_entrada")},
+             {QStringLiteral("zarvo_pcp.producao_automatica"), QStringLiteral("id_producao_automatica")}});
+        return true;
+    } catch (const platform::DatabaseError &e) {
+        const passwd *conta = ::getpwuid(::geteuid());
+        const QString usuario = conta ? QString::fromLocal8Bit(conta->pw_name) : QString::number(::geteuid());
+        err << "quorvant-line: the database " << platform::ConnectionUri::parse(database).toString()
+            << " cannot be written by user " << usuario << ": " << e.message()
+            << "\nquorvant-line: no box could be recorded; give " << usuario
+            << " write access (for a SQLite file: the file and its folder) and start the line again" << Qt::endl;
+        return false;
+    }
+}
+
+// Runs the line until it is stopped; the program's exit status. corredor
+// points at the runner while it exists. Throws when the database fails
+// before the line runs.
+int executaLinha(const Opcoes &o, QTextStream &out, QTextStream &err, LineRunner *&corredor)
+{
+    LinhaAutomatizada linha;
+    LineRunner runner(linha, out, err);
+    runner.setReinicio(o.reinicio);
+    runner.setTodosStatus(o.monitorar);
+    corredor = &runner;
+    const std::unique_ptr<LineRunner *, void (*)(LineRunner **)> esquece(&corredor,
+                                                                         [](LineRunner **c) { *c = nullptr; });
+    if (o.monitorar) {
+        linha.setMonitorar(true);
+        QObject::connect(&linha, &LinhaAutomatizada::linhaMonitor, &runner,
+                         [&out](const QString &texto) { out << "monitor: " << texto << Qt::endl; });
+    }
+    platform::SignalWatcher signals;
+    QObject::connect(&signals, &platform::SignalWatcher::terminationRequested, &runner, &LineRunner::para);
+    QObject::connect(&runner, &LineRunner::finished, QCoreApplication::instance(), &QCoreApplication::exit);
+    // Serves from its own thread; goes before the line it reads.
+    std::unique_ptr<ServidorMetricas> servidorMetricas;
+    if (o.enderecoMetricas) {
+        servidorMetricas = std::make_unique<ServidorMetricas>(linha.contadores());
+        const quint16 porta = servidorMetricas->escuta(*o.enderecoMetricas);
+        if (porta == 0) {
+            err << "quorvant-line: cannot listen on " << o.metrics << Qt::endl;
+            return 1;
+        }
+        out << "metrics: http://" << o.enderecoMetricas->endereco.toString() << ':' << porta << "/metrics" << Qt::endl;
+    }
+    ServiceNotifier servico;
+    servico.setSaudavel([contadores = linha.contadores()] { return !contadores->atrasada(); });
+    QObject::connect(&signals, &platform::SignalWatcher::terminationRequested, &servico, &ServiceNotifier::parando);
+    if (!runner.inicia(o.idLinha, o.dia))
+        return 1;
+    servico.pronto();
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    platform::prepareForLongRun();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorvant-line"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    int saida = 0;
+    const std::optional<Opcoes> opcoes = leOpcoes(err, saida);
+    if (!opcoes)
+        return saida;
+    platform::setUpTerminalTraces(opcoes->monitorar);
     // The workstation name comes from the terminal client's name, as in a
     // remote-desktop session.
-    if (parser.isSet(station))
-        qputenv("ClientName", parser.value(station).toUtf8());
+    if (opcoes->station)
+        qputenv("ClientName", opcoes->station->toUtf8());
 
-    // Nobody is there to answer: each operator message is printed and
-    // answered with its default button.
-    platform::HeadlessOperatorUi operador;
-    // The same message as the one before (a printer refusing every box's
-    // label) is counted; the count shows before the next different one.
-    QString ultimaMensagem;
-    int repetidas = 0;
-    operador.setObserver([&out, &ultimaMensagem, &repetidas, monitorar](const platform::OperatorUi::Message &m) {
-        QString texto = m.text;
-        texto.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [&, monitorar, caption = m.caption, texto] {
-            const QString linha = caption + QStringLiteral(" | ") + texto;
-            const QString hora = QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
-            if (!monitorar && linha == ultimaMensagem) {
-                ++repetidas;
-                return;
-            }
-            if (repetidas > 0)
-                out << hora << " message: the previous message came " << repetidas << " more time"
-                    << (repetidas == 1 ? "" : "s") << Qt::endl;
-            repetidas = 0;
-            ultimaMensagem = linha;
-            out << hora << " message: " << linha << Qt::endl;
-        });
-    });
-    platform::OperatorUi::install(&operador);
-    const std::unique_ptr<platform::HeadlessOperatorUi, void (*)(platform::HeadlessOperatorUi *)> desinstala(
-        &operador, [](platform::HeadlessOperatorUi *) { platform::OperatorUi::install(nullptr); });
+    const OperadorDoTerminal operador(out, opcoes->monitorar);
     // Until the runner exists an escaped error is only printed; then it
     // also stops the line, which starts again later.
     LineRunner *corredor = nullptr;
@@ -157,59 +270,11 @@ int main(int argc, char **argv)
     try {
         TDataModule_Library dataModule;
         dataModule.Database1.setParams(dataModule.Database1.params()
-                                       << QStringLiteral("SERVER NAME=") + parser.value(database));
+                                       << QStringLiteral("SERVER NAME=") + opcoes->database);
         dataModule.Database1.open();
-        // A database the line may only read would refuse every box one by
-        // one (and a service would restart forever): refused here, once.
-        try {
-            platform::requireWritable(
-                dataModule.Database1.alias(),
-                {{QStringLiteral("zarvo_pcp.lote_entrada"), QStringLiteral("id_lote_entrada")},
-                 {QStringLiteral("zarvo_pcp.producao_automatica"), QStringLiteral("id_producao_automatica")}});
-        } catch (const platform::DatabaseError &e) {
-            const passwd *conta = ::getpwuid(::geteuid());
-            const QString usuario = conta ? QString::fromLocal8Bit(conta->pw_name) : QString::number(::geteuid());
-            err << "quorvant-line: the database " << platform::ConnectionUri::parse(parser.value(database)).toString()
-                << " cannot be written by user " << usuario << ": " << e.message()
-                << "\nquorvant-line: no box could be recorded; give " << usuario
-                << " write access (for a SQLite file: the file and its folder) and start the line again" << Qt::endl;
+        if (!podeGravar(dataModule, opcoes->database, err))
             return 4;
-        }
-
-        TF_ProducaoAutomatizada janela;
-        LineRunner runner(janela, out, err);
-        runner.setReinicio(reinicio);
-        runner.setTodosStatus(monitorar);
-        corredor = &runner;
-        const std::unique_ptr<LineRunner *, void (*)(LineRunner **)> esquece(&corredor,
-                                                                             [](LineRunner **c) { *c = nullptr; });
-        if (monitorar) {
-            janela.cbMonitorarClick(true);
-            QObject::connect(&janela, &TF_ProducaoAutomatizada::linhaMonitor, &runner,
-                             [&out](const QString &linha) { out << "monitor: " << linha << Qt::endl; });
-        }
-        platform::SignalWatcher signals;
-        QObject::connect(&signals, &platform::SignalWatcher::terminationRequested, &runner, &LineRunner::para);
-        QObject::connect(&runner, &LineRunner::finished, &app, &QCoreApplication::exit);
-        // Serves from its own thread; goes before the window it reads.
-        std::unique_ptr<ServidorMetricas> servidorMetricas;
-        if (enderecoMetricas) {
-            servidorMetricas = std::make_unique<ServidorMetricas>(janela.linha().contadores());
-            const quint16 porta = servidorMetricas->escuta(*enderecoMetricas);
-            if (porta == 0) {
-                err << "quorvant-line: cannot listen on " << parser.value(metrics) << Qt::endl;
-                return 1;
-            }
-            out << "metrics: http://" << enderecoMetricas->endereco.toString() << ':' << porta << "/metrics"
-                << Qt::endl;
-        }
-        ServiceNotifier servico;
-        servico.setSaudavel([contadores = janela.linha().contadores()] { return !contadores->atrasada(); });
-        QObject::connect(&signals, &platform::SignalWatcher::terminationRequested, &servico, &ServiceNotifier::parando);
-        if (!runner.inicia(idLinha, dia))
-            return 1;
-        servico.pronto();
-        return app.exec();
+        return executaLinha(*opcoes, out, err, corredor);
     } catch (const std::exception &e) {
         err << "quorvant-line: " << QString::fromUtf8(e.what()) << Qt::endl;
         return 1;
