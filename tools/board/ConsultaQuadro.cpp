@@ -11,6 +11,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -98,21 +99,24 @@ std::vector<Linha> linhasAutomatizadas()
     return linhas;
 }
 
-QList<qint64> ordenados(const QSet<qint64> &ids)
+// Runs a statement over ids (see abreComIds, in ascending order) and hands
+// each row to porLinha; nothing runs for no ids.
+void percorreComIds(const QString &sql, const QSet<qint64> &ids, const std::function<void(platform::Query &)> &porLinha)
 {
+    if (ids.isEmpty())
+        return;
     QList<qint64> lista(ids.begin(), ids.end());
     std::sort(lista.begin(), lista.end());
-    return lista;
+    platform::Query q;
+    abreComIds(q, sql, lista);
+    for (; !q.eof(); q.next())
+        porLinha(q);
 }
 
 QHash<qint64, LinhaQuadro::Item> leItens(const QSet<qint64> &ids)
 {
     QHash<qint64, LinhaQuadro::Item> itens;
-    if (ids.isEmpty())
-        return itens;
-    platform::Query q;
-    abreComIds(q, sqlItens, ordenados(ids));
-    for (; !q.eof(); q.next()) {
+    percorreComIds(sqlItens, ids, [&](platform::Query &q) {
         LinhaQuadro::Item i;
         i.ordem = q.field(1).asInteger();
         i.programado = q.field(2).asFloat();
@@ -124,20 +128,17 @@ QHash<qint64, LinhaQuadro::Item> leItens(const QSet<qint64> &ids)
         i.caixas = q.field(8).asInteger();
         i.gramas = q.field(9).asInteger();
         itens.insert(q.field(0).asInteger(), i);
-    }
+    });
     return itens;
 }
 
 QHash<qint64, LinhaQuadro::Produto> leProdutos(const QSet<qint64> &ids)
 {
     QHash<qint64, LinhaQuadro::Produto> produtos;
-    if (ids.isEmpty())
-        return produtos;
-    platform::Query q;
-    abreComIds(q, sqlProdutos, ordenados(ids));
-    for (; !q.eof(); q.next())
+    percorreComIds(sqlProdutos, ids, [&](platform::Query &q) {
         produtos.insert(q.field(0).asInteger(), {q.field(1).asString(), q.field(2).asString(),
                                                  q.field(3).asInteger() == 1, q.field(4).asString()});
+    });
     return produtos;
 }
 
