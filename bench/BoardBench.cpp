@@ -135,6 +135,36 @@ qint64 caixasMostradas(const QJsonObject &quadro)
     return caixas;
 }
 
+// One board kept and refreshed nVezes times, each after nNovos rows logged
+// since the last (the day holds registrados rows before); agora ends at the
+// last refresh's time.
+struct Estavel
+{
+    std::vector<double> ms; // each refresh
+    int registrados = 0;    // the day's rows at the end
+    QJsonObject ultimo;     // the last board
+};
+
+Estavel refrescaEstavel(const QList<int> &ids, int registrados, int nVezes, int nNovos, QDateTime &agora)
+{
+    ConsultaQuadro consulta;
+    consulta.quadro(agora);
+    Estavel estavel;
+    estavel.ms.reserve(size_t(nVezes));
+    for (int i = 0; i < nVezes; ++i) {
+        const QDateTime antes = agora;
+        agora = QDateTime::currentDateTime();
+        registros(ids, registrados, nNovos, antes, agora);
+        registrados += nNovos;
+        QElapsedTimer um;
+        um.start();
+        estavel.ultimo = consulta.quadro(agora);
+        estavel.ms.push_back(double(um.nsecsElapsed()) / 1e6);
+    }
+    estavel.registrados = registrados;
+    return estavel;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -191,28 +221,15 @@ int main(int argc, char **argv)
         ConsultaQuadro().quadro(agora);
         const Tempos frio = Tempos::mede(nFrios, [&](int) { ConsultaQuadro().quadro(agora); });
 
-        ConsultaQuadro consulta;
-        consulta.quadro(agora);
-        std::vector<double> estavel;
-        estavel.reserve(size_t(nVezes));
-        int registrados = nRegistros;
-        QJsonObject ultimo;
-        for (int i = 0; i < nVezes; ++i) {
-            const QDateTime antes = agora;
-            agora = QDateTime::currentDateTime();
-            registros(ids, registrados, nNovos, antes, agora);
-            registrados += nNovos;
-            QElapsedTimer um;
-            um.start();
-            ultimo = consulta.quadro(agora);
-            estavel.push_back(double(um.nsecsElapsed()) / 1e6);
-        }
+        const Estavel estavel = refrescaEstavel(ids, nRegistros, nVezes, nNovos, agora);
+        const int registrados = estavel.registrados;
+        const QJsonObject &ultimo = estavel.ultimo;
         if (ultimo != ConsultaQuadro().quadro(agora)) {
             std::fprintf(stderr, "board_bench: the steady board differs from a fresh one\n");
             return 1;
         }
-        const double p50 = percentil(estavel, 0.5);
-        const double p99 = percentil(estavel, 0.99);
+        const double p50 = percentil(estavel.ms, 0.5);
+        const double p99 = percentil(estavel.ms, 0.99);
         std::printf(
             "| P8 board, first refresh | %s | p50 %.2f ms, p99 %.2f ms the day's rows read once (%d lines, %d rows "
             "of the day) | none | |\n",

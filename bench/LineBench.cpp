@@ -498,11 +498,337 @@ double refrescoDaGrade(int rows, int &feitas, int &proximoId, qint64 &memoriaKb)
     return percentil(ms, 0.5);
 }
 
+// The backend a run measures, its name in the table and the folder of the
+// lines' logs and the floor's script.
+struct Banca
+{
+    const Opcoes &o;
+    ConnectionUri uri;
+    QString nome;
+    bool pg = false;
+    const QTemporaryDir &pasta;
+};
+
+// P3: a started line that gets no reading.
+void medeOcioso(const Banca &b, Linha &linha)
+{
+    const Opcoes &o = b.o;
+    const QString &nome = b.nome;
+    QThread::sleep(2);
+    const double antes = linha.cpu();
+    QElapsedTimer t;
+    t.start();
+    QThread::sleep(ulong(o.idleSeconds));
+    const double share = (linha.cpu() - antes) / (double(t.nsecsElapsed()) / 1e9) * 100.0;
+    relata(QStringLiteral("P3 idle"), nome,
+           QStringLiteral("%1 % of a core over %2 s").arg(share, 0, 'f', 2).arg(o.idleSeconds),
+           QStringLiteral("< 0.5 %"), share < 0.5);
+}
+
+struct Cpu
+{
+    double linha = 0, servidor = 0;
+};
+
+// What one peer's run through the day measured.
+struct Dia
+{
+    std::vector<double> ms; // the latency boxes
+    double taxa = 0;        // their boxes per second
+    Piso piso, simples;     // the floor when they were done (simple: pgbench -M simple)
+    int aquecidas = 0;      // boxes after which memory should stay flat
+    qint64 rssInicio = 0, rssFim = 0;
+    std::vector<double> msEm1000, msFim; // boxes 1,000 on and the run's last ones
+    Cpu cpu1000, cpuFim;                 // the CPU over those boxes
+    int amostras = 0;                    // readings pulled as samples
+};
+
+// The floor on the same tables as they are now: some statements (the item's
+// boxes so far) grow with the day.
+void medePiso(const Banca &b, Dia &dia)
+{
+    const Opcoes &o = b.o;
+    const QString &nome = b.nome;
+    const bool pg = b.pg;
+    const ConnectionUri &uri = b.uri;
+    const QTemporaryDir &pasta = b.pasta;
+    std::fprintf(stderr, "line_bench %s: the floor\n", qPrintable(nome));
+    const double lote = lotePiso();
+    dia.piso = pg ? pisoPostgres(uri, o.latencyBoxes, pasta.path(), QStringLiteral("prepared"), lote)
+                  : pisoSqlite(o.latencyBoxes, lote);
+    if (pg)
+        dia.simples = pisoPostgres(uri, o.latencyBoxes, pasta.path(), QStringLiteral("simple"), lote);
+    removeLotePiso(lote);
+    // The replay's log rows are not the line's day: their ids run
+    // past the line's, and the window's refresh after each box
+    // reads every row past the newest it shows of its line.
+    exec(QStringLiteral("delete from zarvo_pcp.producao_automatica where id_pre_etiqueta >= %1").arg(PRIMEIRA_PISO));
+}
+
+// P1, P2, P5, P7: par driving the line as fast as it answers.
+Dia medeDia(const Banca &b, Linha &linha, Par &par)
+{
+    const Opcoes &o = b.o;
+    const QString &nome = b.nome;
+    const bool pg = b.pg;
+    Dia dia;
+    // The caches' warm-up: memory grows until then.
+    dia.aquecidas = std::min(10000, o.boxes / 2);
+    // P7: boxes 1,000 to 2,000 of the day against the run's last 1,000,
+    // each with the CPU the line and its server backends took.
+    std::vector<double> recentes;
+    const auto cpuAgora = [&] { return Cpu{linha.cpu(), pg ? cpuSegundos(backends()) : 0.0}; };
+    const int inicioFim = o.boxes - CAIXAS_P7;
+    QElapsedTimer total;
+    const int aquece = 100;
+    for (int i = 0; i < o.boxes; ++i) {
+        if (i == aquece)
+            total.start();
+        // The CPU windows: their start here, their end after the box.
+        if (i == 1000)
+            dia.cpu1000 = cpuAgora();
+        if (i == inicioFim)
+            dia.cpuFim = cpuAgora();
+        const double m = par.caixa(PRIMEIRA + i);
+        if (i + 1 == 1000 + CAIXAS_P7) {
+            const Cpu c = cpuAgora();
+            dia.cpu1000 = {c.linha - dia.cpu1000.linha, c.servidor - dia.cpu1000.servidor};
+        }
+        if (i >= aquece && i < aquece + o.latencyBoxes)
+            dia.ms.push_back(m);
+        if (i + 1 == aquece + o.latencyBoxes) {
+            dia.taxa = o.latencyBoxes / (double(total.nsecsElapsed()) / 1e9);
+            medePiso(b, dia);
+        }
+        if (i >= 1000 && i < 1000 + CAIXAS_P7)
+            dia.msEm1000.push_back(m);
+        if (i >= inicioFim)
+            dia.msFim.push_back(m);
+        if (i + 1 == dia.aquecidas)
+            dia.rssInicio = linha.rssKb();
+        // The progress says how a box's latency moves over the day.
+        recentes.push_back(m);
+        if ((i + 1) % 10000 == 0) {
+            std::fprintf(stderr, "line_bench %s: %d boxes, %d samples (the last 1,000: p50 %.2f ms, p99 %.2f ms)\n",
+                         qPrintable(nome), i + 1, par.amostras,
+                         percentil(std::vector<double>(recentes.end() - 1000, recentes.end()), 0.5),
+                         percentil(std::vector<double>(recentes.end() - 1000, recentes.end()), 0.99));
+            recentes.clear();
+        }
+    }
+    {
+        const Cpu c = cpuAgora();
+        dia.cpuFim = {c.linha - dia.cpuFim.linha, c.servidor - dia.cpuFim.servidor};
+    }
+    dia.rssFim = linha.rssKb();
+    dia.amostras = par.amostras;
+    return dia;
+}
+
+// P1 latency, P2 throughput and P5 memory of a day.
+void relataDia(const Banca &b, const Dia &dia)
+{
+    const Opcoes &o = b.o;
+    const QString &nome = b.nome;
+    const bool pg = b.pg;
+    const double p1p99 = percentil(dia.ms, 0.99);
+    const double pisoP99 = percentil(dia.piso.ms, 0.99);
+    relata(QStringLiteral("P1 latency"), nome,
+           QStringLiteral("p50 %1 ms, p99 %2 ms over %3 boxes; floor p50 %4 ms, p99 %5 ms (%6)")
+               .arg(percentil(dia.ms, 0.5), 0, 'f', 2)
+               .arg(p1p99, 0, 'f', 2)
+               .arg(dia.ms.size())
+               .arg(percentil(dia.piso.ms, 0.5), 0, 'f', 2)
+               .arg(pisoP99, 0, 'f', 2)
+               .arg(pg ? QStringLiteral("pgbench -M prepared; -M simple: p50 %1 ms, p99 %2 ms")
+                             .arg(percentil(dia.simples.ms, 0.5), 0, 'f', 2)
+                             .arg(percentil(dia.simples.ms, 0.99), 0, 'f', 2)
+                       : QStringLiteral("prepared replay")),
+           QStringLiteral("p99 ≤ floor p99 + 2 ms"), p1p99 <= pisoP99 + 2);
+    relata(QStringLiteral("P2 throughput"), nome,
+           QStringLiteral("%1 boxes/s; floor %2 boxes/s (%3 ×)")
+               .arg(dia.taxa, 0, 'f', 1)
+               .arg(dia.piso.porSegundo, 0, 'f', 1)
+               .arg(dia.taxa / dia.piso.porSegundo, 0, 'f', 2),
+           QStringLiteral("≥ 50 boxes/s and ≥ 0.7 × floor"), dia.taxa >= 50 && dia.taxa >= 0.7 * dia.piso.porSegundo);
+    const bool cresceu = dia.rssInicio > 0 && double(dia.rssFim) <= 1.05 * double(dia.rssInicio);
+    relata(QStringLiteral("P5 memory"), nome,
+           QStringLiteral("%1 MB after %2 boxes, %3 MB after %4 (%5 %)")
+               .arg(dia.rssInicio / 1024.0, 0, 'f', 1)
+               .arg(dia.aquecidas)
+               .arg(dia.rssFim / 1024.0, 0, 'f', 1)
+               .arg(o.boxes)
+               .arg(dia.rssInicio ? (double(dia.rssFim) / double(dia.rssInicio) - 1) * 100 : 0, 0, 'f', 1),
+           QStringLiteral("< 100 MB, growth ≤ 5 % after the first 10,000 boxes"), dia.rssFim < 100 * 1024 && cresceu);
+}
+
+// P7: the latency and CPU at the day's end against box 1,000's.
+void relataCrescimento(const Banca &b, const Dia &dia)
+{
+    const Opcoes &o = b.o;
+    const QString &nome = b.nome;
+    const bool pg = b.pg;
+    const double r50 = percentil(dia.msFim, 0.5) / percentil(dia.msEm1000, 0.5);
+    const double r99 = percentil(dia.msFim, 0.99) / percentil(dia.msEm1000, 0.99);
+    const double porCaixa = 1000.0 / CAIXAS_P7;
+    const double rCpu = dia.cpuFim.linha / std::max(1e-9, dia.cpu1000.linha);
+    const double rServidor = pg ? dia.cpuFim.servidor / std::max(1e-9, dia.cpu1000.servidor) : 1;
+    const auto cpuTexto = [&](const Cpu &c) {
+        return pg ? QStringLiteral("CPU %1 ms/box line, %2 ms/box server")
+                        .arg(c.linha * porCaixa, 0, 'f', 2)
+                        .arg(c.servidor * porCaixa, 0, 'f', 2)
+                  : QStringLiteral("CPU %1 ms/box line").arg(c.linha * porCaixa, 0, 'f', 2);
+    };
+    relata(QStringLiteral("P7 latency growth"), nome,
+           QStringLiteral("boxes 1,000 to %1 of the day: p50 %2 ms, p99 %3 ms, %4; the last %5 up to box %6: "
+                          "p50 %7 ms, p99 %8 ms, %9 (× %10, × %11; CPU × %12%13); %14 % of the readings "
+                          "pulled as samples")
+               .arg(1000 + CAIXAS_P7)
+               .arg(percentil(dia.msEm1000, 0.5), 0, 'f', 2)
+               .arg(percentil(dia.msEm1000, 0.99), 0, 'f', 2)
+               .arg(cpuTexto(dia.cpu1000))
+               .arg(CAIXAS_P7)
+               .arg(o.boxes)
+               .arg(percentil(dia.msFim, 0.5), 0, 'f', 2)
+               .arg(percentil(dia.msFim, 0.99), 0, 'f', 2)
+               .arg(cpuTexto(dia.cpuFim))
+               .arg(r50, 0, 'f', 2)
+               .arg(r99, 0, 'f', 2)
+               .arg(rCpu, 0, 'f', 2)
+               .arg(pg ? QStringLiteral(", server × %1").arg(rServidor, 0, 'f', 2) : QString())
+               .arg(100.0 * dia.amostras / o.boxes, 0, 'f', 1),
+           o.boxes >= 100000 ? QStringLiteral("at the 100,000th box p50, p99 and CPU ≤ 1.1 × at the 1,000th")
+                             : QStringLiteral("at box %1 p50, p99 and CPU ≤ 1.1 × at the 1,000th (a short run: "
+                                              "the goal is at the 100,000th)")
+                                   .arg(o.boxes),
+           r50 <= 1.1 && r99 <= 1.1 && rCpu <= 1.1 && rServidor <= 1.1);
+}
+
+struct Medida
+{
+    double porSegundo, linhaMs, servidorMs, esperaMs;
+};
+
+// n lines at once, one process and one peer each, all packing the same
+// order item; proxima is line 10's next pre-label and moves past those used.
+Medida medeLinhas(const Banca &b, const QList<quint16> &portas, int n, qint64 &proxima)
+{
+    const Opcoes &o = b.o;
+    const QString &nome = b.nome;
+    const bool pg = b.pg;
+    const ConnectionUri &uri = b.uri;
+    const QTemporaryDir &pasta = b.pasta;
+    std::fprintf(stderr, "line_bench %s: %d line(s) on one item\n", qPrintable(nome), n);
+    std::vector<std::unique_ptr<Linha>> linhas;
+    for (int k = 0; k < n; ++k)
+        linhas.push_back(std::make_unique<Linha>(o, uri.toString(), k == 0 ? LINHA_DEMO : PRIMEIRA_COPIA + k - 1,
+                                                 portas[k],
+                                                 pasta.filePath(QStringLiteral("line%1-%2.log").arg(n).arg(k))));
+    std::vector<std::unique_ptr<Par>> pares;
+    for (int k = 0; k < n; ++k)
+        pares.push_back(std::make_unique<Par>(portas[k]));
+    std::vector<qint64> primeiras;
+    for (int k = 0; k < n; ++k)
+        primeiras.push_back(k == 0 ? proxima : PRIMEIRA + k * POR_LINHA);
+    proxima += o.scaleBoxes;
+    // Warm-up: every line's first boxes, then the lines' backends.
+    for (int k = 0; k < n; ++k)
+        for (int i = 0; i < 20; ++i)
+            pares[size_t(k)]->caixa(primeiras[size_t(k)] + i);
+    const QList<qint64> servidor = pg ? backends() : QList<qint64>();
+    double cpuLinhas = 0;
+    for (const auto &l : linhas)
+        cpuLinhas -= l->cpu();
+    const double cpuServidor = -cpuSegundos(servidor);
+    std::unique_ptr<AmostraBloqueios> bloqueios = pg ? std::make_unique<AmostraBloqueios>(uri) : nullptr;
+    std::vector<std::string> erros(static_cast<size_t>(n));
+    std::vector<std::thread> threads;
+    QElapsedTimer t;
+    t.start();
+    for (int k = 0; k < n; ++k)
+        threads.emplace_back([&, k] {
+            try {
+                for (int i = 20; i < o.scaleBoxes; ++i)
+                    pares[size_t(k)]->caixa(primeiras[size_t(k)] + i);
+            } catch (const std::exception &e) {
+                erros[size_t(k)] = e.what();
+            }
+        });
+    for (auto &th : threads)
+        th.join();
+    const double segundos = double(t.nsecsElapsed()) / 1e9;
+    if (bloqueios)
+        bloqueios->para();
+    for (const auto &e : erros)
+        if (!e.empty())
+            throw std::runtime_error("scale: " + e);
+    for (const auto &l : linhas)
+        cpuLinhas += l->cpu();
+    const double caixas = double(n) * (o.scaleBoxes - 20);
+    return Medida{caixas / segundos, cpuLinhas * 1000 / caixas, (cpuServidor + cpuSegundos(servidor)) * 1000 / caixas,
+                  bloqueios ? bloqueios->esperaMs(segundos) / caixas : 0};
+}
+
+// P6: one line alone, then every line at once, all packing the same order
+// item (read from the pre-label).
+void medeEscala(const Banca &b, const QList<quint16> &portas)
+{
+    const Opcoes &o = b.o;
+    const QString &nome = b.nome;
+    const bool pg = b.pg;
+    exec(QStringLiteral("update zarvo_pcp.linha_producao set pre_etiqueta_id_tabela_pcp = 1"));
+    qint64 proxima = PRIMEIRA + o.boxes + CAIXAS_P7; // line 10's next pre-label
+    const Medida uma = medeLinhas(b, portas, 1, proxima);
+    const Medida todas = medeLinhas(b, portas, o.lines, proxima);
+    const auto cpu = [&](const Medida &m) {
+        return pg ? QStringLiteral("CPU %1 ms/box line, %2 ms/box server, lock waits %3 ms/box")
+                        .arg(m.linhaMs, 0, 'f', 2)
+                        .arg(m.servidorMs, 0, 'f', 2)
+                        .arg(m.esperaMs, 0, 'f', 3)
+                  : QStringLiteral("CPU %1 ms/box line").arg(m.linhaMs, 0, 'f', 2);
+    };
+    const double razao = todas.porSegundo / uma.porSegundo;
+    const QString medido = QStringLiteral("%1 lines on one item: %2 boxes/s together (%3); one line alone "
+                                          "%4 boxes/s (%5); ratio %6")
+                               .arg(o.lines)
+                               .arg(todas.porSegundo, 0, 'f', 1)
+                               .arg(cpu(todas))
+                               .arg(uma.porSegundo, 0, 'f', 1)
+                               .arg(cpu(uma))
+                               .arg(razao, 0, 'f', 2);
+    if (pg)
+        relata(QStringLiteral("P6 scale"), nome, medido, QStringLiteral("together ≥ 0.9 × one line"), razao >= 0.9);
+    else
+        std::printf("| P6 scale | %s | %s | none (one writer at a time) | |\n", qPrintable(nome), qPrintable(medido));
+    std::fflush(stdout);
+}
+
+// P4: the grid's refresh after a box, small and large day.
+void medeGrade(const Banca &b)
+{
+    const Opcoes &o = b.o;
+    const QString &nome = b.nome;
+    std::fprintf(stderr, "line_bench %s: grid refresh\n", qPrintable(nome));
+    exec(QStringLiteral("delete from zarvo_pcp.producao_automatica"));
+    int feitas = 0, id = 500000000;
+    std::vector<double> ms;
+    QStringList textos;
+    qint64 memoria = 0;
+    for (int rows : o.gridRows) {
+        ms.push_back(refrescoDaGrade(rows, feitas, id, memoria));
+        textos << QStringLiteral("%1 ms with %2 rows").arg(ms.back(), 0, 'f', 2).arg(rows);
+    }
+    textos.last() += QStringLiteral(" (the window holds them in %1 MB)").arg(memoria / 1024.0, 0, 'f', 1);
+    const double razao = ms.back() / std::max(0.001, ms.front());
+    relata(QStringLiteral("P4 grid"), nome,
+           textos.join(QStringLiteral(", ")) + QStringLiteral(" (ratio %1)").arg(razao, 0, 'f', 2),
+           QStringLiteral("ratio ≤ 2"), razao <= 2);
+}
+
 void roda(const Opcoes &o)
 {
     const ConnectionUri uri = ConnectionUri::parse(o.database);
     const QString nome = backendName(uri);
-    const bool pg = uri.backend() == Dialect::Backend::PostgreSql;
     QElapsedTimer duracao;
     duracao.start();
     QTemporaryDir pasta;
@@ -511,165 +837,23 @@ void roda(const Opcoes &o)
         pasta.setAutoRemove(false);
         std::fprintf(stderr, "line_bench %s: files kept in %s\n", qPrintable(nome), qPrintable(pasta.path()));
     }
+    const Banca b{o, uri, nome, uri.backend() == Dialect::Backend::PostgreSql, pasta};
     SinkLoopback impressora;
     QList<quint16> portas;
     std::fprintf(stderr, "line_bench %s: setting up %d boxes\n", qPrintable(nome), o.boxes);
     const auto db = planta(uri, o, impressora.url(), portas);
 
-    // P3: a started line that gets no reading.
-    double p1p99 = 0, taxa = 0;
     {
         Linha linha(o, uri.toString(), LINHA_DEMO, portas[0], pasta.filePath(QStringLiteral("line.log")));
         {
             Par espera(portas[0]); // the line listens: it has started
         }
-        QThread::sleep(2);
-        const double antes = linha.cpu();
-        QElapsedTimer t;
-        t.start();
-        QThread::sleep(ulong(o.idleSeconds));
-        const double share = (linha.cpu() - antes) / (double(t.nsecsElapsed()) / 1e9) * 100.0;
-        relata(QStringLiteral("P3 idle"), nome,
-               QStringLiteral("%1 % of a core over %2 s").arg(share, 0, 'f', 2).arg(o.idleSeconds),
-               QStringLiteral("< 0.5 %"), share < 0.5);
-
-        // P1, P2, P5: one peer driving the line as fast as it answers.
+        medeOcioso(b, linha);
         std::fprintf(stderr, "line_bench %s: %d boxes\n", qPrintable(nome), o.boxes);
         Par par(portas[0]);
-        std::vector<double> ms;
-        qint64 rssInicio = 0;
-        // The caches' warm-up: memory grows until then.
-        const int aquecidas = std::min(10000, o.boxes / 2);
-        // P7: boxes 1,000 to 2,000 of the day against the run's last 1,000,
-        // each with the CPU the line and its server backends took.
-        std::vector<double> msEm1000, msFim, recentes;
-        struct Cpu
-        {
-            double linha = 0, servidor = 0;
-        };
-        const auto cpuAgora = [&] { return Cpu{linha.cpu(), pg ? cpuSegundos(backends()) : 0.0}; };
-        Cpu cpu1000, cpuFim;
-        const int inicioFim = o.boxes - CAIXAS_P7;
-        Piso piso, simples;
-        QElapsedTimer total;
-        const int aquece = 100;
-        for (int i = 0; i < o.boxes; ++i) {
-            if (i == aquece)
-                total.start();
-            // The CPU windows: their start here, their end after the box.
-            if (i == 1000)
-                cpu1000 = cpuAgora();
-            if (i == inicioFim)
-                cpuFim = cpuAgora();
-            const double m = par.caixa(PRIMEIRA + i);
-            if (i + 1 == 1000 + CAIXAS_P7) {
-                const Cpu c = cpuAgora();
-                cpu1000 = {c.linha - cpu1000.linha, c.servidor - cpu1000.servidor};
-            }
-            if (i >= aquece && i < aquece + o.latencyBoxes)
-                ms.push_back(m);
-            if (i + 1 == aquece + o.latencyBoxes) {
-                taxa = o.latencyBoxes / (double(total.nsecsElapsed()) / 1e9);
-                // The floor on the same tables as they are now: some
-                // statements (the item's boxes so far) grow with the day.
-                std::fprintf(stderr, "line_bench %s: the floor\n", qPrintable(nome));
-                const double lote = lotePiso();
-                piso = pg ? pisoPostgres(uri, o.latencyBoxes, pasta.path(), QStringLiteral("prepared"), lote)
-                          : pisoSqlite(o.latencyBoxes, lote);
-                if (pg)
-                    simples = pisoPostgres(uri, o.latencyBoxes, pasta.path(), QStringLiteral("simple"), lote);
-                removeLotePiso(lote);
-                // The replay's log rows are not the line's day: their ids run
-                // past the line's, and the window's refresh after each box
-                // reads every row past the newest it shows of its line.
-                exec(QStringLiteral("delete from zarvo_pcp.producao_automatica where id_pre_etiqueta >= %1")
-                         .arg(PRIMEIRA_PISO));
-            }
-            if (i >= 1000 && i < 1000 + CAIXAS_P7)
-                msEm1000.push_back(m);
-            if (i >= inicioFim)
-                msFim.push_back(m);
-            if (i + 1 == aquecidas)
-                rssInicio = linha.rssKb();
-            // The progress says how a box's latency moves over the day.
-            recentes.push_back(m);
-            if ((i + 1) % 10000 == 0) {
-                std::fprintf(stderr, "line_bench %s: %d boxes, %d samples (the last 1,000: p50 %.2f ms, p99 %.2f ms)\n",
-                             qPrintable(nome), i + 1, par.amostras,
-                             percentil(std::vector<double>(recentes.end() - 1000, recentes.end()), 0.5),
-                             percentil(std::vector<double>(recentes.end() - 1000, recentes.end()), 0.99));
-                recentes.clear();
-            }
-        }
-        {
-            const Cpu c = cpuAgora();
-            cpuFim = {c.linha - cpuFim.linha, c.servidor - cpuFim.servidor};
-        }
-        const qint64 rssFim = linha.rssKb();
-        p1p99 = percentil(ms, 0.99);
-        const double pisoP99 = percentil(piso.ms, 0.99);
-        relata(QStringLiteral("P1 latency"), nome,
-               QStringLiteral("p50 %1 ms, p99 %2 ms over %3 boxes; floor p50 %4 ms, p99 %5 ms (%6)")
-                   .arg(percentil(ms, 0.5), 0, 'f', 2)
-                   .arg(p1p99, 0, 'f', 2)
-                   .arg(ms.size())
-                   .arg(percentil(piso.ms, 0.5), 0, 'f', 2)
-                   .arg(pisoP99, 0, 'f', 2)
-                   .arg(pg ? QStringLiteral("pgbench -M prepared; -M simple: p50 %1 ms, p99 %2 ms")
-                                 .arg(percentil(simples.ms, 0.5), 0, 'f', 2)
-                                 .arg(percentil(simples.ms, 0.99), 0, 'f', 2)
-                           : QStringLiteral("prepared replay")),
-               QStringLiteral("p99 ≤ floor p99 + 2 ms"), p1p99 <= pisoP99 + 2);
-        relata(QStringLiteral("P2 throughput"), nome,
-               QStringLiteral("%1 boxes/s; floor %2 boxes/s (%3 ×)")
-                   .arg(taxa, 0, 'f', 1)
-                   .arg(piso.porSegundo, 0, 'f', 1)
-                   .arg(taxa / piso.porSegundo, 0, 'f', 2),
-               QStringLiteral("≥ 50 boxes/s and ≥ 0.7 × floor"), taxa >= 50 && taxa >= 0.7 * piso.porSegundo);
-        const bool cresceu = rssInicio > 0 && double(rssFim) <= 1.05 * double(rssInicio);
-        relata(QStringLiteral("P5 memory"), nome,
-               QStringLiteral("%1 MB after %2 boxes, %3 MB after %4 (%5 %)")
-                   .arg(rssInicio / 1024.0, 0, 'f', 1)
-                   .arg(aquecidas)
-                   .arg(rssFim / 1024.0, 0, 'f', 1)
-                   .arg(o.boxes)
-                   .arg(rssInicio ? (double(rssFim) / double(rssInicio) - 1) * 100 : 0, 0, 'f', 1),
-               QStringLiteral("< 100 MB, growth ≤ 5 % after the first 10,000 boxes"), rssFim < 100 * 1024 && cresceu);
-
-        const double r50 = percentil(msFim, 0.5) / percentil(msEm1000, 0.5);
-        const double r99 = percentil(msFim, 0.99) / percentil(msEm1000, 0.99);
-        const double porCaixa = 1000.0 / CAIXAS_P7;
-        const double rCpu = cpuFim.linha / std::max(1e-9, cpu1000.linha);
-        const double rServidor = pg ? cpuFim.servidor / std::max(1e-9, cpu1000.servidor) : 1;
-        const auto cpuTexto = [&](const Cpu &c) {
-            return pg ? QStringLiteral("CPU %1 ms/box line, %2 ms/box server")
-                            .arg(c.linha * porCaixa, 0, 'f', 2)
-                            .arg(c.servidor * porCaixa, 0, 'f', 2)
-                      : QStringLiteral("CPU %1 ms/box line").arg(c.linha * porCaixa, 0, 'f', 2);
-        };
-        relata(QStringLiteral("P7 latency growth"), nome,
-               QStringLiteral("boxes 1,000 to %1 of the day: p50 %2 ms, p99 %3 ms, %4; the last %5 up to box %6: "
-                              "p50 %7 ms, p99 %8 ms, %9 (× %10, × %11; CPU × %12%13); %14 % of the readings "
-                              "pulled as samples")
-                   .arg(1000 + CAIXAS_P7)
-                   .arg(percentil(msEm1000, 0.5), 0, 'f', 2)
-                   .arg(percentil(msEm1000, 0.99), 0, 'f', 2)
-                   .arg(cpuTexto(cpu1000))
-                   .arg(CAIXAS_P7)
-                   .arg(o.boxes)
-                   .arg(percentil(msFim, 0.5), 0, 'f', 2)
-                   .arg(percentil(msFim, 0.99), 0, 'f', 2)
-                   .arg(cpuTexto(cpuFim))
-                   .arg(r50, 0, 'f', 2)
-                   .arg(r99, 0, 'f', 2)
-                   .arg(rCpu, 0, 'f', 2)
-                   .arg(pg ? QStringLiteral(", server × %1").arg(rServidor, 0, 'f', 2) : QString())
-                   .arg(100.0 * par.amostras / o.boxes, 0, 'f', 1),
-               o.boxes >= 100000 ? QStringLiteral("at the 100,000th box p50, p99 and CPU ≤ 1.1 × at the 1,000th")
-                                 : QStringLiteral("at box %1 p50, p99 and CPU ≤ 1.1 × at the 1,000th (a short run: "
-                                                  "the goal is at the 100,000th)")
-                                       .arg(o.boxes),
-               r50 <= 1.1 && r99 <= 1.1 && rCpu <= 1.1 && rServidor <= 1.1);
+        const Dia dia = medeDia(b, linha, par);
+        relataDia(b, dia);
+        relataCrescimento(b, dia);
         // The printer counts a label once its connection has closed.
         const int gravadas = o.boxes - par.amostras;
         for (int i = 0; i < 100 && impressora.etiquetas() < gravadas; ++i)
@@ -677,112 +861,9 @@ void roda(const Opcoes &o)
         if (impressora.etiquetas() < gravadas)
             throw std::runtime_error("fewer labels than boxes");
     }
-
-    // P6: one line alone, then every line at once, one process each, all
-    // packing the same order item (read from the pre-label).
-    if (o.lines > 1) {
-        exec(QStringLiteral("update zarvo_pcp.linha_producao set pre_etiqueta_id_tabela_pcp = 1"));
-        qint64 proxima = PRIMEIRA + o.boxes + CAIXAS_P7; // line 10's next pre-label
-        const auto mede = [&](int n) {
-            std::fprintf(stderr, "line_bench %s: %d line(s) on one item\n", qPrintable(nome), n);
-            std::vector<std::unique_ptr<Linha>> linhas;
-            for (int k = 0; k < n; ++k)
-                linhas.push_back(
-                    std::make_unique<Linha>(o, uri.toString(), k == 0 ? LINHA_DEMO : PRIMEIRA_COPIA + k - 1, portas[k],
-                                            pasta.filePath(QStringLiteral("line%1-%2.log").arg(n).arg(k))));
-            std::vector<std::unique_ptr<Par>> pares;
-            for (int k = 0; k < n; ++k)
-                pares.push_back(std::make_unique<Par>(portas[k]));
-            std::vector<qint64> primeiras;
-            for (int k = 0; k < n; ++k)
-                primeiras.push_back(k == 0 ? proxima : PRIMEIRA + k * POR_LINHA);
-            proxima += o.scaleBoxes;
-            // Warm-up: every line's first boxes, then the lines' backends.
-            for (int k = 0; k < n; ++k)
-                for (int i = 0; i < 20; ++i)
-                    pares[size_t(k)]->caixa(primeiras[size_t(k)] + i);
-            const QList<qint64> servidor = pg ? backends() : QList<qint64>();
-            double cpuLinhas = 0;
-            for (const auto &l : linhas)
-                cpuLinhas -= l->cpu();
-            const double cpuServidor = -cpuSegundos(servidor);
-            std::unique_ptr<AmostraBloqueios> bloqueios = pg ? std::make_unique<AmostraBloqueios>(uri) : nullptr;
-            std::vector<std::string> erros(static_cast<size_t>(n));
-            std::vector<std::thread> threads;
-            QElapsedTimer t;
-            t.start();
-            for (int k = 0; k < n; ++k)
-                threads.emplace_back([&, k] {
-                    try {
-                        for (int i = 20; i < o.scaleBoxes; ++i)
-                            pares[size_t(k)]->caixa(primeiras[size_t(k)] + i);
-                    } catch (const std::exception &e) {
-                        erros[size_t(k)] = e.what();
-                    }
-                });
-            for (auto &th : threads)
-                th.join();
-            const double segundos = double(t.nsecsElapsed()) / 1e9;
-            if (bloqueios)
-                bloqueios->para();
-            for (const auto &e : erros)
-                if (!e.empty())
-                    throw std::runtime_error("scale: " + e);
-            for (const auto &l : linhas)
-                cpuLinhas += l->cpu();
-            const double caixas = double(n) * (o.scaleBoxes - 20);
-            struct Medida
-            {
-                double porSegundo, linhaMs, servidorMs, esperaMs;
-            };
-            return Medida{caixas / segundos, cpuLinhas * 1000 / caixas,
-                          (cpuServidor + cpuSegundos(servidor)) * 1000 / caixas,
-                          bloqueios ? bloqueios->esperaMs(segundos) / caixas : 0};
-        };
-        const auto uma = mede(1);
-        const auto todas = mede(o.lines);
-        const auto cpu = [&](const auto &m) {
-            return pg ? QStringLiteral("CPU %1 ms/box line, %2 ms/box server, lock waits %3 ms/box")
-                            .arg(m.linhaMs, 0, 'f', 2)
-                            .arg(m.servidorMs, 0, 'f', 2)
-                            .arg(m.esperaMs, 0, 'f', 3)
-                      : QStringLiteral("CPU %1 ms/box line").arg(m.linhaMs, 0, 'f', 2);
-        };
-        const double razao = todas.porSegundo / uma.porSegundo;
-        const QString medido = QStringLiteral("%1 lines on one item: %2 boxes/s together (%3); one line alone "
-                                              "%4 boxes/s (%5); ratio %6")
-                                   .arg(o.lines)
-                                   .arg(todas.porSegundo, 0, 'f', 1)
-                                   .arg(cpu(todas))
-                                   .arg(uma.porSegundo, 0, 'f', 1)
-                                   .arg(cpu(uma))
-                                   .arg(razao, 0, 'f', 2);
-        if (pg)
-            relata(QStringLiteral("P6 scale"), nome, medido, QStringLiteral("together ≥ 0.9 × one line"), razao >= 0.9);
-        else
-            std::printf("| P6 scale | %s | %s | none (one writer at a time) | |\n", qPrintable(nome),
-                        qPrintable(medido));
-        std::fflush(stdout);
-    }
-
-    // P4: the grid's refresh after a box, small and large day.
-    {
-        std::fprintf(stderr, "line_bench %s: grid refresh\n", qPrintable(nome));
-        exec(QStringLiteral("delete from zarvo_pcp.producao_automatica"));
-        int feitas = 0, id = 500000000;
-        std::vector<double> ms;
-        QStringList textos;
-        qint64 memoria = 0;
-        for (int rows : o.gridRows) {
-            ms.push_back(refrescoDaGrade(rows, feitas, id, memoria));
-            textos << QStringLiteral("%1 ms with %2 rows").arg(ms.back(), 0, 'f', 2).arg(rows);
-        }
-        textos.last() += QStringLiteral(" (the window holds them in %1 MB)").arg(memoria / 1024.0, 0, 'f', 1);
-        const double razao = ms.back() / std::max(0.001, ms.front());
-        relata(QStringLiteral("P4 grid"), nome,
-               textos.join(QStringLiteral(", ")) + QStringLiteral(" (ratio %1)").arg(razao, 0, 'f', 2),
-               QStringLiteral("ratio ≤ 2"), razao <= 2);
-    }
+    if (o.lines > 1)
+        medeEscala(b, portas);
+    medeGrade(b);
     // The goal is the full run's: a shorter one reports its time alone.
     const double minutos = double(duracao.elapsed()) / 60000.0;
     const bool completa = o.boxes >= 100000;

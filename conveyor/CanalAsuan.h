@@ -81,6 +81,8 @@ public:
     // Throws std::runtime_error for a tag that is not a character code.
     static QString LeituraDasTags(const QVariantList &tags);
 
+    // Published under its name: the periodic restart timer. Nothing of the
+    // line reads it.
     const QTimer &TimerThread() const { return m_timerThread; }
 
 protected:

@@ -32,6 +32,7 @@ public:
     // errors of the first opening propagate.
     QVariant Open();
     // Column index (1-based) of the last chosen row; null when out of range.
+    // Published for callers of the search; nothing in this tree calls it.
     QVariant GetResults(int index) const;
 
     // Sets :WordSearch from the search panel and reopens.

@@ -32,6 +32,8 @@ public:
     // the server language settings and the session's company, on the
     // connection just opened. Throws DatabaseError.
     void Database1AfterConnect();
+    // Published: sets the server session's company (ZARVO.PKG_ZARVO.SET_EMPRESA).
+    // Nothing in the library calls it. Throws DatabaseError.
     void SetEmpresa(double empresa);
 
     // The answer to a role's challenge: hex HMAC-SHA256 of the challenge,

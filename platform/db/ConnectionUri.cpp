@@ -9,6 +9,81 @@
 
 namespace platform {
 
+namespace {
+
+QString passwordRefused()
+{
+    return QStringLiteral("A password in the database URI is not accepted: use PGPASSWORD or the settings file");
+}
+
+// A database name holds no '/'. "postgresql://u@/var/run/postgresql/db": a
+// socket folder written as a path lands in the database name; the message
+// says how to write it instead.
+void checkDatabaseName(const QString &path, const QString &authority, const QString &user)
+{
+    if (!path.contains(QLatin1Char('/')))
+        return;
+    if (!authority.isEmpty())
+        throw DatabaseError(QStringLiteral("A database name cannot hold '/': ") + path);
+    const QString folder = QLatin1Char('/') + path.section(QLatin1Char('/'), 0, -2);
+    const QString userPart =
+        user.isEmpty() ? QString() : QString::fromUtf8(QUrl::toPercentEncoding(user)) + QLatin1Char('@');
+    throw DatabaseError(QStringLiteral("A database name cannot hold '/' (%1). A socket folder goes in the "
+                                       "host part, percent-encoded: postgresql://%2%3/%4")
+                            .arg(path, userPart, QString::fromUtf8(QUrl::toPercentEncoding(folder)),
+                                 path.section(QLatin1Char('/'), -1)));
+}
+
+// The authority's "host[:port],[v6]:port,..." list into hosts and ports (0:
+// none given; no port at all leaves `ports` empty). `text` is the whole URI,
+// for the messages.
+void parseHosts(const QString &authority, const QString &text, QStringList &hosts, QList<int> &ports)
+{
+    for (const QString &entry : authority.split(QLatin1Char(','))) {
+        QString host = entry;
+        QString port;
+        if (host.startsWith(QLatin1Char('['))) { // an IPv6 address, "[::1]:5432"
+            const qsizetype close = host.indexOf(QLatin1Char(']'));
+            if (close < 0 || (close + 1 < host.size() && host.at(close + 1) != QLatin1Char(':')))
+                throw DatabaseError(QStringLiteral("Invalid host in database URI: ") + text);
+            port = host.mid(close + 2);
+            host = host.mid(1, close - 1);
+        } else if (const qsizetype colon = host.indexOf(QLatin1Char(':')); colon >= 0) {
+            port = host.mid(colon + 1);
+            host = host.left(colon);
+        }
+        bool ok = true;
+        const int number = port.isEmpty() ? 0 : port.toInt(&ok);
+        if (!ok || number < 0 || number > 65535)
+            throw DatabaseError(QStringLiteral("Invalid port in database URI: ") + text);
+        hosts << QUrl::fromPercentEncoding(host.toUtf8());
+        ports << number;
+    }
+    if (std::all_of(ports.begin(), ports.end(), [](int p) { return p == 0; }))
+        ports.clear();
+}
+
+// The URI's keywords as libpq reads them: a value with ';' (the driver's
+// separator of its options) or an option libpq does not know fails here, not
+// on every connection.
+void checkKeywords(const ConnectionUri::Options &keywords, const QString &text)
+{
+    for (const auto &[key, value] : keywords) {
+        if (value.contains(QLatin1Char(';')))
+            throw DatabaseError(QStringLiteral("A ';' in the database URI's %1 is not accepted: %2").arg(key, text));
+    }
+    char *error = nullptr;
+    if (PQconninfoOption *read = PQconninfoParse(ConnectionUri::conninfo(keywords).toUtf8().constData(), &error))
+        PQconninfoFree(read);
+    if (error) {
+        const QString reason = QString::fromUtf8(error).trimmed();
+        PQfreemem(error);
+        throw DatabaseError(QStringLiteral("Database URI not accepted: ") + reason);
+    }
+}
+
+} // namespace
+
 ConnectionUri ConnectionUri::parse(const QString &text)
 {
     ConnectionUri uri;
@@ -42,8 +117,7 @@ ConnectionUri ConnectionUri::parse(const QString &text)
         QString userInfo = authority.left(at);
         authority = authority.mid(at + 1);
         if (userInfo.contains(QLatin1Char(':')))
-            throw DatabaseError(
-                QStringLiteral("A password in the database URI is not accepted: use PGPASSWORD or the settings file"));
+            throw DatabaseError(passwordRefused());
         uri.m_user = QUrl::fromPercentEncoding(userInfo.toUtf8());
     }
     // No message below may repeat a password.
@@ -54,46 +128,10 @@ ConnectionUri ConnectionUri::parse(const QString &text)
             return item.first.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0 ||
                    item.first.compare(QLatin1String("sslpassword"), Qt::CaseInsensitive) == 0;
         }))
-        throw DatabaseError(
-            QStringLiteral("A password in the database URI is not accepted: use PGPASSWORD or the settings file"));
-    if (path.contains(QLatin1Char('/')) && !authority.isEmpty())
-        throw DatabaseError(QStringLiteral("A database name cannot hold '/': ") + path);
-    if (path.contains(QLatin1Char('/'))) {
-        // "postgresql://u@/var/run/postgresql/db": a socket folder written as
-        // a path lands in the database name; say how to write it instead.
-        const QString folder = QLatin1Char('/') + path.section(QLatin1Char('/'), 0, -2);
-        const QString user = uri.m_user.isEmpty()
-                                 ? QString()
-                                 : QString::fromUtf8(QUrl::toPercentEncoding(uri.m_user)) + QLatin1Char('@');
-        throw DatabaseError(QStringLiteral("A database name cannot hold '/' (%1). A socket folder goes in the "
-                                           "host part, percent-encoded: postgresql://%2%3/%4")
-                                .arg(path, user, QString::fromUtf8(QUrl::toPercentEncoding(folder)),
-                                     path.section(QLatin1Char('/'), -1)));
-    }
-    if (!authority.isEmpty()) {
-        for (const QString &entry : authority.split(QLatin1Char(','))) {
-            QString host = entry;
-            QString port;
-            if (host.startsWith(QLatin1Char('['))) { // an IPv6 address, "[::1]:5432"
-                const qsizetype close = host.indexOf(QLatin1Char(']'));
-                if (close < 0 || (close + 1 < host.size() && host.at(close + 1) != QLatin1Char(':')))
-                    throw DatabaseError(QStringLiteral("Invalid host in database URI: ") + text);
-                port = host.mid(close + 2);
-                host = host.mid(1, close - 1);
-            } else if (const qsizetype colon = host.indexOf(QLatin1Char(':')); colon >= 0) {
-                port = host.mid(colon + 1);
-                host = host.left(colon);
-            }
-            bool ok = true;
-            const int number = port.isEmpty() ? 0 : port.toInt(&ok);
-            if (!ok || number < 0 || number > 65535)
-                throw DatabaseError(QStringLiteral("Invalid port in database URI: ") + text);
-            uri.m_hosts << QUrl::fromPercentEncoding(host.toUtf8());
-            uri.m_ports << number;
-        }
-        if (std::all_of(uri.m_ports.begin(), uri.m_ports.end(), [](int p) { return p == 0; }))
-            uri.m_ports.clear();
-    }
+        throw DatabaseError(passwordRefused());
+    checkDatabaseName(path, authority, uri.m_user);
+    if (!authority.isEmpty())
+        parseHosts(authority, text, uri.m_hosts, uri.m_ports);
     for (const auto &[key, value] : items) {
         if (key == QLatin1String("host")) {
             uri.m_hosts = value.split(QLatin1Char(','));
@@ -116,21 +154,7 @@ ConnectionUri ConnectionUri::parse(const QString &text)
                                 .arg(text));
     if (uri.m_database.isEmpty())
         throw DatabaseError(QStringLiteral("Database URI without a database name: ") + text);
-    for (const auto &[key, value] : uri.libpqKeywords()) {
-        // The driver turns ';' into a separator of its options.
-        if (value.contains(QLatin1Char(';')))
-            throw DatabaseError(QStringLiteral("A ';' in the database URI's %1 is not accepted: %2").arg(key, text));
-    }
-    // libpq's own reading: an option it does not know fails here, not on
-    // every connection.
-    char *error = nullptr;
-    if (PQconninfoOption *read = PQconninfoParse(conninfo(uri.libpqKeywords()).toUtf8().constData(), &error))
-        PQconninfoFree(read);
-    if (error) {
-        const QString reason = QString::fromUtf8(error).trimmed();
-        PQfreemem(error);
-        throw DatabaseError(QStringLiteral("Database URI not accepted: ") + reason);
-    }
+    checkKeywords(uri.libpqKeywords(), text);
     return uri;
 }
 

@@ -179,6 +179,90 @@ void execOn(QSqlDatabase &db, const QString &sql)
         throw DatabaseError(q.lastError().text());
 }
 
+bool isTrue(const QStringList &params, const QString &name)
+{
+    return paramValue(params, name).compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+}
+
+// A SQLite file that does not exist is an error unless CREATE is TRUE.
+// Returns the user the session is configured for.
+QString prepareSqlite(QSqlDatabase &db, const ConnectionUri &uri, const QStringList &params, bool readOnly,
+                      const QString &user)
+{
+    if (!isTrue(params, QStringLiteral("CREATE")) && !QFileInfo::exists(uri.path()))
+        throw DatabaseError(QStringLiteral("Database file not found: %1").arg(uri.path()));
+    db.setDatabaseName(uri.path());
+    db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000;QSQLITE_OPEN_READONLY")
+                                  : QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    if (!user.isEmpty())
+        return user;
+    return Settings::value(QStringLiteral("database/user"), QStringLiteral("QUORVANT")).toString();
+}
+
+// Every keyword goes to libpq as the URI gives it (the driver's host and port
+// fields hold one server only), with the waits bounded where the URI leaves
+// them open: a server that vanished ends a connection attempt (libpq then
+// tries the next host) and an idle connection is found dead. Returns the
+// URI's user.
+QString preparePostgres(QSqlDatabase &db, const ConnectionUri &uri)
+{
+    ConnectionUri::Options keywords = uri.libpqKeywords();
+    for (const auto &[key, value] : connectionDefaults()) {
+        if (std::none_of(keywords.begin(), keywords.end(), [&](const auto &k) { return k.first == key; }))
+            keywords.append({key, value});
+    }
+    db.setConnectOptions(ConnectionUri::conninfo(keywords));
+    if (qEnvironmentVariableIsEmpty("PGPASSWORD")) {
+        QString password = Settings::value(QStringLiteral("database/password")).toString();
+        if (password.isEmpty()) {
+            try {
+                password = Settings::secretFromFile(QStringLiteral("database/password_file"));
+            } catch (const std::runtime_error &e) {
+                throw DatabaseError(QString::fromUtf8(e.what()));
+            }
+        }
+        if (!password.isEmpty())
+            db.setPassword(password);
+    }
+    return uri.user();
+}
+
+// Adds the connection `name`, opens it and sets its session up for `user`.
+// A failure removes the connection again and throws DatabaseError (Kind
+// Unavailable when the server or file could not be opened).
+void openConnection(const QString &name, const ConnectionUri &uri, const Dialect &dialect, const QStringList &params,
+                    QString user)
+{
+    const bool readOnly = isTrue(params, QStringLiteral("READ ONLY"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(dialect.driverName(), name);
+    const auto discard = [&] {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    };
+    try {
+        user = uri.backend() == Dialect::Backend::Sqlite ? prepareSqlite(db, uri, params, readOnly, user)
+                                                         : preparePostgres(db, uri);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    if (!db.open()) {
+        const QString error = db.lastError().text();
+        discard();
+        throw DatabaseError(error, DatabaseError::Kind::Unavailable);
+    }
+    try {
+        dialect.configureConnection(db, user.toUpper());
+        if (readOnly && uri.backend() != Dialect::Backend::Sqlite)
+            execOn(db, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+    } catch (...) {
+        Dialect::releaseConnection(db);
+        db.close();
+        discard();
+        throw;
+    }
+}
+
 // The calling thread runs the after-connect hook of a connection it opens.
 thread_local bool settingUp = false;
 
@@ -409,72 +493,7 @@ QSqlDatabase Database::connection()
     const Dialect &dialect = Dialect::of(uri.backend());
 
     const QString name = QStringLiteral("%1#%2").arg(d->alias).arg(nextConnection++);
-    const bool readOnly =
-        paramValue(params, QStringLiteral("READ ONLY")).compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(dialect.driverName(), name);
-        if (uri.backend() == Dialect::Backend::Sqlite) {
-            const bool create =
-                paramValue(params, QStringLiteral("CREATE")).compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
-            if (!create && !QFileInfo::exists(uri.path())) {
-                db = QSqlDatabase();
-                QSqlDatabase::removeDatabase(name);
-                throw DatabaseError(QStringLiteral("Database file not found: %1").arg(uri.path()));
-            }
-            db.setDatabaseName(uri.path());
-            db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000;QSQLITE_OPEN_READONLY")
-                                          : QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
-            if (user.isEmpty())
-                user = Settings::value(QStringLiteral("database/user"), QStringLiteral("QUORVANT")).toString();
-        } else {
-            // Every keyword goes to libpq as the URI gives it (the driver's
-            // host and port fields hold one server only), with the waits
-            // bounded where the URI leaves them open: a server that vanished
-            // ends a connection attempt (libpq then tries the next host) and
-            // an idle connection is found dead.
-            ConnectionUri::Options keywords = uri.libpqKeywords();
-            for (const auto &[key, value] : connectionDefaults()) {
-                if (std::none_of(keywords.begin(), keywords.end(), [&](const auto &k) { return k.first == key; }))
-                    keywords.append({key, value});
-            }
-            db.setConnectOptions(ConnectionUri::conninfo(keywords));
-            if (qEnvironmentVariableIsEmpty("PGPASSWORD")) {
-                QString password = Settings::value(QStringLiteral("database/password")).toString();
-                if (password.isEmpty()) {
-                    try {
-                        password = Settings::secretFromFile(QStringLiteral("database/password_file"));
-                    } catch (const std::runtime_error &e) {
-                        db = QSqlDatabase();
-                        QSqlDatabase::removeDatabase(name);
-                        throw DatabaseError(QString::fromUtf8(e.what()));
-                    }
-                }
-                if (!password.isEmpty())
-                    db.setPassword(password);
-            }
-            user = uri.user();
-        }
-        if (!db.open()) {
-            const QString error = db.lastError().text();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw DatabaseError(error, DatabaseError::Kind::Unavailable);
-        }
-        try {
-            dialect.configureConnection(db, user.toUpper());
-            if (readOnly && uri.backend() != Dialect::Backend::Sqlite) {
-                QSqlQuery q(db);
-                if (!q.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")))
-                    throw DatabaseError(q.lastError().text());
-            }
-        } catch (...) {
-            Dialect::releaseConnection(db);
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw;
-        }
-    }
+    openConnection(name, uri, dialect, params, user);
     qCDebug(lcDatabase) << "opened" << name << "on" << uri.toString();
     {
         std::lock_guard lock(d->mutex);

@@ -191,12 +191,6 @@ void Query::next()
         ++m_row;
 }
 
-void Query::prior()
-{
-    if (m_row > 0)
-        --m_row;
-}
-
 QVariant Query::readValue(const QVariant &raw, bool sqliteBackend) const
 {
     if (raw.isNull())

@@ -65,13 +65,11 @@ public:
     int rowsAffected() const { return m_rowsAffected; }
 
     bool eof() const { return !m_active || m_row >= int(m_rows.size()); }
-    bool bof() const { return m_row <= 0; }
     bool isEmpty() const { return m_rows.empty(); }
     int recordCount() const { return int(m_rows.size()); }
     int recNo() const { return m_row + 1; }
     void first() { m_row = 0; }
     void next();
-    void prior();
     void last() { m_row = m_rows.empty() ? 0 : int(m_rows.size()) - 1; }
     void moveTo(int row) { m_row = row; }
 

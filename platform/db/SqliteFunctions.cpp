@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -129,20 +130,70 @@ double toNumber(const QVariant &v)
     return v.toDouble();
 }
 
+// A number's text without a format: the shortest that reads back, without
+// the zero before the decimal point.
+QString numberText(double value)
+{
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(qlonglong(value));
+    QString s = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (s.startsWith(QLatin1String("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QLatin1String("-0.")))
+        s.remove(1, 1);
+    return s;
+}
+
+// The integer digits laid into the pattern's 9 and 0 slots, with its group
+// separators and other characters; blanks for the slots before the first
+// shown digit when `fill`. Nothing when the digits do not fit.
+std::optional<QString> integerPart(const QString &pattern, QString intDigits, int decimals, bool fill, QChar group)
+{
+    int slots = 0;
+    int zeroFrom = -1; // first slot (from the left) that forces a zero
+    for (QChar c : pattern) {
+        if (c == QLatin1Char('9') || c == QLatin1Char('0')) {
+            if (c == QLatin1Char('0') && zeroFrom < 0)
+                zeroFrom = slots;
+            ++slots;
+        }
+    }
+    if (intDigits == QLatin1String("0") && zeroFrom < 0 && decimals > 0)
+        intDigits.clear();
+    if (intDigits.size() > slots)
+        return std::nullopt;
+    const int firstShown = std::min<int>(slots - int(intDigits.size()), zeroFrom < 0 ? slots : zeroFrom);
+    QString out;
+    int slot = 0;
+    bool started = false;
+    for (QChar c : pattern) {
+        if (c == QLatin1Char('9') || c == QLatin1Char('0')) {
+            const int digitIndex = slot - (slots - int(intDigits.size()));
+            if (slot >= firstShown) {
+                out += digitIndex >= 0 ? intDigits[digitIndex] : QLatin1Char('0');
+                started = true;
+            } else if (fill) {
+                out += QLatin1Char(' ');
+            }
+            ++slot;
+        } else if (c == QLatin1Char('G') || c == QLatin1Char(',')) {
+            if (started)
+                out += c == QLatin1Char('G') ? group : QLatin1Char(',');
+            else if (fill)
+                out += QLatin1Char(' ');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 QString numberToChar(double value, QString format, const QString &nls)
 {
     const QChar decimal = nls.size() >= 1 ? nls[0] : QLatin1Char('.');
     const QChar group = nls.size() >= 2 ? nls[1] : QLatin1Char(',');
-    if (format.isEmpty()) {
-        if (value == std::trunc(value) && std::fabs(value) < 1e15)
-            return QString::number(qlonglong(value));
-        QString s = QString::number(value, 'g', QLocale::FloatingPointShortest);
-        if (s.startsWith(QLatin1String("0.")))
-            s.remove(0, 1);
-        else if (s.startsWith(QLatin1String("-0.")))
-            s.remove(1, 1);
-        return s;
-    }
+    if (format.isEmpty())
+        return numberText(value);
     format = format.toUpper();
     bool fill = true;
     if (format.startsWith(QLatin1String("FM"))) {
@@ -165,45 +216,13 @@ QString numberToChar(double value, QString format, const QString &nls)
     }
     const double scale = std::pow(10.0, decimals);
     const double rounded = std::round(std::fabs(value) * scale) / scale;
-    QString digits = QString::number(rounded, 'f', decimals);
-    QString intDigits = digits.section(QLatin1Char('.'), 0, 0);
+    const QString digits = QString::number(rounded, 'f', decimals);
     const QString fracDigits = decimals ? digits.section(QLatin1Char('.'), 1, 1) : QString();
-    int slots = 0;
-    int zeroFrom = -1; // first slot (from the left) that forces a zero
-    for (QChar c : intPattern) {
-        if (c == QLatin1Char('9') || c == QLatin1Char('0')) {
-            if (c == QLatin1Char('0') && zeroFrom < 0)
-                zeroFrom = slots;
-            ++slots;
-        }
-    }
-    if (intDigits == QLatin1String("0") && zeroFrom < 0 && decimals > 0)
-        intDigits.clear();
-    if (intDigits.size() > slots)
+    std::optional<QString> integer =
+        integerPart(intPattern, digits.section(QLatin1Char('.'), 0, 0), decimals, fill, group);
+    if (!integer)
         return QString(format.size() + 1, QLatin1Char('#'));
-    const int firstShown = std::min<int>(slots - int(intDigits.size()), zeroFrom < 0 ? slots : zeroFrom);
-    QString out;
-    int slot = 0;
-    bool started = false;
-    for (QChar c : intPattern) {
-        if (c == QLatin1Char('9') || c == QLatin1Char('0')) {
-            const int digitIndex = slot - (slots - int(intDigits.size()));
-            if (slot >= firstShown) {
-                out += digitIndex >= 0 ? intDigits[digitIndex] : QLatin1Char('0');
-                started = true;
-            } else if (fill) {
-                out += QLatin1Char(' ');
-            }
-            ++slot;
-        } else if (c == QLatin1Char('G') || c == QLatin1Char(',')) {
-            if (started)
-                out += c == QLatin1Char('G') ? group : QLatin1Char(',');
-            else if (fill)
-                out += QLatin1Char(' ');
-        } else {
-            out += c;
-        }
-    }
+    QString out = *integer;
     if (point < format.size())
         out += format[point] == QLatin1Char('D') ? decimal : QLatin1Char('.');
     out += fracDigits;

@@ -30,7 +30,6 @@ public:
 
     explicit PacketSplitter(QObject *parent = nullptr);
 
-    QByteArray startString() const { return m_start; }
     void setStartString(const QByteArray &start) { m_start = start; }
     QByteArray stopString() const { return m_stop; }
     void setStopString(const QByteArray &stop) { m_stop = stop; }

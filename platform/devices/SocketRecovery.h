@@ -29,8 +29,6 @@ public:
     void watch();
     void stop();
     bool isLost() const { return m_lost; }
-    // True while an attempt of this object runs: errors then are its own.
-    bool isAttempting() const { return m_attempting; }
 
 Q_SIGNALS:
     // The connection ended; reason names host:port and what happened.

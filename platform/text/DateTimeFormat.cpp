@@ -129,69 +129,6 @@ void append(QString &out, QStringView format, const QDate &date, const QTime &ti
     }
 }
 
-enum class DateOrder { DMY, MDY, YMD };
-
-DateOrder dateOrder(const QString &format)
-{
-    for (const QChar c : format) {
-        switch (upperAscii(c)) {
-        case 'D':
-            return DateOrder::DMY;
-        case 'M':
-            return DateOrder::MDY;
-        case 'Y':
-            return DateOrder::YMD;
-        default:
-            break;
-        }
-    }
-    return DateOrder::DMY;
-}
-
-class DateScanner
-{
-public:
-    explicit DateScanner(const QString &text) : text_(text) {}
-
-    void skipBlanks()
-    {
-        while (pos_ < text_.size() && text_[pos_].isSpace())
-            ++pos_;
-    }
-
-    bool take(QChar c)
-    {
-        skipBlanks();
-        if (pos_ < text_.size() && text_[pos_] == c) {
-            ++pos_;
-            return true;
-        }
-        return false;
-    }
-
-    // Digits while the value stays below 1000, as the original scans them;
-    // length counts every digit read.
-    bool number(int &value, int &length)
-    {
-        skipBlanks();
-        value = 0;
-        length = 0;
-        while (pos_ < text_.size() && value < 1000 && text_[pos_] >= QLatin1Char('0') &&
-               text_[pos_] <= QLatin1Char('9')) {
-            value = value * 10 + (text_[pos_].unicode() - '0');
-            ++length;
-            ++pos_;
-        }
-        return length > 0;
-    }
-
-    bool atEnd() const { return pos_ == text_.size(); }
-
-private:
-    const QString &text_;
-    qsizetype pos_ = 0;
-};
-
 } // namespace
 
 QString formatDateTime(const QString &format, const QDateTime &value)
@@ -219,52 +156,6 @@ void setShortDateFormat(const QString &format)
 QString dateToStr(const QDate &date)
 {
     return formatDateTime(shortDateFormat(), QDateTime(date, QTime(0, 0)));
-}
-
-bool tryStrToDate(const QString &text, QDate &date)
-{
-    const DateOrder order = dateOrder(shortDateFormat());
-    const QChar separator = QLatin1Char('/');
-    DateScanner scan(text);
-    int n1 = 0, n2 = 0, n3 = 0, l1 = 0, l2 = 0, l3 = 0;
-    if (!scan.number(n1, l1) || !scan.take(separator) || !scan.number(n2, l2))
-        return false;
-
-    int year = 0, month = 0, day = 0;
-    if (scan.take(separator)) {
-        if (!scan.number(n3, l3))
-            return false;
-        int yearLength = l3;
-        switch (order) {
-        case DateOrder::DMY:
-            day = n1, month = n2, year = n3;
-            break;
-        case DateOrder::MDY:
-            month = n1, day = n2, year = n3;
-            break;
-        case DateOrder::YMD:
-            year = n1, month = n2, day = n3, yearLength = l1;
-            break;
-        }
-        if (yearLength <= 2) {
-            const int centuryBase = QDate::currentDate().year() - 50;
-            year += centuryBase / 100 * 100;
-            if (year < centuryBase)
-                year += 100;
-        }
-        scan.take(separator);
-    } else {
-        year = QDate::currentDate().year();
-        if (order == DateOrder::DMY)
-            day = n1, month = n2;
-        else
-            month = n1, day = n2;
-    }
-    scan.skipBlanks();
-    if (!scan.atEnd() || year < 1 || !QDate::isValid(year, month, day))
-        return false;
-    date = QDate(year, month, day);
-    return true;
 }
 
 QString dateTimeToStr(const QDateTime &value)

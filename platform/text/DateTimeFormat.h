@@ -31,14 +31,6 @@ void setShortDateFormat(const QString &format);
 // date in the short date format.
 QString dateToStr(const QDate &date);
 
-// Delphi TryStrToDate: reads the numbers in the order of the short date
-// format's first "d", "m" or "y" letter (day-month-year by default), split by
-// "/", blanks allowed around each part, a trailing "/" allowed. Each number
-// has up to 4 significant digits. A year of 1 or 2 digits is taken within 50
-// years before and 49 after the current year; a missing year is the current
-// one. On failure date is left unchanged.
-bool tryStrToDate(const QString &text, QDate &date);
-
 // The short date format, then " hh:nn:ss" unless the time is exactly
 // midnight to the second (Delphi DateTimeToStr).
 QString dateTimeToStr(const QDateTime &value);

@@ -39,14 +39,4 @@ QDateTime fromTDateTime(double value)
     return {dayZero().addDays(days), QTime::fromMSecsSinceStartOfDay(int(time))};
 }
 
-double dateOf(double value)
-{
-    return std::trunc(value);
-}
-
-double timeOf(double value)
-{
-    return std::fabs(value - std::trunc(value));
-}
-
 } // namespace platform

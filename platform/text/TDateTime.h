@@ -24,9 +24,4 @@ double toTDateTime(const QDate &date);
 // Rounded to the millisecond; a local QDateTime.
 QDateTime fromTDateTime(double value);
 
-// The day of value at midnight (Delphi DateOf).
-double dateOf(double value);
-// The time of day of value as a fraction in [0, 1) (Delphi TimeOf).
-double timeOf(double value);
-
 } // namespace platform

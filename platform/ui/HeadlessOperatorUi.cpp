@@ -38,10 +38,7 @@ int HeadlessOperatorUi::record(const Request &request, const std::stop_token &st
     const int buttons = request.buttons;
     int answer = 0;
     if (notice) {
-        answer = Ok; // nobody is asked; the scripted answers are for questions
-    } else if (!m_answers.empty()) {
-        answer = m_answers.front();
-        m_answers.erase(m_answers.begin());
+        answer = Ok; // nobody is asked
     } else {
         for (int b : {Ok, Yes, Retry, Cancel, No, Abort, Ignore}) {
             if (buttons & b) {
@@ -63,12 +60,6 @@ int HeadlessOperatorUi::record(const Request &request, const std::stop_token &st
     return answer;
 }
 
-void HeadlessOperatorUi::queueAnswer(int button)
-{
-    std::lock_guard lock(m_mutex);
-    m_answers.push_back(button);
-}
-
 std::vector<OperatorUi::Message> HeadlessOperatorUi::messages() const
 {
     std::lock_guard lock(m_mutex);
@@ -79,7 +70,6 @@ void HeadlessOperatorUi::clear()
 {
     std::lock_guard lock(m_mutex);
     m_messages.clear();
-    m_answers.clear();
 }
 
 } // namespace platform

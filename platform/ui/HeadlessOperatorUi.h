@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// Records messages and answers them without showing anything. Answers come
-// from a queue set by the test, else the first offered of Ok, Yes, Retry.
+// Records messages and answers them without showing anything: with the
+// first offered of Ok, Yes, Retry, Cancel, No, Abort, Ignore.
 class HeadlessOperatorUi : public OperatorUi
 {
 public:
@@ -20,7 +20,6 @@ public:
     // headless runner prints them). Set before messages arrive.
     void setObserver(Observer observer);
 
-    void queueAnswer(int button);
     std::vector<Message> messages() const;
     void clear();
 
@@ -29,7 +28,6 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<Message> m_messages;
-    std::vector<int> m_answers;
     Observer m_observer;
 };
 

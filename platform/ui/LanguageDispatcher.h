@@ -20,6 +20,8 @@ public:
     LanguageDispatcher(QString catalog, QStringList names, QStringList codes, QObject *parent = nullptr);
     ~LanguageDispatcher() override;
 
+    // The dispatcher's published properties (NumOfLanguages, LangNames,
+    // ActiveLanguage); the library reads only the first.
     int numOfLanguages() const { return int(m_names.size()); }
     QStringList langNames() const { return m_names; }
     int activeLanguage() const { return m_active; }

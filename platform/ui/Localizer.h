@@ -25,7 +25,6 @@ public:
     bool loadFromFile(const QString &path); // false when missing or unreadable
     QStringList languages() const { return m_languages; }
     void setLanguageIndex(int index);
-    int languageIndex() const { return m_index; }
     void setActive(bool active) { m_active = active; }
     bool isActive() const { return m_active; }
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <vector>
 
 namespace platform {
@@ -98,58 +97,6 @@ TEST_F(ShortDate, FormatNamingItselfDoesNotRecurseForever)
     EXPECT_EQ(dateToStr(QDate(2024, 3, 7)), "");
 }
 
-struct ParseCase
-{
-    const char *shortFormat;
-    const char *text;
-    std::optional<QDate> expected; // nullopt: rejected
-};
-
-void PrintTo(const ParseCase &c, std::ostream *os)
-{
-    *os << c.shortFormat << " \"" << c.text << '"';
-}
-
-class TryStrToDate : public ShortDate, public testing::WithParamInterface<ParseCase>
-{
-};
-
-TEST_P(TryStrToDate, ReadsInTheShortDateOrder)
-{
-    const ParseCase &c = GetParam();
-    setShortDateFormat(QString::fromUtf8(c.shortFormat));
-    const QDate untouched(1, 1, 1);
-    QDate date = untouched;
-    ASSERT_EQ(tryStrToDate(QString::fromUtf8(c.text), date), c.expected.has_value());
-    EXPECT_EQ(date, c.expected.value_or(untouched));
-}
-
-const int thisYear = QDate::currentDate().year();
-
-INSTANTIATE_TEST_SUITE_P(Texts, TryStrToDate,
-                         testing::ValuesIn(std::vector<ParseCase>{
-                             {"dd/mm/yyyy", "07/03/2024", QDate(2024, 3, 7)},
-                             {"dd/mm/yyyy", " 7/3/2024 ", QDate(2024, 3, 7)},
-                             {"dd/mm/yyyy", "7 / 3 / 2024", QDate(2024, 3, 7)},
-                             {"dd/mm/yyyy", "31/12/2024/", QDate(2024, 12, 31)},
-                             {"dd/mm/yyyy", "29/02/2024", QDate(2024, 2, 29)},
-                             {"dd/mm/yyyy", "07/03/24", QDate(2024, 3, 7)},
-                             {"dd/mm/yyyy", "01/02/99", QDate(1999, 2, 1)},
-                             {"dd/mm/yyyy", "7/3", QDate(thisYear, 3, 7)},
-                             {"dd/mm/yyyy", "29/02/2023", std::nullopt},
-                             {"dd/mm/yyyy", "32/01/2024", std::nullopt},
-                             {"dd/mm/yyyy", "0/1/2024", std::nullopt},
-                             {"dd/mm/yyyy", "07-03-2024", std::nullopt},
-                             {"dd/mm/yyyy", "07/03/2024 10:00", std::nullopt},
-                             {"dd/mm/yyyy", "07/03/20245", std::nullopt},
-                             {"dd/mm/yyyy", "07/03/", std::nullopt},
-                             {"dd/mm/yyyy", "7", std::nullopt},
-                             {"dd/mm/yyyy", "", std::nullopt},
-                             {"mm/dd/yyyy", "03/07/2024", QDate(2024, 3, 7)},
-                             {"yyyy/mm/dd", "2024/03/07", QDate(2024, 3, 7)},
-                             {"yyyy/mm/dd", "24/03/07", QDate(2024, 3, 7)},
-                         }));
-
 struct TDateTimeCase
 {
     QDateTime value;
@@ -190,15 +137,6 @@ TEST(TDateTime, RoundsToTheMillisecond)
     EXPECT_EQ(fromTDateTime(noon + 0.4 * oneMillisecond), fromTDateTime(noon));
     EXPECT_EQ(fromTDateTime(noon + 0.6 * oneMillisecond).time(), QTime(12, 0, 0, 1));
     EXPECT_EQ(fromTDateTime(36527 - 0.4 * oneMillisecond), QDateTime(QDate(2000, 1, 2), QTime(0, 0)));
-}
-
-TEST(TDateTime, DateAndTimeParts)
-{
-    EXPECT_EQ(dateOf(36526.75), 36526);
-    EXPECT_DOUBLE_EQ(timeOf(36526.75), 0.75);
-    EXPECT_EQ(dateOf(-1.25), -1);
-    EXPECT_DOUBLE_EQ(timeOf(-1.25), 0.25);
-    EXPECT_DOUBLE_EQ(oneHour * 24, 1);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -75,6 +76,72 @@ void abreComIds(platform::Query &q, const QString &sql, const QList<qint64> &ids
     q.open();
 }
 
+struct Linha
+{
+    qint64 id = 0;
+    QString nome;
+    QString fornecedor;
+};
+
+// The active automated lines, in the board's order.
+std::vector<Linha> linhasAutomatizadas()
+{
+    std::vector<Linha> linhas;
+    platform::Query q;
+    q.setSql(sqlLinhas);
+    q.paramByName(QStringLiteral("ativa")).setAsInteger(1);
+    q.paramByName(QStringLiteral("automatizada")).setAsInteger(1);
+    q.open();
+    for (; !q.eof(); q.next())
+        linhas.push_back({q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger(),
+                          q.fieldByName(QStringLiteral("DESCRICAO")).asString(),
+                          q.fieldByName(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).asString()});
+    return linhas;
+}
+
+// Runs a statement over ids (see abreComIds, in ascending order) and hands
+// each row to porLinha; nothing runs for no ids.
+void percorreComIds(const QString &sql, const QSet<qint64> &ids, const std::function<void(platform::Query &)> &porLinha)
+{
+    if (ids.isEmpty())
+        return;
+    QList<qint64> lista(ids.begin(), ids.end());
+    std::sort(lista.begin(), lista.end());
+    platform::Query q;
+    abreComIds(q, sql, lista);
+    for (; !q.eof(); q.next())
+        porLinha(q);
+}
+
+QHash<qint64, LinhaQuadro::Item> leItens(const QSet<qint64> &ids)
+{
+    QHash<qint64, LinhaQuadro::Item> itens;
+    percorreComIds(sqlItens, ids, [&](platform::Query &q) {
+        LinhaQuadro::Item i;
+        i.ordem = q.field(1).asInteger();
+        i.programado = q.field(2).asFloat();
+        i.tolerancia = q.field(3).asFloat();
+        i.situacao = q.field(4).asString();
+        i.produto = q.field(5).asString();
+        i.descricao = q.field(6).asString();
+        i.porUnidade = q.field(7).asString() == QLatin1String("U");
+        i.caixas = q.field(8).asInteger();
+        i.gramas = q.field(9).asInteger();
+        itens.insert(q.field(0).asInteger(), i);
+    });
+    return itens;
+}
+
+QHash<qint64, LinhaQuadro::Produto> leProdutos(const QSet<qint64> &ids)
+{
+    QHash<qint64, LinhaQuadro::Produto> produtos;
+    percorreComIds(sqlProdutos, ids, [&](platform::Query &q) {
+        produtos.insert(q.field(0).asInteger(), {q.field(1).asString(), q.field(2).asString(),
+                                                 q.field(3).asInteger() == 1, q.field(4).asString()});
+    });
+    return produtos;
+}
+
 } // namespace
 
 struct ConsultaQuadro::Dia
@@ -131,24 +198,7 @@ ConsultaQuadro::~ConsultaQuadro() = default;
 
 QJsonObject ConsultaQuadro::quadro(const QDateTime &agora)
 {
-    struct Linha
-    {
-        qint64 id = 0;
-        QString nome;
-        QString fornecedor;
-    };
-    std::vector<Linha> linhas;
-    {
-        platform::Query q;
-        q.setSql(sqlLinhas);
-        q.paramByName(QStringLiteral("ativa")).setAsInteger(1);
-        q.paramByName(QStringLiteral("automatizada")).setAsInteger(1);
-        q.open();
-        for (; !q.eof(); q.next())
-            linhas.push_back({q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger(),
-                              q.fieldByName(QStringLiteral("DESCRICAO")).asString(),
-                              q.fieldByName(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).asString()});
-    }
+    const std::vector<Linha> linhas = linhasAutomatizadas();
     const QDateTime inicioDia = agora.date().startOfDay();
     const QDateTime fimDia = agora.date().addDays(1).startOfDay();
 
@@ -183,34 +233,8 @@ QJsonObject ConsultaQuadro::quadro(const QDateTime &agora)
             for (const qint64 p : it->produtos())
                 idsProdutos.insert(p);
         }
-        if (!idsItens.isEmpty()) {
-            QList<qint64> ids(idsItens.begin(), idsItens.end());
-            std::sort(ids.begin(), ids.end());
-            platform::Query q;
-            abreComIds(q, sqlItens, ids);
-            for (; !q.eof(); q.next()) {
-                LinhaQuadro::Item i;
-                i.ordem = q.field(1).asInteger();
-                i.programado = q.field(2).asFloat();
-                i.tolerancia = q.field(3).asFloat();
-                i.situacao = q.field(4).asString();
-                i.produto = q.field(5).asString();
-                i.descricao = q.field(6).asString();
-                i.porUnidade = q.field(7).asString() == QLatin1String("U");
-                i.caixas = q.field(8).asInteger();
-                i.gramas = q.field(9).asInteger();
-                itens.insert(q.field(0).asInteger(), i);
-            }
-        }
-        if (!idsProdutos.isEmpty()) {
-            QList<qint64> ids(idsProdutos.begin(), idsProdutos.end());
-            std::sort(ids.begin(), ids.end());
-            platform::Query q;
-            abreComIds(q, sqlProdutos, ids);
-            for (; !q.eof(); q.next())
-                produtos.insert(q.field(0).asInteger(), {q.field(1).asString(), q.field(2).asString(),
-                                                         q.field(3).asInteger() == 1, q.field(4).asString()});
-        }
+        itens = leItens(idsItens);
+        produtos = leProdutos(idsProdutos);
     } catch (...) {
         m_dia.reset();
         throw;

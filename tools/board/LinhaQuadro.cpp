@@ -96,8 +96,25 @@ void LinhaQuadro::registra(const Registro &r)
         m_primeiroEvento = r.quando;
     if (!m_ultimoEvento.isValid() || r.quando > m_ultimoEvento)
         m_ultimoEvento = r.quando;
-    const int minuto = minutoDoDia(r.quando);
+    if (registraSerial(r))
+        return;
 
+    // Every other row comes from the reading thread, in its order: the
+    // channel delivered a reading, and a box's failed label is logged
+    // before the next reading's row.
+    const QString codigo = r.caixa ? QString() : codigoDe(r.mensagem);
+    registraDispositivos(r, codigo);
+    if (r.caixa) {
+        contaCaixa(r);
+    } else if (!codigo.isEmpty()) {
+        ++m_rejeicoes;
+        ++m_porCodigo[codigo];
+        ++m_rejeicoesPorHora[size_t(r.quando.time().hour())];
+    }
+}
+
+bool LinhaQuadro::registraSerial(const Registro &r)
+{
     // The serial devices' rows come from the line's main thread, apart from
     // the readings: they say nothing of the other devices.
     const struct
@@ -117,13 +134,13 @@ void LinhaQuadro::registra(const Registro &r)
             d.falha(r.quando, depoisDe(r.mensagem, s.texto));
         else
             d.bom(r.quando);
-        return;
+        return true;
     }
+    return false;
+}
 
-    // Every other row comes from the reading thread, in its order: the
-    // channel delivered a reading, and a box's failed label is logged
-    // before the next reading's row.
-    const QString codigo = r.caixa ? QString() : codigoDe(r.mensagem);
+void LinhaQuadro::registraDispositivos(const Registro &r, const QString &codigo)
+{
     if (codigo == QLatin1String("9999")) {
         m_dispositivos[QStringLiteral("esteira")].falha(r.quando, r.mensagem.mid(12));
     } else {
@@ -140,69 +157,54 @@ void LinhaQuadro::registra(const Registro &r)
     } else {
         confirmaEtiqueta(r.quando);
     }
-
-    if (r.caixa) {
-        ++m_caixas;
-        if (!m_ultimaCaixa.isValid() || r.quando > m_ultimaCaixa)
-            m_ultimaCaixa = r.quando;
-        ++m_caixasPorMinuto[size_t(minuto)];
-        m_ultimasCaixas.insert(std::upper_bound(m_ultimasCaixas.begin(), m_ultimasCaixas.end(), r.quando), r.quando);
-        if (m_ultimasCaixas.size() > size_t(caixasRitmo))
-            m_ultimasCaixas.erase(m_ultimasCaixas.begin());
-        if (r.item != 0)
-            ++m_caixasPorItem[r.item];
-        if (r.produto != 0) {
-            Pesos &p = m_pesos[r.produto];
-            ++p.caixas;
-            p.gramas += r.gramas;
-            if (r.gramasReais) {
-                ++p.caixasMedidas;
-                p.gramasPadraoMedidas += r.gramas;
-                p.gramasMedidas += *r.gramasReais;
-            }
-        }
-        // A row read late (older than the pending box) was followed by others.
-        if (m_etiquetaPendente && r.quando < m_etiquetaPendente->quando)
-            m_dispositivos[QStringLiteral("impressora")].bom(r.quando);
-        else
-            m_etiquetaPendente = Pendente{r.lote, r.quando};
-    } else if (!codigo.isEmpty()) {
-        ++m_rejeicoes;
-        ++m_porCodigo[codigo];
-        ++m_rejeicoesPorHora[size_t(r.quando.time().hour())];
-    }
 }
 
-QJsonObject LinhaQuadro::json(const QDateTime &agora, const QString &fornecedor, const QHash<qint64, Item> &itens,
-                              const QHash<qint64, Produto> &produtos) const
+void LinhaQuadro::contaCaixa(const Registro &r)
 {
-    QJsonObject o;
-    const bool hoje = m_primeiroEvento.isValid() && m_primeiroEvento.date() == agora.date();
-    const int minutoAgora = minutoDoDia(agora);
-
-    // The last hour, minute by minute of the clock.
-    qint64 hora = 0;
-    QJsonArray minutos;
-    for (int i = minutoAgora - 59; i <= minutoAgora; ++i) {
-        const qint64 m = i >= 0 ? m_caixasPorMinuto[size_t(i)] : 0;
-        hora += m;
-        minutos.append(double(m));
+    ++m_caixas;
+    if (!m_ultimaCaixa.isValid() || r.quando > m_ultimaCaixa)
+        m_ultimaCaixa = r.quando;
+    ++m_caixasPorMinuto[size_t(minutoDoDia(r.quando))];
+    m_ultimasCaixas.insert(std::upper_bound(m_ultimasCaixas.begin(), m_ultimasCaixas.end(), r.quando), r.quando);
+    if (m_ultimasCaixas.size() > size_t(caixasRitmo))
+        m_ultimasCaixas.erase(m_ultimasCaixas.begin());
+    if (r.item != 0)
+        ++m_caixasPorItem[r.item];
+    if (r.produto != 0) {
+        Pesos &p = m_pesos[r.produto];
+        ++p.caixas;
+        p.gramas += r.gramas;
+        if (r.gramasReais) {
+            ++p.caixasMedidas;
+            p.gramasPadraoMedidas += r.gramas;
+            p.gramasMedidas += *r.gramasReais;
+        }
     }
-    int limite = segundosParadaMinimo;
-    if (m_ultimasCaixas.size() >= 2) {
-        const qint64 vao = m_ultimasCaixas.front().msecsTo(m_ultimasCaixas.back()) / qint64(m_ultimasCaixas.size() - 1);
-        limite = int(std::clamp<qint64>(3 * vao / 1000, segundosParadaMinimo, segundosParadaMaximo));
-    }
-    const bool rodando = m_ultimaCaixa.isValid() && m_ultimaCaixa.secsTo(agora) <= limite;
-    const bool ativa = m_ultimoEvento.isValid() && m_ultimoEvento.secsTo(agora) <= minutosAlerta * 60;
+    // A row read late (older than the pending box) was followed by others.
+    if (m_etiquetaPendente && r.quando < m_etiquetaPendente->quando)
+        m_dispositivos[QStringLiteral("impressora")].bom(r.quando);
+    else
+        m_etiquetaPendente = Pendente{r.lote, r.quando};
+}
 
-    // Devices: the ones the line uses and any the log spoke of.
+int LinhaQuadro::limiteParada() const
+{
+    if (m_ultimasCaixas.size() < 2)
+        return segundosParadaMinimo;
+    const qint64 vao = m_ultimasCaixas.front().msecsTo(m_ultimasCaixas.back()) / qint64(m_ultimasCaixas.size() - 1);
+    return int(std::clamp<qint64>(3 * vao / 1000, segundosParadaMinimo, segundosParadaMaximo));
+}
+
+QJsonArray LinhaQuadro::dispositivosJson(const QDateTime &agora, const QString &fornecedor, bool hoje,
+                                         bool &algumInativo) const
+{
+    // The ones the line uses and any the log spoke of.
     QStringList nomes = dispositivosDo(fornecedor);
     for (auto it = m_dispositivos.cbegin(); it != m_dispositivos.cend(); ++it)
         if (!nomes.contains(it.key()) && it->conhecido() && !it->ativo())
             nomes << it.key();
     QJsonArray dispositivos;
-    bool algumInativo = false;
+    algumInativo = false;
     for (const QString &nome : nomes) {
         EstadoDispositivo d = m_dispositivos.value(nome);
         // A box whose label is still pending for a while printed: a failed
@@ -224,19 +226,11 @@ QJsonObject LinhaQuadro::json(const QDateTime &agora, const QString &fornecedor,
         }
         dispositivos.append(j);
     }
+    return dispositivos;
+}
 
-    const bool semCaixa = ativa && !rodando;
-    o.insert(QStringLiteral("rodando"), rodando);
-    o.insert(QStringLiteral("semCaixa"), semCaixa);
-    o.insert(QStringLiteral("alerta"), semCaixa || algumInativo);
-    o.insert(QStringLiteral("limiteParadaSegundos"), limite);
-    o.insert(QStringLiteral("dispositivos"), dispositivos);
-    o.insert(QStringLiteral("caixasHoje"), double(m_caixas));
-    o.insert(QStringLiteral("rejeicoesHoje"), double(m_rejeicoes));
-    o.insert(QStringLiteral("caixasUltimaHora"), double(hora));
-    o.insert(QStringLiteral("caixasPorMinuto"), minutos);
-    const qint64 total = m_caixas + m_rejeicoes;
-    o.insert(QStringLiteral("participacaoRejeicao"), total > 0 ? double(m_rejeicoes) / double(total) : 0.0);
+QJsonArray LinhaQuadro::principaisRejeicoes() const
+{
     std::vector<std::pair<QString, qint64>> codigos(m_porCodigo.keyValueBegin(), m_porCodigo.keyValueEnd());
     std::stable_sort(codigos.begin(), codigos.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
     QJsonArray principais;
@@ -244,12 +238,11 @@ QJsonObject LinhaQuadro::json(const QDateTime &agora, const QString &fornecedor,
         principais.append(QJsonObject{{QStringLiteral("codigo"), codigos[i].first},
                                       {QStringLiteral("quantidade"), double(codigos[i].second)},
                                       {QStringLiteral("texto"), textoCatalogo(codigos[i].first)}});
-    o.insert(QStringLiteral("principaisRejeicoes"), principais);
-    o.insert(QStringLiteral("ultimaCaixa"), iso(m_ultimaCaixa));
-    o.insert(QStringLiteral("ultimoEvento"), iso(m_ultimoEvento));
+    return principais;
+}
 
-    // Today's shift from the line's first row: boxes and rejections per
-    // hour; producing while boxes come closer than the stop limit.
+QJsonObject LinhaQuadro::turnoJson(const QDateTime &agora, bool hoje, int limite, bool rodando) const
+{
     QJsonObject turno;
     QJsonArray caixasHora;
     QJsonArray rejeicoesHora;
@@ -263,6 +256,7 @@ QJsonObject LinhaQuadro::json(const QDateTime &agora, const QString &fornecedor,
     int produzindo = 0;
     int decorridos = 0;
     if (hoje) {
+        const int minutoAgora = minutoDoDia(agora);
         const int primeiro = minutoDoDia(m_primeiroEvento);
         const int vaoMaximo = (limite + 59) / 60; // empty minutes between boxes still producing
         int anterior = -1;
@@ -283,10 +277,11 @@ QJsonObject LinhaQuadro::json(const QDateTime &agora, const QString &fornecedor,
     turno.insert(QStringLiteral("rejeicoesPorHora"), rejeicoesHora);
     turno.insert(QStringLiteral("minutosProduzindo"), produzindo);
     turno.insert(QStringLiteral("minutosParada"), std::max(0, decorridos - produzindo));
-    o.insert(QStringLiteral("turno"), turno);
+    return turno;
+}
 
-    // Order items packed today: their kept totals (every line, every day)
-    // against the programmed quantity.
+QJsonArray LinhaQuadro::itensJson(const QHash<qint64, Item> &itens) const
+{
     QJsonArray listaItens;
     for (auto it = m_caixasPorItem.cbegin(); it != m_caixasPorItem.cend(); ++it) {
         const auto info = itens.constFind(it.key());
@@ -304,11 +299,11 @@ QJsonObject LinhaQuadro::json(const QDateTime &agora, const QString &fornecedor,
                                       {QStringLiteral("kg"), kg(info->gramas)},
                                       {QStringLiteral("caixasHojeNaLinha"), double(it.value())}});
     }
-    o.insert(QStringLiteral("itens"), listaItens);
+    return listaItens;
+}
 
-    // Standard-weight products: the weight recorded (the standard) against
-    // the measured net (kept by a type "V" box, the reading's gross less the
-    // tare for type "A"); what goes out above the standard is given away.
+QJsonArray LinhaQuadro::pesoPadraoJson(const QHash<qint64, Produto> &produtos) const
+{
     QJsonArray pesoPadrao;
     for (auto it = m_pesos.cbegin(); it != m_pesos.cend(); ++it) {
         const auto info = produtos.constFind(it.key());
@@ -328,6 +323,54 @@ QJsonObject LinhaQuadro::json(const QDateTime &agora, const QString &fornecedor,
         }
         pesoPadrao.append(j);
     }
-    o.insert(QStringLiteral("pesoPadrao"), pesoPadrao);
+    return pesoPadrao;
+}
+
+QJsonObject LinhaQuadro::json(const QDateTime &agora, const QString &fornecedor, const QHash<qint64, Item> &itens,
+                              const QHash<qint64, Produto> &produtos) const
+{
+    QJsonObject o;
+    const bool hoje = m_primeiroEvento.isValid() && m_primeiroEvento.date() == agora.date();
+    const int minutoAgora = minutoDoDia(agora);
+
+    // The last hour, minute by minute of the clock.
+    qint64 hora = 0;
+    QJsonArray minutos;
+    for (int i = minutoAgora - 59; i <= minutoAgora; ++i) {
+        const qint64 m = i >= 0 ? m_caixasPorMinuto[size_t(i)] : 0;
+        hora += m;
+        minutos.append(double(m));
+    }
+    const int limite = limiteParada();
+    const bool rodando = m_ultimaCaixa.isValid() && m_ultimaCaixa.secsTo(agora) <= limite;
+    const bool ativa = m_ultimoEvento.isValid() && m_ultimoEvento.secsTo(agora) <= minutosAlerta * 60;
+    bool algumInativo = false;
+    const QJsonArray dispositivos = dispositivosJson(agora, fornecedor, hoje, algumInativo);
+
+    const bool semCaixa = ativa && !rodando;
+    o.insert(QStringLiteral("rodando"), rodando);
+    o.insert(QStringLiteral("semCaixa"), semCaixa);
+    o.insert(QStringLiteral("alerta"), semCaixa || algumInativo);
+    o.insert(QStringLiteral("limiteParadaSegundos"), limite);
+    o.insert(QStringLiteral("dispositivos"), dispositivos);
+    o.insert(QStringLiteral("caixasHoje"), double(m_caixas));
+    o.insert(QStringLiteral("rejeicoesHoje"), double(m_rejeicoes));
+    o.insert(QStringLiteral("caixasUltimaHora"), double(hora));
+    o.insert(QStringLiteral("caixasPorMinuto"), minutos);
+    const qint64 total = m_caixas + m_rejeicoes;
+    o.insert(QStringLiteral("participacaoRejeicao"), total > 0 ? double(m_rejeicoes) / double(total) : 0.0);
+    o.insert(QStringLiteral("principaisRejeicoes"), principaisRejeicoes());
+    o.insert(QStringLiteral("ultimaCaixa"), iso(m_ultimaCaixa));
+    o.insert(QStringLiteral("ultimoEvento"), iso(m_ultimoEvento));
+    // Today's shift from the line's first row: boxes and rejections per
+    // hour; producing while boxes come closer than the stop limit.
+    o.insert(QStringLiteral("turno"), turnoJson(agora, hoje, limite, rodando));
+    // Order items packed today: their kept totals (every line, every day)
+    // against the programmed quantity.
+    o.insert(QStringLiteral("itens"), itensJson(itens));
+    // Standard-weight products: the weight recorded (the standard) against
+    // the measured net (kept by a type "V" box, the reading's gross less the
+    // tare for type "A"); what goes out above the standard is given away.
+    o.insert(QStringLiteral("pesoPadrao"), pesoPadraoJson(produtos));
     return o;
 }

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -91,6 +92,20 @@ private:
     };
 
     void confirmaEtiqueta(const QDateTime &ate);
+    // A serial device's row (reader, scale): true when `r` was one.
+    bool registraSerial(const Registro &r);
+    // The channel, the PLC and the printer as a reading thread's row shows
+    // them; `codigo` is the row's catalogue code, empty for a box.
+    void registraDispositivos(const Registro &r, const QString &codigo);
+    void contaCaixa(const Registro &r);
+
+    int limiteParada() const; // seconds without a box that make a stop
+    // algumInativo: set when a device the log spoke of is not working.
+    QJsonArray dispositivosJson(const QDateTime &agora, const QString &fornecedor, bool hoje, bool &algumInativo) const;
+    QJsonArray principaisRejeicoes() const; // the five most frequent codes
+    QJsonObject turnoJson(const QDateTime &agora, bool hoje, int limite, bool rodando) const;
+    QJsonArray itensJson(const QHash<qint64, Item> &itens) const;
+    QJsonArray pesoPadraoJson(const QHash<qint64, Produto> &produtos) const;
 
     qint64 m_caixas = 0;
     qint64 m_rejeicoes = 0;

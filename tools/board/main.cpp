@@ -37,6 +37,34 @@ void cabecalhosSeguros(QHttpServerResponse &r)
                                   "frame-ancestors 'none'"));
 }
 
+// The page and its JSON. A failed query drops a broken connection and
+// answers 503 without its detail.
+void roteia(QHttpServer &servidor, ConsultaQuadro &consulta, platform::Database &banco)
+{
+    servidor.route(QStringLiteral("/"), QHttpServerRequest::Method::Get, [] {
+        QHttpServerResponse r(QByteArrayLiteral("text/html; charset=utf-8"), PaginaQuadro::html());
+        cabecalhosSeguros(r);
+        return r;
+    });
+    servidor.route(QStringLiteral("/api/quadro"), QHttpServerRequest::Method::Get, [&consulta, &banco] {
+        try {
+            QHttpServerResponse r(QByteArrayLiteral("application/json"),
+                                  QJsonDocument(consulta.quadro()).toJson(QJsonDocument::Compact));
+            cabecalhosSeguros(r);
+            return r;
+        } catch (const std::exception &e) {
+            // The detail stays in the log; the page only learns it failed.
+            qCWarning(lcQuadro) << "board query failed:" << e.what();
+            banco.dropBrokenConnection();
+            QHttpServerResponse r(QByteArrayLiteral("application/json"),
+                                  QByteArrayLiteral(R"({"erro":"Banco de dados indisponível"})"),
+                                  QHttpServerResponse::StatusCode::ServiceUnavailable);
+            cabecalhosSeguros(r);
+            return r;
+        }
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -88,28 +116,7 @@ int main(int argc, char **argv)
 
     ConsultaQuadro consulta;
     QHttpServer servidor;
-    servidor.route(QStringLiteral("/"), QHttpServerRequest::Method::Get, [] {
-        QHttpServerResponse r(QByteArrayLiteral("text/html; charset=utf-8"), PaginaQuadro::html());
-        cabecalhosSeguros(r);
-        return r;
-    });
-    servidor.route(QStringLiteral("/api/quadro"), QHttpServerRequest::Method::Get, [&consulta, &banco] {
-        try {
-            QHttpServerResponse r(QByteArrayLiteral("application/json"),
-                                  QJsonDocument(consulta.quadro()).toJson(QJsonDocument::Compact));
-            cabecalhosSeguros(r);
-            return r;
-        } catch (const std::exception &e) {
-            // The detail stays in the log; the page only learns it failed.
-            qCWarning(lcQuadro) << "board query failed:" << e.what();
-            banco.dropBrokenConnection();
-            QHttpServerResponse r(QByteArrayLiteral("application/json"),
-                                  QByteArrayLiteral(R"({"erro":"Banco de dados indisponível"})"),
-                                  QHttpServerResponse::StatusCode::ServiceUnavailable);
-            cabecalhosSeguros(r);
-            return r;
-        }
-    });
+    roteia(servidor, consulta, banco);
     auto *tcp = new ServidorTcpLimitado;
     if (!tcp->listen(endereco->endereco, endereco->porta)) {
         err << "quorvant-board: cannot listen on " << parser.value(listen) << ": " << tcp->errorString() << Qt::endl;

@@ -18,8 +18,6 @@ class ServidorTcpLimitado : public QTcpServer
 public:
     explicit ServidorTcpLimitado(int maxConexoes = 64, int vidaMs = 10000, QObject *parent = nullptr);
 
-    int abertas() const { return int(m_abertas.size()); }
-
 protected:
     void incomingConnection(qintptr descritor) override;
 

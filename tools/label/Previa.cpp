@@ -28,6 +28,101 @@ void relata(QTextStream &out, const QString &png, const RenderizadorZPL::Resulta
         out << "bad GS1 data: " << c << Qt::endl;
 }
 
+// A usage error: the reason and the help on stderr, exit status 2.
+int uso(QTextStream &err, const QCommandLineParser &parser, const QString &motivo)
+{
+    err << "quorvant-label: " << motivo << "\n\n" << parser.helpText();
+    return 2;
+}
+
+// --zpl FILE drawn at --dpi and --size to --png.
+int previaDoZpl(const QCommandLineParser &parser, QTextStream &out, QTextStream &err)
+{
+    const QString saida = parser.value(QStringLiteral("png"));
+    if (parser.isSet(QStringLiteral("station")) || parser.isSet(QStringLiteral("box")) ||
+        parser.isSet(QStringLiteral("database")))
+        return uso(err, parser, QStringLiteral("--station, --box and --database go with --layout"));
+    RenderizadorZPL::Opcoes opcoes;
+    opcoes.dpi = parser.value(QStringLiteral("dpi")).toInt();
+    if (opcoes.dpi != 203 && opcoes.dpi != 300 && opcoes.dpi != 600)
+        return uso(err, parser, QStringLiteral("--dpi must be 203, 300 or 600"));
+    if (parser.isSet(QStringLiteral("size"))) {
+        static const QRegularExpression formato(QStringLiteral("^(\\d+(?:\\.\\d+)?)[xX](\\d+(?:\\.\\d+)?)$"));
+        const QRegularExpressionMatch m = formato.match(parser.value(QStringLiteral("size")));
+        if (!m.hasMatch() || m.captured(1).toDouble() <= 0 || m.captured(2).toDouble() <= 0)
+            return uso(err, parser, QStringLiteral("--size must be WxH in mm, e.g. 100x150"));
+        opcoes.tamanhoMm = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    }
+    QFile arquivo(parser.value(QStringLiteral("zpl")));
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        err << "quorvant-label: cannot read " << arquivo.fileName() << ": " << arquivo.errorString() << Qt::endl;
+        return 1;
+    }
+    const RenderizadorZPL::Resultado r = RenderizadorZPL::renderiza(arquivo.readAll(), opcoes);
+    if (r.etiquetas == 0) {
+        err << "quorvant-label: no label (^XA ... ^XZ) in " << arquivo.fileName() << Qt::endl;
+        return 1;
+    }
+    if (!r.imagem.save(saida, "PNG")) {
+        err << "quorvant-label: cannot write " << saida << Qt::endl;
+        return 1;
+    }
+    relata(out, saida, r, opcoes.dpi);
+    return 0;
+}
+
+// --layout ID filled as --station's label job fills it (with --box, else
+// with each marker's column name) from --database, to --png.
+int previaDoLayout(const QCommandLineParser &parser, QTextStream &out, QTextStream &err)
+{
+    const QString saida = parser.value(QStringLiteral("png"));
+    if (parser.isSet(QStringLiteral("dpi")) || parser.isSet(QStringLiteral("size")))
+        return uso(err, parser,
+                   QStringLiteral("--dpi and --size go with --zpl; a layout is drawn at its station's resolution"));
+    if (!parser.isSet(QStringLiteral("station")))
+        return uso(err, parser, QStringLiteral("--station NAME is required with --layout"));
+    bool ok = false;
+    const double idLayout = parser.value(QStringLiteral("layout")).toDouble(&ok);
+    if (!ok)
+        return uso(err, parser, QStringLiteral("--layout must be a number"));
+    double idCaixa = 0;
+    if (parser.isSet(QStringLiteral("box"))) {
+        idCaixa = parser.value(QStringLiteral("box")).toDouble(&ok);
+        if (!ok)
+            return uso(err, parser, QStringLiteral("--box must be a number"));
+    }
+    qputenv("ClientName", parser.value(QStringLiteral("station")).toUtf8());
+    const QString uri =
+        parser.isSet(QStringLiteral("database"))
+            ? parser.value(QStringLiteral("database"))
+            : QStringLiteral("sqlite:") + QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                              .filePath(QStringLiteral("quorvant/demo.sqlite"));
+    try {
+        TDataModule_Library dataModule;
+        dataModule.Database1.setParams(dataModule.Database1.params() << QStringLiteral("SERVER NAME=") + uri);
+        dataModule.Database1.open();
+        const PreviaEtiqueta::Resultado r = parser.isSet(QStringLiteral("box"))
+                                                ? PreviaEtiqueta::daCaixa(idLayout, idCaixa)
+                                                : PreviaEtiqueta::comExemplos(idLayout);
+        if (r.desenho.etiquetas == 0) {
+            err << "quorvant-label: no label (^XA ... ^XZ) in layout " << parser.value(QStringLiteral("layout"))
+                << Qt::endl;
+            return 1;
+        }
+        if (!r.desenho.imagem.save(saida, "PNG")) {
+            err << "quorvant-label: cannot write " << saida << Qt::endl;
+            return 1;
+        }
+        relata(out, saida, r.desenho, r.dpi);
+        if (r.etiquetas > 1)
+            out << "labels: " << r.etiquetas << " (the first is drawn)" << Qt::endl;
+        return 0;
+    } catch (const std::exception &e) {
+        err << "quorvant-label: " << QString::fromUtf8(e.what()) << Qt::endl;
+        return 1;
+    }
+}
+
 } // namespace
 
 int executaPrevia(int argc, char **argv)
@@ -67,95 +162,18 @@ int executaPrevia(int argc, char **argv)
                                       QStringLiteral("sqlite:PATH or postgresql://... (default: the demo plant)"),
                                       QStringLiteral("URI"));
     parser.addOptions({zpl, dpi, size, png, layout, station, box, database});
-    auto uso = [&](const QString &motivo) {
-        err << "quorvant-label: " << motivo << "\n\n" << parser.helpText();
-        return 2;
-    };
     if (!parser.parse(app.arguments()))
-        return uso(parser.errorText());
+        return uso(err, parser, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
         out << parser.helpText();
         return 0;
     }
     if (parser.positionalArguments() != QStringList{QStringLiteral("preview")})
-        return uso(QStringLiteral("unexpected arguments"));
+        return uso(err, parser, QStringLiteral("unexpected arguments"));
     if (!parser.isSet(png))
-        return uso(QStringLiteral("--png OUT is required"));
+        return uso(err, parser, QStringLiteral("--png OUT is required"));
     if (parser.isSet(zpl) == parser.isSet(layout))
-        return uso(QStringLiteral("give either --zpl FILE or --layout ID"));
+        return uso(err, parser, QStringLiteral("give either --zpl FILE or --layout ID"));
 
-    if (parser.isSet(zpl)) {
-        if (parser.isSet(station) || parser.isSet(box) || parser.isSet(database))
-            return uso(QStringLiteral("--station, --box and --database go with --layout"));
-        RenderizadorZPL::Opcoes opcoes;
-        opcoes.dpi = parser.value(dpi).toInt();
-        if (opcoes.dpi != 203 && opcoes.dpi != 300 && opcoes.dpi != 600)
-            return uso(QStringLiteral("--dpi must be 203, 300 or 600"));
-        if (parser.isSet(size)) {
-            static const QRegularExpression formato(QStringLiteral("^(\\d+(?:\\.\\d+)?)[xX](\\d+(?:\\.\\d+)?)$"));
-            const QRegularExpressionMatch m = formato.match(parser.value(size));
-            if (!m.hasMatch() || m.captured(1).toDouble() <= 0 || m.captured(2).toDouble() <= 0)
-                return uso(QStringLiteral("--size must be WxH in mm, e.g. 100x150"));
-            opcoes.tamanhoMm = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
-        }
-        QFile arquivo(parser.value(zpl));
-        if (!arquivo.open(QIODevice::ReadOnly)) {
-            err << "quorvant-label: cannot read " << arquivo.fileName() << ": " << arquivo.errorString() << Qt::endl;
-            return 1;
-        }
-        const RenderizadorZPL::Resultado r = RenderizadorZPL::renderiza(arquivo.readAll(), opcoes);
-        if (r.etiquetas == 0) {
-            err << "quorvant-label: no label (^XA ... ^XZ) in " << arquivo.fileName() << Qt::endl;
-            return 1;
-        }
-        if (!r.imagem.save(parser.value(png), "PNG")) {
-            err << "quorvant-label: cannot write " << parser.value(png) << Qt::endl;
-            return 1;
-        }
-        relata(out, parser.value(png), r, opcoes.dpi);
-        return 0;
-    }
-
-    if (parser.isSet(dpi) || parser.isSet(size))
-        return uso(QStringLiteral("--dpi and --size go with --zpl; a layout is drawn at its station's resolution"));
-    if (!parser.isSet(station))
-        return uso(QStringLiteral("--station NAME is required with --layout"));
-    bool ok = false;
-    const double idLayout = parser.value(layout).toDouble(&ok);
-    if (!ok)
-        return uso(QStringLiteral("--layout must be a number"));
-    double idCaixa = 0;
-    if (parser.isSet(box)) {
-        idCaixa = parser.value(box).toDouble(&ok);
-        if (!ok)
-            return uso(QStringLiteral("--box must be a number"));
-    }
-    qputenv("ClientName", parser.value(station).toUtf8());
-    const QString uri =
-        parser.isSet(database)
-            ? parser.value(database)
-            : QStringLiteral("sqlite:") + QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                                              .filePath(QStringLiteral("quorvant/demo.sqlite"));
-    try {
-        TDataModule_Library dataModule;
-        dataModule.Database1.setParams(dataModule.Database1.params() << QStringLiteral("SERVER NAME=") + uri);
-        dataModule.Database1.open();
-        const PreviaEtiqueta::Resultado r =
-            parser.isSet(box) ? PreviaEtiqueta::daCaixa(idLayout, idCaixa) : PreviaEtiqueta::comExemplos(idLayout);
-        if (r.desenho.etiquetas == 0) {
-            err << "quorvant-label: no label (^XA ... ^XZ) in layout " << parser.value(layout) << Qt::endl;
-            return 1;
-        }
-        if (!r.desenho.imagem.save(parser.value(png), "PNG")) {
-            err << "quorvant-label: cannot write " << parser.value(png) << Qt::endl;
-            return 1;
-        }
-        relata(out, parser.value(png), r.desenho, r.dpi);
-        if (r.etiquetas > 1)
-            out << "labels: " << r.etiquetas << " (the first is drawn)" << Qt::endl;
-        return 0;
-    } catch (const std::exception &e) {
-        err << "quorvant-label: " << QString::fromUtf8(e.what()) << Qt::endl;
-        return 1;
-    }
+    return parser.isSet(zpl) ? previaDoZpl(parser, out, err) : previaDoLayout(parser, out, err);
 }

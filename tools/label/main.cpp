@@ -37,6 +37,68 @@ double ultimo(const QString &sql)
     return q.field(0).isNull() ? 0 : q.field(0).asFloat();
 }
 
+// One line per box recorded after entry `antes`: its number, weight,
+// slaughter lots and shelf slot.
+void relataCaixas(QTextStream &out, double antes)
+{
+    platform::Query caixas;
+    caixas.setSql(
+        QStringLiteral("select l.id_lote_entrada, l.numero_caixa, l.peso,\n"
+                       "       (select count(*) from zarvo_pcp.lote_entrada_lote_abate a\n"
+                       "         where a.id_lote_entrada = l.id_lote_entrada) lotes,\n"
+                       "       (select max(i.id_item_prateleira) from zarvo_pcp.item_prateleira i\n"
+                       "         where i.id_lote_entrada = l.id_lote_entrada) vaga\n"
+                       "  from zarvo_pcp.lote_entrada l where l.id_lote_entrada > :antes order by l.id_lote_entrada"));
+    caixas.paramByName(QStringLiteral("antes")).setAsFloat(antes);
+    caixas.open();
+    for (; !caixas.eof(); caixas.next())
+        out << "recorded: entry " << caixas.field(0).asString() << " box " << caixas.field(1).asString() << " weight "
+            << caixas.field(2).asString() << " lots " << caixas.field(3).asString() << " shelf slot "
+            << (caixas.field(4).isNull() ? QStringLiteral("-") : caixas.field(4).asString()) << Qt::endl;
+}
+
+// One line per entry cancelled after the first `antes`, with its reason.
+void relataCanceladas(QTextStream &out, double antes)
+{
+    platform::Query canceladas;
+    canceladas.setSql(QStringLiteral("select id_lote_entrada, numero_caixa, motivo\n"
+                                     "  from zarvo_pcp.lote_entrada_nao_impressa\n"
+                                     " order by data_cancelamento, id_lote_entrada"));
+    canceladas.open();
+    for (int n = 0; !canceladas.eof(); canceladas.next(), ++n) {
+        if (n < antes)
+            continue;
+        QString motivo = canceladas.field(2).asString();
+        motivo.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        out << "cancelled: entry " << canceladas.field(0).asString() << " box " << canceladas.field(1).asString()
+            << " reason " << motivo << Qt::endl;
+    }
+}
+
+// Runs the job on `uri` and reports what it recorded and cancelled.
+// Returns the exit status: 0 ran, 1 failure (reason on `err`).
+int executaJob(const TEtiqueta &etiqueta, const QString &uri, QTextStream &out, QTextStream &err)
+{
+    try {
+        TDataModule_Library dataModule;
+        dataModule.Database1.setParams(dataModule.Database1.params() << QStringLiteral("SERVER NAME=") + uri);
+        dataModule.Database1.open();
+        const double antes = ultimo(QStringLiteral("select max(id_lote_entrada) from zarvo_pcp.lote_entrada"));
+        const double canceladasAntes =
+            ultimo(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada_nao_impressa"));
+        out << "job: started" << Qt::endl;
+        TGeraEtiquetaTesteira::CriarEtq(etiqueta, false).wait();
+        out << "job: ended" << Qt::endl;
+
+        relataCaixas(out, antes);
+        relataCanceladas(out, canceladasAntes);
+        return 0;
+    } catch (const std::exception &e) {
+        err << "quorvant-label: " << QString::fromUtf8(e.what()) << Qt::endl;
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -102,47 +164,5 @@ int main(int argc, char **argv)
     platform::OperatorUi::install(&operador);
     const std::unique_ptr<platform::HeadlessOperatorUi, void (*)(platform::HeadlessOperatorUi *)> desinstala(
         &operador, [](platform::HeadlessOperatorUi *) { platform::OperatorUi::install(nullptr); });
-    try {
-        TDataModule_Library dataModule;
-        dataModule.Database1.setParams(dataModule.Database1.params() << QStringLiteral("SERVER NAME=") + uri);
-        dataModule.Database1.open();
-        const double antes = ultimo(QStringLiteral("select max(id_lote_entrada) from zarvo_pcp.lote_entrada"));
-        const double canceladasAntes =
-            ultimo(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada_nao_impressa"));
-        out << "job: started" << Qt::endl;
-        TGeraEtiquetaTesteira::CriarEtq(etiqueta, false).wait();
-        out << "job: ended" << Qt::endl;
-
-        platform::Query caixas;
-        caixas.setSql(QStringLiteral(
-            "select l.id_lote_entrada, l.numero_caixa, l.peso,\n"
-            "       (select count(*) from zarvo_pcp.lote_entrada_lote_abate a\n"
-            "         where a.id_lote_entrada = l.id_lote_entrada) lotes,\n"
-            "       (select max(i.id_item_prateleira) from zarvo_pcp.item_prateleira i\n"
-            "         where i.id_lote_entrada = l.id_lote_entrada) vaga\n"
-            "  from zarvo_pcp.lote_entrada l where l.id_lote_entrada > :antes order by l.id_lote_entrada"));
-        caixas.paramByName(QStringLiteral("antes")).setAsFloat(antes);
-        caixas.open();
-        for (; !caixas.eof(); caixas.next())
-            out << "recorded: entry " << caixas.field(0).asString() << " box " << caixas.field(1).asString()
-                << " weight " << caixas.field(2).asString() << " lots " << caixas.field(3).asString() << " shelf slot "
-                << (caixas.field(4).isNull() ? QStringLiteral("-") : caixas.field(4).asString()) << Qt::endl;
-        platform::Query canceladas;
-        canceladas.setSql(QStringLiteral("select id_lote_entrada, numero_caixa, motivo\n"
-                                         "  from zarvo_pcp.lote_entrada_nao_impressa\n"
-                                         " order by data_cancelamento, id_lote_entrada"));
-        canceladas.open();
-        for (int n = 0; !canceladas.eof(); canceladas.next(), ++n) {
-            if (n < canceladasAntes)
-                continue;
-            QString motivo = canceladas.field(2).asString();
-            motivo.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            out << "cancelled: entry " << canceladas.field(0).asString() << " box " << canceladas.field(1).asString()
-                << " reason " << motivo << Qt::endl;
-        }
-        return 0;
-    } catch (const std::exception &e) {
-        err << "quorvant-label: " << QString::fromUtf8(e.what()) << Qt::endl;
-        return 1;
-    }
+    return executaJob(etiqueta, uri, out, err);
 }

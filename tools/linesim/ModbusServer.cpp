@@ -73,13 +73,6 @@ QList<std::pair<int, quint16>> ModbusServer::writes() const
     return m_writes;
 }
 
-void ModbusServer::dropClients()
-{
-    m_drop = true;
-    const char c = 'd';
-    (void)::write(m_wake[1], &c, 1);
-}
-
 void ModbusServer::serve()
 {
     std::vector<int> clients;
@@ -102,12 +95,6 @@ void ModbusServer::serve()
             (void)::read(m_wake[0], &c, 1);
             if (c == 's')
                 break;
-        }
-        if (m_drop.exchange(false)) {
-            for (const int fd : clients)
-                ::close(fd);
-            clients.clear();
-            continue;
         }
         if (FD_ISSET(m_listen, &set)) {
             const int fd = ::accept(m_listen, nullptr, nullptr);

@@ -39,8 +39,6 @@ public:
     void setValue(int address, quint16 value);
     // Every register a client wrote, in order.
     QList<std::pair<int, quint16>> writes() const;
-    // Closes every client's connection (a PLC that drops its clients).
-    void dropClients();
     int clientsAccepted() const { return m_accepted.load(); }
 
     std::function<void(int address, quint16 value)> onWrite;
@@ -54,7 +52,6 @@ private:
     _modbus *m_context = nullptr;
     int m_listen = -1;
     int m_wake[2] = {-1, -1};
-    std::atomic_bool m_drop{false};
     std::atomic_int m_accepted{0};
     std::thread m_thread;
 };

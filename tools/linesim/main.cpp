@@ -34,6 +34,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -284,11 +285,12 @@ int runAplipack(const Options &o, ReadingSource &source)
     return 0;
 }
 
-int runAsuan(const Options &o, ReadingSource &source)
+// The station's PLC registers from the tag map (--tag-map, else the
+// settings' or the one beside them): the write flag, the identifier and 32
+// consecutive data registers. Nothing, with the reason on stderr, when the
+// map cannot be read or lacks them, or the station has no PLC port.
+std::optional<AsuanPlc::Registers> asuanRegisters(const Options &o, const QVariantMap &station, int port)
 {
-    const QVariantMap station = stationRow(o.station);
-    const QString server = station.value(QStringLiteral("PLC_TAG_SERVER")).toString();
-    const int port = o.port ? o.port : server.section(QLatin1Char(':'), 1).section(QLatin1Char('/'), 0, 0).toInt();
     QString mapPath =
         o.tagMap.isEmpty() ? platform::Settings::value(QStringLiteral("plc/tag_map")).toString() : o.tagMap;
     if (mapPath.isEmpty())
@@ -296,7 +298,7 @@ int runAsuan(const Options &o, ReadingSource &source)
     QFile file(mapPath);
     if (!file.open(QIODevice::ReadOnly)) {
         err() << "quorvant-linesim: tag map " << mapPath << " cannot be read" << Qt::endl;
-        return 3;
+        return std::nullopt;
     }
     QMap<QString, int> map;
     for (const QByteArray &raw : file.readAll().split('\n')) {
@@ -315,14 +317,26 @@ int runAsuan(const Options &o, ReadingSource &source)
         if (reg(readBase + QStringLiteral("[%1]").arg(i)) != r.data + i) {
             err() << "quorvant-linesim: the 32 read tags of " << readBase << " must be consecutive registers in "
                   << mapPath << Qt::endl;
-            return 3;
+            return std::nullopt;
         }
     }
     if (r.writeFlag < 0 || r.identifier < 0 || r.data < 0 || port <= 0) {
         err() << "quorvant-linesim: station " << o.station << " has no PLC tags in " << mapPath << " or no PLC port"
               << Qt::endl;
-        return 3;
+        return std::nullopt;
     }
+    return r;
+}
+
+int runAsuan(const Options &o, ReadingSource &source)
+{
+    const QVariantMap station = stationRow(o.station);
+    const QString server = station.value(QStringLiteral("PLC_TAG_SERVER")).toString();
+    const int port = o.port ? o.port : server.section(QLatin1Char(':'), 1).section(QLatin1Char('/'), 0, 0).toInt();
+    const std::optional<AsuanPlc::Registers> registers = asuanRegisters(o, station, port);
+    if (!registers)
+        return 3;
+    const AsuanPlc::Registers &r = *registers;
     ModbusServer modbus(std::max({r.writeFlag, r.identifier, r.data + 31}) + 1);
     AsuanPlc plc(modbus, r);
     if (modbus.listen(o.host, quint16(port)) == 0) {
@@ -509,13 +523,15 @@ int runPrinter(const Options &o)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+const QStringList &modes()
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("quorvant-linesim"));
-    QCommandLineParser parser;
+    static const QStringList names = {QStringLiteral("torfresma"), QStringLiteral("wr"),     QStringLiteral("aplipack"),
+                                      QStringLiteral("asuan"),     QStringLiteral("serial"), QStringLiteral("printer")};
+    return names;
+}
+
+void describe(QCommandLineParser &parser)
+{
     parser.setApplicationDescription(QStringLiteral(
         "Plays the equipment of an automated packing line.\n\n"
         "Modes:\n"
@@ -542,6 +558,10 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("mode"),
                                  QStringLiteral("torfresma, wr, aplipack, asuan, serial or printer"));
+}
+
+void addOptions(QCommandLineParser &parser)
+{
     const QCommandLineOption database(QStringLiteral("database"),
                                       QStringLiteral("sqlite:PATH or postgresql://... (every mode but printer)"),
                                       QStringLiteral("URI"));
@@ -586,55 +606,49 @@ int main(int argc, char **argv)
                                                     "thread (an error the window does not restart)."));
     parser.addOptions({database, line, station, rate, count, faults, seed, host, port, timeout, devices, output, tagMap,
                        makePreLabels, garbage});
-    if (!parser.parse(QCoreApplication::arguments())) {
-        err() << "quorvant-linesim: " << parser.errorText() << "\n\n" << parser.helpText();
-        return 2;
-    }
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
+}
 
-    Options o;
+// The options into `o`; false on a usage error.
+bool readOptions(const QCommandLineParser &parser, Options &o)
+{
     const QStringList positional = parser.positionalArguments();
     o.mode = positional.value(0);
     bool ok[6] = {true, true, true, true, true, true};
-    o.line = parser.value(line).toInt(&ok[0]);
-    o.rate = parser.value(rate).toDouble(&ok[1]);
-    o.count = parser.value(count).toInt(&ok[2]);
-    o.faults = parser.value(faults).toDouble(&ok[3]);
-    if (parser.isSet(port))
-        o.port = parser.value(port).toInt(&ok[4]);
-    o.answerTimeoutMs = parser.value(timeout).toInt(&ok[5]);
-    o.host = parser.value(host);
-    o.devices = parser.value(devices);
-    o.output = parser.value(output);
-    o.tagMap = parser.value(tagMap);
-    o.station = parser.value(station);
-    o.makePreLabels = parser.isSet(makePreLabels);
-    o.garbage = parser.isSet(garbage);
-    const QStringList modes = {QStringLiteral("torfresma"), QStringLiteral("wr"),     QStringLiteral("aplipack"),
-                               QStringLiteral("asuan"),     QStringLiteral("serial"), QStringLiteral("printer")};
+    o.line = parser.value(QStringLiteral("line")).toInt(&ok[0]);
+    o.rate = parser.value(QStringLiteral("rate")).toDouble(&ok[1]);
+    o.count = parser.value(QStringLiteral("count")).toInt(&ok[2]);
+    o.faults = parser.value(QStringLiteral("faults")).toDouble(&ok[3]);
+    if (parser.isSet(QStringLiteral("port")))
+        o.port = parser.value(QStringLiteral("port")).toInt(&ok[4]);
+    o.answerTimeoutMs = parser.value(QStringLiteral("answer-timeout")).toInt(&ok[5]);
+    o.host = parser.value(QStringLiteral("host"));
+    o.devices = parser.value(QStringLiteral("devices"));
+    o.output = parser.value(QStringLiteral("output"));
+    o.tagMap = parser.value(QStringLiteral("tag-map"));
+    o.station = parser.value(QStringLiteral("station"));
+    o.makePreLabels = parser.isSet(QStringLiteral("make-pre-labels"));
+    o.garbage = parser.isSet(QStringLiteral("garbage"));
     const bool numbers = std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; });
-    if (positional.size() != 1 || !modes.contains(o.mode) || !numbers || o.rate <= 0 || o.count < 0 || o.faults < 0 ||
-        o.faults > 1 || (o.mode != QLatin1String("printer") && !parser.isSet(database)) ||
-        (o.makePreLabels && o.mode == QLatin1String("printer"))) {
-        err() << "quorvant-linesim: one mode of " << modes.join(QStringLiteral(", "))
-              << ", numeric options and --database (but for printer) are required\n\n"
-              << parser.helpText();
-        return 2;
-    }
+    const bool usage = positional.size() != 1 || !modes().contains(o.mode) || !numbers || o.rate <= 0 || o.count < 0 ||
+                       o.faults < 0 || o.faults > 1 ||
+                       (o.mode != QLatin1String("printer") && !parser.isSet(QStringLiteral("database"))) ||
+                       (o.makePreLabels && o.mode == QLatin1String("printer"));
+    return !usage;
+}
 
-    std::signal(SIGINT, [](int) { stopRequested = true; });
-    std::signal(SIGTERM, [](int) { stopRequested = true; });
-    std::signal(SIGPIPE, SIG_IGN);
-
+// Plays the mode until its count or a stop and prints the outcome counts;
+// returns the exit status (1 an answer did not come, 3 the database, line,
+// station or port cannot be used).
+int run(const Options &o, const QString &database, uint seed)
+{
     int status = 0;
     try {
         std::unique_ptr<platform::Database> db;
         std::unique_ptr<PreLabelMaker> maker;
-        ReadingSource source(o.faults, parser.value(seed).toUInt(), o.garbage);
+        ReadingSource source(o.faults, seed, o.garbage);
         if (o.mode != QLatin1String("printer")) {
             db = std::make_unique<platform::Database>(QStringLiteral("Data_Base"));
-            db->setParams({QStringLiteral("SERVER NAME=") + parser.value(database)});
+            db->setParams({QStringLiteral("SERVER NAME=") + database});
             db->open();
             if (o.makePreLabels) {
                 maker = std::make_unique<PreLabelMaker>(o.line);
@@ -666,4 +680,34 @@ int main(int argc, char **argv)
     if (status == 0 && missingAnswers > 0)
         status = 1;
     return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorvant-linesim"));
+    QCommandLineParser parser;
+    describe(parser);
+    addOptions(parser);
+    if (!parser.parse(QCoreApplication::arguments())) {
+        err() << "quorvant-linesim: " << parser.errorText() << "\n\n" << parser.helpText();
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    Options o;
+    if (!readOptions(parser, o)) {
+        err() << "quorvant-linesim: one mode of " << modes().join(QStringLiteral(", "))
+              << ", numeric options and --database (but for printer) are required\n\n"
+              << parser.helpText();
+        return 2;
+    }
+
+    std::signal(SIGINT, [](int) { stopRequested = true; });
+    std::signal(SIGTERM, [](int) { stopRequested = true; });
+    std::signal(SIGPIPE, SIG_IGN);
+
+    return run(o, parser.value(QStringLiteral("database")), parser.value(QStringLiteral("seed")).toUInt());
 }
