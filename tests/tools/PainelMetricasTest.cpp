@@ -700,8 +700,9 @@ TEST(PlantBoard, DevicesAndStopsAsTheLogShowsThem)
         ASSERT_FALSE(d.isEmpty()) << QJsonDocument(j).toJson().toStdString();
         EXPECT_EQ(d.value(QStringLiteral("ativo")).toBool(), c.ativo);
         EXPECT_EQ(d.value(QStringLiteral("desde")).toString(), agora.addSecs(-c.desde).toString(Qt::ISODate));
-        if (c.detalhe)
+        if (c.detalhe) {
             EXPECT_EQ(d.value(QStringLiteral("detalhe")).toString(), QString::fromUtf8(c.detalhe));
+        }
         EXPECT_EQ(j.value(QStringLiteral("alerta")).toBool(), c.alerta);
     }
 }
@@ -718,10 +719,13 @@ TEST(PlantBoard, ShiftOrderItemsGiveAwayAndAnUnpluggedScale)
     // Line 10: a session of ten minutes 90 minutes ago, then the last half
     // hour, a box every 20 s of item 5001, some refused.
     qint64 id = 700000;
-    for (int s = 90 * 60; s > 80 * 60; s -= 20)
-        insereCaixa(++id, 10, 5001, 1001, 20.0 + (id % 7) * 0.013, agora.addSecs(-s));
+    for (int s = 90 * 60; s > 80 * 60; s -= 20) {
+        ++id;
+        insereCaixa(id, 10, 5001, 1001, 20.0 + (id % 7) * 0.013, agora.addSecs(-s));
+    }
     for (int s = 30 * 60; s >= 10; s -= 20) {
-        insereCaixa(++id, 10, 5001, 1001, 20.0 + (id % 7) * 0.013, agora.addSecs(-s));
+        ++id;
+        insereCaixa(id, 10, 5001, 1001, 20.0 + (id % 7) * 0.013, agora.addSecs(-s));
         if (s % 300 == 0)
             insereLog(++id, 10, QStringLiteral("ERROR_0005: Código com etiqueta de caixa gerada (Caixa já utilizada)"),
                       agora.addSecs(-s + 5));
