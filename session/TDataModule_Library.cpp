@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageAuthenticationCode>
+#include <QStandardPaths>
 #include <stdexcept>
 
 using platform::Query;
@@ -27,6 +28,18 @@ TDataModule_Library::TDataModule_Library(QObject *owner)
 }
 
 TDataModule_Library::~TDataModule_Library() = default;
+
+QString TDataModule_Library::uriDemo()
+{
+    return QStringLiteral("sqlite:") + QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                           .filePath(QStringLiteral("quorvant/demo.sqlite"));
+}
+
+void TDataModule_Library::abre(const QString &uri)
+{
+    Database1.setParams(Database1.params() << QStringLiteral("SERVER NAME=") + uri);
+    Database1.open();
+}
 
 QStringList TDataModule_Library::designTimeParams()
 {

@@ -27,6 +27,14 @@ public:
     // The localizer file beside the host's executable.
     static QString localizerPath();
 
+    // The database a tool opens when none is named: the demo plant under the
+    // user's data folder (what scripts/run creates).
+    static QString uriDemo();
+    // Opens Database1 on uri (sqlite:PATH or postgresql://...) after the
+    // design-time parameters; the after-connect checks run. Throws
+    // DatabaseError.
+    void abre(const QString &uri);
+
     void DataModuleCreate();
     // The schema version's check (SchemaInstaller::WrongVersion), the role,
     // the server language settings and the session's company, on the

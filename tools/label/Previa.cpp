@@ -6,11 +6,9 @@
 #include "session/TDataModule_Library.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTextStream>
 #include <stdexcept>
 
@@ -92,15 +90,11 @@ int previaDoLayout(const QCommandLineParser &parser, QTextStream &out, QTextStre
             return uso(err, parser, QStringLiteral("--box must be a number"));
     }
     qputenv("ClientName", parser.value(QStringLiteral("station")).toUtf8());
-    const QString uri =
-        parser.isSet(QStringLiteral("database"))
-            ? parser.value(QStringLiteral("database"))
-            : QStringLiteral("sqlite:") + QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                                              .filePath(QStringLiteral("quorvant/demo.sqlite"));
+    const QString uri = parser.isSet(QStringLiteral("database")) ? parser.value(QStringLiteral("database"))
+                                                                 : TDataModule_Library::uriDemo();
     try {
         TDataModule_Library dataModule;
-        dataModule.Database1.setParams(dataModule.Database1.params() << QStringLiteral("SERVER NAME=") + uri);
-        dataModule.Database1.open();
+        dataModule.abre(uri);
         const PreviaEtiqueta::Resultado r = parser.isSet(QStringLiteral("box"))
                                                 ? PreviaEtiqueta::daCaixa(idLayout, idCaixa)
                                                 : PreviaEtiqueta::comExemplos(idLayout);

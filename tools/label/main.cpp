@@ -23,8 +23,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
-#include <QStandardPaths>
 #include <QTextStream>
 
 namespace {
@@ -81,8 +79,7 @@ int executaJob(const TEtiqueta &etiqueta, const QString &uri, QTextStream &out, 
 {
     try {
         TDataModule_Library dataModule;
-        dataModule.Database1.setParams(dataModule.Database1.params() << QStringLiteral("SERVER NAME=") + uri);
-        dataModule.Database1.open();
+        dataModule.abre(uri);
         const double antes = ultimo(QStringLiteral("select max(id_lote_entrada) from zarvo_pcp.lote_entrada"));
         const double canceladasAntes =
             ultimo(QStringLiteral("select count(*) from zarvo_pcp.lote_entrada_nao_impressa"));
@@ -147,11 +144,7 @@ int main(int argc, char **argv)
     }
     if (parser.isSet(station))
         qputenv("ClientName", parser.value(station).toUtf8());
-    const QString uri =
-        parser.isSet(database)
-            ? parser.value(database)
-            : QStringLiteral("sqlite:") + QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                                              .filePath(QStringLiteral("quorvant/demo.sqlite"));
+    const QString uri = parser.isSet(database) ? parser.value(database) : TDataModule_Library::uriDemo();
 
     // Nobody is there to answer: each message is printed and answered with
     // its default button, on the job's thread.

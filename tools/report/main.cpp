@@ -12,9 +12,7 @@
 #include "session/TDataModule_Library.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QGuiApplication>
-#include <QStandardPaths>
 #include <QTextStream>
 
 int main(int argc, char **argv)
@@ -43,15 +41,10 @@ int main(int argc, char **argv)
         err << "usage: quorvant-report errors --pdf FILE [--database URI]\n";
         return 2;
     }
-    const QString uri =
-        parser.isSet(database)
-            ? parser.value(database)
-            : QStringLiteral("sqlite:") + QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                                              .filePath(QStringLiteral("quorvant/demo.sqlite"));
+    const QString uri = parser.isSet(database) ? parser.value(database) : TDataModule_Library::uriDemo();
     try {
         TDataModule_Library dataModule;
-        dataModule.Database1.setParams(dataModule.Database1.params() << QStringLiteral("SERVER NAME=") + uri);
-        dataModule.Database1.open();
+        dataModule.abre(uri);
         platform::Query Q_ListError;
         Q_ListError.setSql(ConsultasJanela::listError());
         RelatorioTabelaErros ppRListError(Q_ListError);
