@@ -30,8 +30,8 @@ public:
 
 private:
     int m_codigo = 0;
-    QString m_detalhe;      // 0019: the bar code; 0022: the order
+    QString m_detalhe;        // 0019: the bar code; 0022: the order
     double m_kgRestantes = 0; // 0022
     bool m_composta = false;  // 0019 or 0022 with what the reading adds
-    QString m_literal;      // a channel's text of no known form
+    QString m_literal;        // a channel's text of no known form
 };

@@ -17,12 +17,12 @@
 struct ApuracaoLeitura
 {
     // The pre-label and its line (interpretation).
-    double vEmpresa = 0;       // company of the pre-label's line
-    qint32 vPreEtiquetaOP = 0; // order id recorded on the pre-label, 0 when none
-    qint32 vEtiquetaOP = 0;    // the line's pre_etiqueta_id_tabela_pcp
-    qint32 codigoSIF = 0;      // inspection number of the line's company
+    double vEmpresa = 0;                        // company of the pre-label's line
+    qint32 vPreEtiquetaOP = 0;                  // order id recorded on the pre-label, 0 when none
+    qint32 vEtiquetaOP = 0;                     // the line's pre_etiqueta_id_tabela_pcp
+    qint32 codigoSIF = 0;                       // inspection number of the line's company
     std::optional<LinhaProducao> linhaProducao; // Q_LinhaProducao of the pre-label's line
-    QString Operacao, v_origem; // the line's process type
+    QString Operacao, v_origem;                 // the line's process type
     double codigo_almoxarifado = 0;
     bool producao = false, reprocessa = false, reimpressao = false;
     // The gross weight in kilograms (the serial channel's, then the reading
@@ -32,10 +32,10 @@ struct ApuracaoLeitura
     // The order item and the product (order resolution).
     std::optional<ParametrosPlanta> parametros;     // Q_Parametros of the reading's company
     std::optional<DetalhesProduto> detalhesProduto; // product and order item
-    double ordemProducaoVinculada = 0; // ORDEM_PRODUCAO bound to the product query
-    double itemOrdemProducao = 0;      // ID_ITEM_TABELA_PCP bound to the product query
-    QString numero_op;                 // the order id as text
-    double vIdTabelaPcP = 0;           // the system's choice, -1 before one
+    double ordemProducaoVinculada = 0;              // ORDEM_PRODUCAO bound to the product query
+    double itemOrdemProducao = 0;                   // ID_ITEM_TABELA_PCP bound to the product query
+    QString numero_op;                              // the order id as text
+    double vIdTabelaPcP = 0;                        // the system's choice, -1 before one
     bool data_etiqueta_informada_op = false;
     double vIdProcesso = 0;
     QString FSequencialProduto;

@@ -107,18 +107,10 @@ LoteSeparacao::Desfecho LoteSeparacao::Aplica(const Leitura &leitura, const Apur
     const double peso = apuracao.Peso_Gravar;
 
     // 1. The product's current lot and the order's newest pre-label in a lot.
-    m_lote.paramByName(QStringLiteral("data_lote")).setAsDate(dia);
-    m_lote.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(produto);
-    const Lote atual = loteDe(m_lote);
+    const Situacao situacao = LeSituacao(dia, produto, ordem);
+    const Lote &atual = situacao.atual;
+    const PreEtiquetaLote &ultima = situacao.ultima;
     const double loteAtual = atual.id_lote_separacao;
-    m_qtdAmostra.paramByName(QStringLiteral("id_lote_separacao")).setAsFloat(loteAtual);
-    m_qtdAmostra.open();
-    const double amostrasLote = m_qtdAmostra.eof() ? 0 : numero(coluna(m_qtdAmostra, "QTD_AMOSTRAS"));
-    m_qtdAmostra.close();
-    m_preEtiqueta.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(produto);
-    m_preEtiqueta.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(ordem);
-    m_preEtiqueta.paramByName(QStringLiteral("data")).setAsDate(dia);
-    const PreEtiquetaLote ultima = preEtiquetaDe(m_preEtiqueta);
     const double media = ultima.media_peso_liquido;
 
     // 2. Orders whose lots follow the order quantity.
@@ -144,53 +136,84 @@ LoteSeparacao::Desfecho LoteSeparacao::Aplica(const Leitura &leitura, const Apur
         .setAsFloat(platform::strToFloatDef(leitura.FNumeroCaixa, 0));
     m_preEtiquetaPropria.paramByName(QStringLiteral("data")).setAsDate(dia);
     const PreEtiquetaLote propria = preEtiquetaDe(m_preEtiquetaPropria);
-    QString amostra = QStringLiteral("N");
-    double amostraAutomatica = propria.amostra_automatica;
-    QVariant dataSeparacao = propria.data_separacao_amostra;
-    QVariant usuarioSeparacao = propria.user_separacao_amostra;
 
     // 5. Samples.
-    Desfecho desfecho{true, std::nullopt};
     const bool terminaOrdem = escolha.pesoProduzidoLido + media >= destino.quantidade_produzir;
-    if (destino.utiliza_coleta_lote == 1) {
-        bool eAmostra = (destino.coleta_primeira_caixa_lote == 1 && escolha.sequencia == 1) ||
-                        (destino.coleta_ultima_caixa_lote == 1 && escolha.fecha) || terminaOrdem;
-        if (!eAmostra) {
-            if (destino.coleta_aleatoria_caixa_lote != 1)
-                desfecho.rejeicao = Rejeicao(18);
-            else
-                eAmostra = std::find(m_posicoes.begin(), m_posicoes.end(), escolha.sequencia) != m_posicoes.end();
-        }
-        if (eAmostra) {
-            amostra = QStringLiteral("S");
-            amostraAutomatica = 1;
-            dataSeparacao = agora;
-            usuarioSeparacao = UsuarioBanco();
-            desfecho.rejeicao = Rejeicao(20);
-        }
-    }
+    const Amostragem amostragem = DecideAmostra(destino, escolha, terminaOrdem, propria, agora);
 
     // 6. Whether this box is the last its lot or order needs.
-    const bool ultimaEtiqueta = !(escolha.lote.total_amostras > amostrasLote && !terminaOrdem &&
+    const bool ultimaEtiqueta = !(escolha.lote.total_amostras > situacao.amostrasLote && !terminaOrdem &&
                                   propria.total_peso_liquido + peso <= escolha.lote.peso_limite_lote);
 
     // 7. The pre-label update, also for a sample.
+    AlteraPreEtiqueta(leitura, apuracao, escolha, amostragem, ultimaEtiqueta, agora);
+    return {true, amostragem.rejeicao};
+}
+
+LoteSeparacao::Situacao LoteSeparacao::LeSituacao(const QDate &dia, double produto, double ordem)
+{
+    Situacao s;
+    m_lote.paramByName(QStringLiteral("data_lote")).setAsDate(dia);
+    m_lote.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(produto);
+    s.atual = loteDe(m_lote);
+    m_qtdAmostra.paramByName(QStringLiteral("id_lote_separacao")).setAsFloat(s.atual.id_lote_separacao);
+    m_qtdAmostra.open();
+    s.amostrasLote = m_qtdAmostra.eof() ? 0 : numero(coluna(m_qtdAmostra, "QTD_AMOSTRAS"));
+    m_qtdAmostra.close();
+    m_preEtiqueta.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(produto);
+    m_preEtiqueta.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(ordem);
+    m_preEtiqueta.paramByName(QStringLiteral("data")).setAsDate(dia);
+    s.ultima = preEtiquetaDe(m_preEtiqueta);
+    return s;
+}
+
+LoteSeparacao::Amostragem LoteSeparacao::DecideAmostra(const Destino &destino, const Escolha &escolha,
+                                                       bool terminaOrdem, const PreEtiquetaLote &propria,
+                                                       const QDateTime &agora) const
+{
+    Amostragem a;
+    a.amostra = QStringLiteral("N");
+    a.amostra_automatica = propria.amostra_automatica;
+    a.data_separacao_amostra = propria.data_separacao_amostra;
+    a.user_separacao_amostra = propria.user_separacao_amostra;
+    if (destino.utiliza_coleta_lote != 1)
+        return a;
+    bool eAmostra = (destino.coleta_primeira_caixa_lote == 1 && escolha.sequencia == 1) ||
+                    (destino.coleta_ultima_caixa_lote == 1 && escolha.fecha) || terminaOrdem;
+    if (!eAmostra) {
+        if (destino.coleta_aleatoria_caixa_lote != 1)
+            a.rejeicao = Rejeicao(18);
+        else
+            eAmostra = std::find(m_posicoes.begin(), m_posicoes.end(), escolha.sequencia) != m_posicoes.end();
+    }
+    if (eAmostra) {
+        a.amostra = QStringLiteral("S");
+        a.amostra_automatica = 1;
+        a.data_separacao_amostra = agora;
+        a.user_separacao_amostra = UsuarioBanco();
+        a.rejeicao = Rejeicao(20);
+    }
+    return a;
+}
+
+void LoteSeparacao::AlteraPreEtiqueta(const Leitura &leitura, const ApuracaoLeitura &apuracao, const Escolha &escolha,
+                                      const Amostragem &amostragem, bool ultimaEtiqueta, const QDateTime &agora)
+{
     platform::Query &q = m_alteraPreEtiqueta;
-    q.paramByName(QStringLiteral("peso_liquido")).setAsFloat(peso);
+    q.paramByName(QStringLiteral("peso_liquido")).setAsFloat(apuracao.Peso_Gravar);
     q.paramByName(QStringLiteral("tara")).setAsFloat(apuracao.p_tara);
     q.paramByName(QStringLiteral("pecas")).setAsInteger(platform::strToIntDef(leitura.FPecas, 0));
     q.paramByName(QStringLiteral("id_lote_separacao")).setAsFloat(escolha.idLote);
     q.paramByName(QStringLiteral("data_criacao")).setAsDateTime(agora);
     q.paramByName(QStringLiteral("sequencia_etiqueta")).setAsInteger(escolha.sequencia);
-    q.paramByName(QStringLiteral("amostra")).setAsString(amostra);
-    q.paramByName(QStringLiteral("amostra_automatica")).setAsFloat(amostraAutomatica);
-    q.paramByName(QStringLiteral("user_separacao_amostra")).setValue(usuarioSeparacao);
-    q.paramByName(QStringLiteral("data_separacao_amostra")).setValue(dataSeparacao);
+    q.paramByName(QStringLiteral("amostra")).setAsString(amostragem.amostra);
+    q.paramByName(QStringLiteral("amostra_automatica")).setAsFloat(amostragem.amostra_automatica);
+    q.paramByName(QStringLiteral("user_separacao_amostra")).setValue(amostragem.user_separacao_amostra);
+    q.paramByName(QStringLiteral("data_separacao_amostra")).setValue(amostragem.data_separacao_amostra);
     q.paramByName(QStringLiteral("ultima_etiqueta_lote")).setAsInteger(ultimaEtiqueta ? 1 : 0);
-    q.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(ordem);
+    q.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(apuracao.ordemProducaoVinculada);
     q.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(platform::strToFloatDef(leitura.FNumeroCaixa, 0));
     q.execSql();
-    return desfecho;
 }
 
 std::optional<Rejeicao> LoteSeparacao::ControlePorOrdem(const ApuracaoLeitura &apuracao, const EntreLeituras &entre,

@@ -86,6 +86,25 @@ private:
         Lote lote;
     };
 
+    // The product's current lot, its samples and the order's newest
+    // pre-label in a lot, before this box.
+    struct Situacao
+    {
+        Lote atual;
+        double amostrasLote = 0;
+        PreEtiquetaLote ultima;
+    };
+    // The pre-label's sample fields, and the rejection of a box pulled as a
+    // sample (0020) or waiting for one (0018).
+    struct Amostragem
+    {
+        QString amostra;
+        double amostra_automatica = 0;
+        QVariant data_separacao_amostra;
+        QVariant user_separacao_amostra;
+        std::optional<Rejeicao> rejeicao;
+    };
+
     static Destino destinoDe(platform::Query &q);
     static Lote loteDe(platform::Query &q);
     static PreEtiquetaLote preEtiquetaDe(platform::Query &q);
@@ -94,6 +113,11 @@ private:
     std::optional<Rejeicao> ControlePorOrdem(const ApuracaoLeitura &apuracao, const EntreLeituras &entre,
                                              const Destino &destino, double produto, double loteAtual,
                                              const PreEtiquetaLote &ultima);
+    Situacao LeSituacao(const QDate &dia, double produto, double ordem);
+    Amostragem DecideAmostra(const Destino &destino, const Escolha &escolha, bool terminaOrdem,
+                             const PreEtiquetaLote &propria, const QDateTime &agora) const;
+    void AlteraPreEtiqueta(const Leitura &leitura, const ApuracaoLeitura &apuracao, const Escolha &escolha,
+                           const Amostragem &amostragem, bool ultimaEtiqueta, const QDateTime &agora);
     Escolha MantemLote(const Lote &lote, const PreEtiquetaLote &ultima, double peso);
     Escolha AbreLote(const ApuracaoLeitura &apuracao, const Destino &destino, double produto, double loteAtual,
                      double media);

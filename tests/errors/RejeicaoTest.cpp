@@ -1,5 +1,5 @@
-#include "errors/CatalogoErros.h"
 #include "errors/Rejeicao.h"
+#include "errors/CatalogoErros.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
