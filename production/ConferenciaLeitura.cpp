@@ -19,7 +19,7 @@ ConferenciaPreEtiqueta::Resultado ConferenciaLeitura::linhaDe(double idPreEtique
 {
     const auto linha = consulta().linha(m_entre.vLinhaProducao);
     if (!linha)
-        return {.erro = ERROR_0014};
+        return {.erro = Rejeicao(14)};
     m_entre.vImprimiEtiquetaErro = linha->imprime_etiqueta_erro;
     return {.idPreEtiqueta = idPreEtiqueta, .limitePesagemMs = linha->timeout_pesagem};
 }
@@ -29,7 +29,7 @@ ConferenciaPreEtiqueta::Resultado ConferenciaLeitura::porNumero(double idPreEtiq
     const auto pre = consulta().porNumero(idPreEtiqueta);
     m_entre.vLinhaProducao = pre ? pre->idLinhaProducao : 0;
     if (!pre)
-        return {.erro = ERROR_0004};
+        return {.erro = Rejeicao(4)};
     return linhaDe(pre->idPreEtiqueta);
 }
 
@@ -37,7 +37,7 @@ ConferenciaPreEtiqueta::Resultado ConferenciaLeitura::porIdAlfanumerico(const QS
 {
     const auto pre = consulta().porIdAlfanumerico(idAlfa);
     if (!pre)
-        return {.erro = ERROR_0004};
+        return {.erro = Rejeicao(4)};
     m_entre.vLinhaProducao = pre->idLinhaProducao;
     return linhaDe(pre->idPreEtiqueta);
 }

@@ -117,8 +117,7 @@ void TThreadLeitura::run()
 DadosLeitura TThreadLeitura::NovoCiclo(const LeituraEsteira &leitura)
 {
     DadosLeitura dados;
-    if (!leitura.erro.isEmpty())
-        dados.rejeicao = Rejeicao::daMensagem(leitura.erro);
+    dados.rejeicao = leitura.erro;
     if (leitura.peso)
         dados.apuracao.Peso_Gravar = *leitura.peso;
     if (leitura.descartadas > 0)

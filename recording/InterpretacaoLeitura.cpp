@@ -22,14 +22,6 @@ double numeroPreEtiqueta(const QString &texto)
     return platform::strToFloatDef(texto, 0);
 }
 
-// A check of the reading string: its catalogue text, or empty when it holds.
-std::optional<Rejeicao> rejeicaoDe(const QString &erro)
-{
-    if (erro.isEmpty())
-        return std::nullopt;
-    return Rejeicao::daMensagem(erro);
-}
-
 } // namespace
 
 InterpretacaoLeitura::InterpretacaoLeitura(const ContextoLinha &contexto) : m_contexto(contexto)
@@ -51,12 +43,12 @@ std::optional<Rejeicao> InterpretacaoLeitura::Interpreta(Leitura &leitura, Apura
 
     // 1. Product: a code that is not a number ends the thread.
     leitura.FCodigoProduto = texto.codigoProduto();
-    if (auto r = rejeicaoDe(texto.erroProduto()))
+    if (auto r = texto.erroProduto())
         return r;
 
     // 2. Pre-label.
     leitura.FNumeroCaixa = texto.preEtiqueta();
-    if (auto r = rejeicaoDe(texto.erroPreEtiqueta()))
+    if (auto r = texto.erroPreEtiqueta())
         return r;
 
     // 3. Consumed check, after taking the pre-label's lock.
@@ -75,12 +67,12 @@ std::optional<Rejeicao> InterpretacaoLeitura::Interpreta(Leitura &leitura, Apura
     leitura.FTipoLinha = texto.tipoLinha();
     leitura.FPeso = texto.peso();
     apuracao.Peso_Gravar = texto.gramas().value_or(0) / 1000;
-    if (auto r = rejeicaoDe(texto.erroPeso()))
+    if (auto r = texto.erroPeso())
         return r;
 
     // 7. Pieces; a PLC must always report them.
     leitura.FPecas = texto.pecas();
-    if (auto r = rejeicaoDe(texto.erroPecas(m_contexto.contagemPecasObrigatoria)))
+    if (auto r = texto.erroPecas(m_contexto.contagemPecasObrigatoria))
         return r;
 
     // 8. Origin of the production from the line's process type.
