@@ -170,6 +170,40 @@ INSTANTIATE_TEST_SUITE_P(
         return nome.toStdString();
     });
 
+// A later reading reads of an earlier one only what carries over: the
+// warehouse of a line and process without one is the material's of the order
+// item the previous reading resolved (none on the thread's first reading),
+// and a refused reading keeps nothing of the box before it.
+TEST_F(PipelineGravacaoTest, ALaterReadingReadsOnlyWhatCarriesOver)
+{
+    exec("update zarvo_pcp.linha_producao set codigo_almoxarifado_producao = null where id_linha_producao = 10");
+    ContextoLinha c = contexto(10);
+    c.processo.remove(QStringLiteral("CODIGO_ALMOXARIFADO"));
+    PipelineGravacao pipeline{c, log, {}};
+    const auto almoxarifado = [](int caixa) {
+        return numeroDe(
+            QStringLiteral("select codigo_almoxarifado from zarvo_pcp.lote_entrada where id_lote_entrada = %1")
+                .arg(caixa)
+                .toUtf8()
+                .constData(),
+            "CODIGO_ALMOXARIFADO");
+    };
+
+    ASSERT_TRUE(processa(pipeline, dados, comPeso("20760", "1000000002")).gravada) << dados.vERRO().toStdString();
+    EXPECT_EQ(almoxarifado(2), 0) << "no order was resolved before the thread's first reading";
+    ASSERT_TRUE(dados.entre.ordemProducao);
+    EXPECT_EQ(dados.entre.ordemProducao->id_tabela_pcp, 500);
+    ASSERT_TRUE(processa(pipeline, dados, comPeso("20760", "1000000004")).gravada) << dados.vERRO().toStdString();
+    EXPECT_EQ(almoxarifado(3), 31) << "the material of the item the first reading resolved";
+
+    EXPECT_FALSE(processa(pipeline, dados, comPeso("20760", "1000000002")).gravada);
+    EXPECT_EQ(dados.vERRO(), ERROR_0005);
+    EXPECT_EQ(dados.vIdLoteEntrada(), 0);
+    EXPECT_TRUE(dados.ultima.apuracao.numero_op.isEmpty());
+    EXPECT_TRUE(dados.ultima.apuracao.numero_caixa.isEmpty());
+    EXPECT_EQ(dados.entre.vLinhaProducao, 10) << "its row goes under the last pre-label's line";
+}
+
 TEST_F(PipelineGravacaoTest, LimitsOfTheItemAreAcceptedAsWritten)
 {
     // 15.800 - 0.800 = 15.000 and 25.800 - 0.800 = 25.000: both ends pass.
