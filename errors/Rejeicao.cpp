@@ -48,22 +48,8 @@ Rejeicao Rejeicao::ordemIncompleta(const QString &idOrdem, double kgRestantes)
     return r;
 }
 
-Rejeicao Rejeicao::daMensagem(const QString &mensagem)
-{
-    Rejeicao r(CodigoDoErro(mensagem));
-    const QString *catalogo = mensagemDoCodigo(r.m_codigo);
-    if (catalogo && mensagem == *catalogo)
-        return r;
-    if (r.m_codigo == 19 && mensagem.startsWith(MensagemErro0019(QString())))
-        return codigoBarrasInvalido(mensagem.mid(MensagemErro0019(QString()).size()));
-    r.m_literal = mensagem;
-    return r;
-}
-
 QString Rejeicao::texto() const
 {
-    if (!m_literal.isEmpty())
-        return m_literal;
     if (m_composta && m_codigo == 19)
         return MensagemErro0019(m_detalhe);
     if (m_composta && m_codigo == 22)

@@ -16,14 +16,12 @@ public:
     static Rejeicao codigoBarrasInvalido(const QString &codigoBarras);
     // 0022: another order of the destination still lacks kgRestantes.
     static Rejeicao ordemIncompleta(const QString &idOrdem, double kgRestantes);
-    // A channel's report in its catalogue text (a constant of the catalogue
-    // or a composed 0019). A text of no known form is kept whole.
-    static Rejeicao daMensagem(const QString &mensagem);
 
     int codigo() const { return m_codigo; }
     const QString &detalhe() const { return m_detalhe; }
 
-    // The catalogue text as logged and answered.
+    // The catalogue text as logged and answered; throws std::logic_error for
+    // a code the catalogue does not have.
     QString texto() const;
 
     bool operator==(const Rejeicao &) const = default;
@@ -33,5 +31,4 @@ private:
     QString m_detalhe;        // 0019: the bar code; 0022: the order
     double m_kgRestantes = 0; // 0022
     bool m_composta = false;  // 0019 or 0022 with what the reading adds
-    QString m_literal;        // a channel's text of no known form
 };

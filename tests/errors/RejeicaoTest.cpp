@@ -6,9 +6,9 @@
 
 namespace {
 
-// Each code gives its catalogue text, and a channel's text gives back the
-// same rejection.
-TEST(Rejeicao, EveryCodeGivesItsCatalogueTextAndBack)
+// Each code gives its catalogue text, and the code the log's colours and
+// the line's counters read back from it.
+TEST(Rejeicao, EveryCodeGivesItsCatalogueText)
 {
     const struct
     {
@@ -27,7 +27,7 @@ TEST(Rejeicao, EveryCodeGivesItsCatalogueTextAndBack)
     for (const auto &c : catalogo) {
         const Rejeicao r(c.codigo);
         EXPECT_EQ(r.texto(), c.mensagem) << c.codigo;
-        EXPECT_EQ(Rejeicao::daMensagem(c.mensagem), r) << c.codigo;
+        EXPECT_EQ(CodigoDoErro(r.texto()), c.codigo) << c.codigo;
         EXPECT_TRUE(r.detalhe().isEmpty()) << c.codigo;
     }
     EXPECT_THROW((void)Rejeicao(29).texto(), std::logic_error) << "not in the catalogue";
@@ -52,18 +52,7 @@ TEST(Rejeicao, ComposedTextsKeepWhatTheReadingAdds)
         EXPECT_EQ(c.rejeicao.codigo(), c.codigo);
         EXPECT_NE(c.rejeicao, Rejeicao(c.codigo)) << "the plain catalogue text is another rejection";
     }
-    const Rejeicao lida = Rejeicao::daMensagem(MensagemErro0019(QStringLiteral("12345")));
-    EXPECT_EQ(lida, Rejeicao::codigoBarrasInvalido(QStringLiteral("12345")));
-    EXPECT_EQ(lida.detalhe(), QStringLiteral("12345"));
-}
-
-TEST(Rejeicao, AChannelTextOfNoKnownFormIsKeptWhole)
-{
-    const QString texto = QStringLiteral("ERROR_0002: Não leitura de peso na balança (porta fechada)");
-    const Rejeicao r = Rejeicao::daMensagem(texto);
-    EXPECT_EQ(r.codigo(), 2);
-    EXPECT_EQ(r.texto(), texto);
-    EXPECT_NE(r, Rejeicao(2));
+    EXPECT_EQ(Rejeicao::codigoBarrasInvalido(QStringLiteral("12345")).detalhe(), QStringLiteral("12345"));
 }
 
 } // namespace
