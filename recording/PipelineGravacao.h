@@ -17,9 +17,9 @@ class Transaction;
 // What the reading thread does with one sound reading: interprets it, finds
 // its order item, computes tare, weights, pieces and dates, applies the
 // separation lot's rules and records the box, each step only while no step
-// rejected the reading. Made in the reading thread (its queries belong to that thread's
-// database connection) and used only there; it writes its log rows with the
-// thread's log writer, which outlives it.
+// before it rejected the reading. Made in the reading thread (its queries
+// belong to that thread's database connection) and used only there; it
+// writes its log rows with the thread's log writer, which outlives it.
 class PipelineGravacao
 {
 public:
