@@ -122,22 +122,25 @@ void roda(const char *backend, const ConnectionUri &uri, int n)
     const ContextoLinha c = contexto();
     LogProducaoAutomatica log;
     PipelineGravacao pipeline(c, log, {});
-    DadosLeitura dados;
+    EntreLeituras entre;
+    const auto erro = [](const DadosLeitura &dados) {
+        return dados.rejeicao ? dados.rejeicao->texto().toStdString() : std::string("no rejection");
+    };
     mede(backend, "pipeline", n, [&](int i) {
-        dados.LimpaDadosLeitura();
-        dados.FRetorno = leituraDe(PRIMEIRA + i);
-        if (!pipeline.ProcessaLeitura(dados).gravada)
-            throw std::runtime_error(dados.vERRO.toStdString());
+        DadosLeitura dados;
+        dados.leitura.FRetorno = leituraDe(PRIMEIRA + i);
+        if (!pipeline.ProcessaLeitura(dados, entre).gravada)
+            throw std::runtime_error(erro(dados));
     });
     SinkLoopback impressora;
     ContextoLinha comEtiqueta = c;
     comEtiqueta.parametrosProducao.insert(QStringLiteral("PORTA_IMPRESSORA_1"), impressora.url());
     PipelineGravacao etiquetada(comEtiqueta, log, {}, std::make_shared<EtiquetaProducaoLinha>(comEtiqueta, nullptr));
     mede(backend, "labelled", n, [&](int i) {
-        dados.LimpaDadosLeitura();
-        dados.FRetorno = leituraDe(PRIMEIRA + n + i);
-        if (!etiquetada.ProcessaLeitura(dados).gravada || !dados.vERRO.isEmpty())
-            throw std::runtime_error(dados.vERRO.toStdString());
+        DadosLeitura dados;
+        dados.leitura.FRetorno = leituraDe(PRIMEIRA + n + i);
+        if (!etiquetada.ProcessaLeitura(dados, entre).gravada || dados.rejeicao)
+            throw std::runtime_error(erro(dados));
     });
     if (impressora.etiquetas() > n)
         throw std::runtime_error("more labels than boxes");

@@ -89,14 +89,14 @@ LeituraEsteira CanalAplipack::obtem(ConferenciaPreEtiqueta &conferencia, const s
     // Nothing is ever answered: the reading carries no connection. A
     // rejected text gives no reading string: its row has no string_plc.
     if (bruto.contains(QLatin1String("NO LEIDO"))) {
-        return {.erro = ERROR_0023};
+        return {.erro = Rejeicao(23)};
     }
     const Registro registro = LeRegistro(bruto);
-    if (!registro.erro.isEmpty())
+    if (registro.erro)
         return {.erro = registro.erro};
 
     const ConferenciaPreEtiqueta::Resultado pre = conferencia.porIdAlfanumerico(registro.idAlfa);
-    if (!pre.erro.isEmpty())
+    if (pre.erro)
         return {.erro = pre.erro};
     // The class is always "R" and the line type "1"; columns 17-19 of the
     // record are the unused character and the piece count.
@@ -119,11 +119,10 @@ CanalAplipack::Registro CanalAplipack::LeRegistro(const QString &bruto)
     const QString produtoTexto = bruto.mid(10, 6).trimmed();
     r.meio = bruto.mid(16, 3);
     if (r.idAlfa.isEmpty() || r.idAlfa == QLatin1String("000000"))
-        r.erro = ERROR_0001;
-    if (r.erro.isEmpty() &&
-        (pesoTexto.isEmpty() || pesoTexto == QLatin1String("00000") || pesoTexto == QLatin1String("000000")))
-        r.erro = ERROR_0002;
-    if (!r.erro.isEmpty())
+        r.erro = Rejeicao(1);
+    if (!r.erro && (pesoTexto.isEmpty() || pesoTexto == QLatin1String("00000") || pesoTexto == QLatin1String("000000")))
+        r.erro = Rejeicao(2);
+    if (r.erro)
         return r;
     // A weight or product that is not a number raises, as any conversion
     // error of the reading does: the thread ends on it.

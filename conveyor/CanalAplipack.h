@@ -40,7 +40,7 @@ public:
         QString produto; // the product code as a whole number
         QString meio;    // columns 17-19, copied into the reading string
         QString gramas;
-        QString erro;
+        std::optional<Rejeicao> erro;
     };
     static Registro LeRegistro(const QString &bruto);
 

@@ -250,7 +250,7 @@ LeituraEsteira CanalAsuan::obtem(ConferenciaPreEtiqueta &, const std::atomic_boo
                 return {};
             m_pausaAposFalha = true;
             informaPlc(false, ERROR_9996);
-            return {.erro = ERROR_9996};
+            return {.erro = Rejeicao(9996)};
         }
         informaPlc(true, QString());
         if (*identificador == QLatin1String("1"))
@@ -283,7 +283,7 @@ LeituraEsteira CanalAsuan::obtem(ConferenciaPreEtiqueta &, const std::atomic_boo
         if (m_desconectadoPelaParada || parada)
             return {};
         confirmaLeituraSemRetorno();
-        return {.erro = ERROR_9997};
+        return {.erro = Rejeicao(9997)};
     }
     // The PLC holds the whole reading string; nothing is answered on a
     // connection (the flags are the answer).
@@ -291,7 +291,7 @@ LeituraEsteira CanalAsuan::obtem(ConferenciaPreEtiqueta &, const std::atomic_boo
     if (repetida(leitura.texto))
         leitura.texto.clear();
     if (leitura.texto.isEmpty()) {
-        leitura.erro = ERROR_0001;
+        leitura.erro = Rejeicao(1);
         confirmaLeituraSemRetorno();
     }
     return leitura;

@@ -15,7 +15,7 @@ LeituraEsteira CanalEsteira::ObtemLeitura(ConferenciaPreEtiqueta &conferencia, c
     if (!leitura.texto.isEmpty() && leitura.prazo == std::chrono::steady_clock::time_point::max())
         leitura.prazo = std::chrono::steady_clock::now() + prazo();
     leitura.descartadas = m_caixa.takeDropped(0);
-    if (repeteLeitura() && (!leitura.texto.isEmpty() || !leitura.erro.isEmpty()))
+    if (repeteLeitura() && (!leitura.texto.isEmpty() || leitura.erro))
         m_anterior = leitura.texto;
     return leitura;
 }

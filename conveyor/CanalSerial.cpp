@@ -298,7 +298,7 @@ LeituraEsteira CanalSerial::obtem(ConferenciaPreEtiqueta &conferencia, const std
         leitura = codigo;
     } else {
         leitura = StringLeitura::semCodigo();
-        resultado.erro = MensagemErro0019(codigo);
+        resultado.erro = Rejeicao::codigoBarrasInvalido(codigo);
     }
     if (leitura != StringLeitura::semCodigo() && !parada) {
         // Only a box whose pre-label and line are known is weighed, as long
@@ -306,11 +306,11 @@ LeituraEsteira CanalSerial::obtem(ConferenciaPreEtiqueta &conferencia, const std
         const StringLeitura lida(codigo);
         resultado.erro = lida.erroPreEtiqueta();
         ConferenciaPreEtiqueta::Resultado pre;
-        if (resultado.erro.isEmpty()) {
+        if (!resultado.erro) {
             pre = conferencia.porNumero(platform::strToFloatDef(lida.preEtiqueta(), 0));
             resultado.erro = pre.erro;
         }
-        if (resultado.erro.isEmpty())
+        if (!resultado.erro)
             leitura = pesa(resultado, pre.limitePesagemMs, parada, codigo);
     }
     // The ports' input is not flushed after the reading: they live in the
@@ -360,7 +360,7 @@ QString CanalSerial::pesa(LeituraEsteira &resultado, qint32 limiteMs, const std:
     QString leitura = codigo;
     if (!parada) {
         if (peso.isEmpty())
-            resultado.erro = ERROR_0002;
+            resultado.erro = Rejeicao(2);
         else
             leitura = StringLeitura::comPeso(codigo, platform::floatToStr(platform::strToFloatDef(peso, 0) * 1000));
     }

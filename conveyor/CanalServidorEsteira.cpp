@@ -174,8 +174,7 @@ LeituraEsteira CanalServidorEsteira::obtem(ConferenciaPreEtiqueta &, const std::
     const QString bruto = mensagem->text;
     LeituraEsteira leitura{.origem = std::move(mensagem->origin)};
     leitura.prazo = mensagem->received + prazo();
-    if (const QString *erro = erroRelatado(bruto))
-        leitura.erro = *erro;
+    leitura.erro = erroRelatado(bruto);
     if (!repetida(bruto))
         leitura.texto = bruto;
     monitora(QStringLiteral("FStringAnterior   = ") + leituraAnterior());

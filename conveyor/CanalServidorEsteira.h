@@ -38,8 +38,9 @@ public:
     int conexoes() const { return int(m_conexoes.size()); }
 
 protected:
-    // The catalogue error an equipment report in bruto stands for, if any.
-    virtual const QString *erroRelatado(const QString &bruto) const = 0;
+    // The catalogue's rejection an equipment report in bruto stands for, if
+    // any.
+    virtual std::optional<Rejeicao> erroRelatado(const QString &bruto) const = 0;
     LeituraEsteira obtem(ConferenciaPreEtiqueta &conferencia, const std::atomic_bool &parada) override;
     void enviaResposta(QObject *origem, const QString &texto) override;
 

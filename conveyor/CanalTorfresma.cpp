@@ -11,14 +11,13 @@ std::optional<QString> CanalTorfresma::resposta(DesfechoLeitura desfecho, const 
     return RespostaEsteira::para(desfecho, vERRO, excecao);
 }
 
-const QString *CanalTorfresma::erroRelatado(const QString &bruto) const
+std::optional<Rejeicao> CanalTorfresma::erroRelatado(const QString &bruto) const
 {
     // Looked for in this order; the first found counts.
-    const std::pair<const char *, const QString *> erros[] = {
-        {"ERRO1", &ERROR_0024}, {"ERRO2", &ERROR_0025}, {"ERRO3", &ERROR_0026}, {"ERRO4", &ERROR_0027}};
-    for (const auto &[texto, erro] : erros) {
+    const std::pair<const char *, int> erros[] = {{"ERRO1", 24}, {"ERRO2", 25}, {"ERRO3", 26}, {"ERRO4", 27}};
+    for (const auto &[texto, codigo] : erros) {
         if (bruto.contains(QLatin1String(texto)))
-            return erro;
+            return Rejeicao(codigo);
     }
-    return nullptr;
+    return std::nullopt;
 }

@@ -13,7 +13,9 @@ std::optional<QString> CanalWRAutomacao::resposta(DesfechoLeitura desfecho, cons
     return std::nullopt;
 }
 
-const QString *CanalWRAutomacao::erroRelatado(const QString &bruto) const
+std::optional<Rejeicao> CanalWRAutomacao::erroRelatado(const QString &bruto) const
 {
-    return bruto.contains(QLatin1String("NO READ")) ? &ERROR_0028 : nullptr;
+    if (bruto.contains(QLatin1String("NO READ")))
+        return Rejeicao(28);
+    return std::nullopt;
 }

@@ -13,5 +13,5 @@ public:
                                     const QString &excecao) const override;
 
 protected:
-    const QString *erroRelatado(const QString &bruto) const override;
+    std::optional<Rejeicao> erroRelatado(const QString &bruto) const override;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "errors/Rejeicao.h"
+
 #include <QString>
+#include <optional>
 
 // The pre-label check a channel needs before it can finish a reading (the
 // serial reader weighs only a box whose pre-label and line are known, as long
@@ -14,9 +17,9 @@ class ConferenciaPreEtiqueta
 public:
     struct Resultado
     {
-        // The catalogue error when the pre-label or its line is not found
-        // (empty when both are).
-        QString erro;
+        // The rejection when the pre-label or its line is not found
+        // (nothing when both are).
+        std::optional<Rejeicao> erro;
         double idPreEtiqueta = 0;
         // The line's weighing time-out (TIMEOUT_PESAGEM), in milliseconds.
         qint32 limitePesagemMs = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "errors/Rejeicao.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -26,8 +28,8 @@ struct LeituraEsteira
     qsizetype descartadas = 0;
     // The reading's own failure: the equipment's error report or the
     // channel's catalogue error (a wrong code, no weight, a PLC that cannot
-    // be read); empty when none.
-    QString erro = {};
+    // be read); nothing when none.
+    std::optional<Rejeicao> erro = {};
     // The scale's weight in kg, when the serial channel weighed the box.
     std::optional<double> peso = {};
 };

@@ -2,9 +2,9 @@
 
 #include "errors/CatalogoErros.h"
 #include "recording/ConsultaPreEtiqueta.h"
-#include "recording/DadosLeitura.h"
+#include "recording/EntreLeituras.h"
 
-ConferenciaLeitura::ConferenciaLeitura(DadosLeitura &dados) : m_dados(dados) {}
+ConferenciaLeitura::ConferenciaLeitura(EntreLeituras &entre) : m_entre(entre) {}
 
 ConferenciaLeitura::~ConferenciaLeitura() = default;
 
@@ -17,17 +17,19 @@ ConsultaPreEtiqueta &ConferenciaLeitura::consulta()
 
 ConferenciaPreEtiqueta::Resultado ConferenciaLeitura::linhaDe(double idPreEtiqueta)
 {
-    if (!consulta().linha(m_dados))
-        return {.erro = ERROR_0014};
-    return {.idPreEtiqueta = idPreEtiqueta, .limitePesagemMs = m_dados.vLimite};
+    const auto linha = consulta().linha(m_entre.vLinhaProducao);
+    if (!linha)
+        return {.erro = Rejeicao(14)};
+    m_entre.vImprimiEtiquetaErro = linha->imprime_etiqueta_erro;
+    return {.idPreEtiqueta = idPreEtiqueta, .limitePesagemMs = linha->timeout_pesagem};
 }
 
 ConferenciaPreEtiqueta::Resultado ConferenciaLeitura::porNumero(double idPreEtiqueta)
 {
     const auto pre = consulta().porNumero(idPreEtiqueta);
-    m_dados.vLinhaProducao = pre ? pre->idLinhaProducao : 0;
+    m_entre.vLinhaProducao = pre ? pre->idLinhaProducao : 0;
     if (!pre)
-        return {.erro = ERROR_0004};
+        return {.erro = Rejeicao(4)};
     return linhaDe(pre->idPreEtiqueta);
 }
 
@@ -35,7 +37,7 @@ ConferenciaPreEtiqueta::Resultado ConferenciaLeitura::porIdAlfanumerico(const QS
 {
     const auto pre = consulta().porIdAlfanumerico(idAlfa);
     if (!pre)
-        return {.erro = ERROR_0004};
-    m_dados.vLinhaProducao = pre->idLinhaProducao;
+        return {.erro = Rejeicao(4)};
+    m_entre.vLinhaProducao = pre->idLinhaProducao;
     return linhaDe(pre->idPreEtiqueta);
 }

@@ -262,9 +262,8 @@ void LinhaAutomatizada::inicia(const QVariant &utiliza_rendimento)
     if (!execucao)
         return;
     TThreadLeitura *thread = execucao->thread.get();
-    thread->LimpaDadosLeitura();
-    thread->dados.utiliza_rendimento = utiliza_rendimento;
-    thread->dados.idioma = 0;
+    thread->entre.utiliza_rendimento = utiliza_rendimento;
+    thread->entre.idioma = 0;
     execucao->canal->Iniciando();
     if (!thread->isRunning() && !thread->isFinished())
         thread->start();

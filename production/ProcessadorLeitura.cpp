@@ -12,11 +12,11 @@ public:
         : ProcessadorPipeline(contexto, monitora, log, std::make_shared<EtiquetaProducaoLinha>(contexto, monitora))
     {
     }
-    PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &dados) override
+    PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &dados, EntreLeituras &entre) override
     {
-        return m_pipeline.ProcessaLeitura(dados);
+        return m_pipeline.ProcessaLeitura(dados, entre);
     }
-    void ImpressaoErro(DadosLeitura &dados, int qtd, double idioma, const QString &NumeroCaixa) override
+    void ImpressaoErro(const DadosLeitura &dados, int qtd, double idioma, const QString &NumeroCaixa) override
     {
         m_etiquetaErro.ImpressaoErro(dados, qtd, idioma, NumeroCaixa);
     }

@@ -21,10 +21,12 @@ public:
         std::function<std::unique_ptr<ProcessadorLeitura>(const ContextoLinha &, Monitor, LogProducaoAutomatica &)>;
 
     virtual ~ProcessadorLeitura() = default;
-    virtual PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &dados) = 0;
+    // dados: the reading's fresh cycle; entre: what the thread carries
+    // between readings.
+    virtual PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &dados, EntreLeituras &entre) = 0;
     // The error label of the rejected reading, numbered NumeroCaixa (its log
     // row id).
-    virtual void ImpressaoErro(DadosLeitura &dados, int qtd, double idioma, const QString &NumeroCaixa)
+    virtual void ImpressaoErro(const DadosLeitura &dados, int qtd, double idioma, const QString &NumeroCaixa)
     {
         (void)dados, (void)qtd, (void)idioma, (void)NumeroCaixa;
     }

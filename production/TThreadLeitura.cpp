@@ -23,8 +23,7 @@ TThreadLeitura::TThreadLeitura(CanalEsteira &canal, ContextoLinha contexto, Proc
 {
     setObjectName(QStringLiteral("TThreadLeitura"));
     m_contexto.parada = m_parada.get_token();
-    dados.FRetorno.clear();
-    dados.vImprimiEtiquetaErro = m_contexto.valorLinha(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).toInt();
+    entre.vImprimiEtiquetaErro = m_contexto.valorLinha(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).toInt();
 }
 
 TThreadLeitura::~TThreadLeitura()
@@ -72,44 +71,29 @@ void TThreadLeitura::run()
     // The reading in hand: its answer goes where it came from, also the
     // exception's answer.
     LeituraEsteira leitura;
+    DadosLeitura dados;
     QString excecao;
     bool falhou = false;
     try {
         m_log = std::make_unique<LogProducaoAutomatica>();
         const std::unique_ptr<ProcessadorLeitura> processador = m_fabrica(m_contexto, m_monitora, *m_log);
-        ConferenciaLeitura conferencia(dados);
+        ConferenciaLeitura conferencia(entre);
         while (!Terminated()) {
-            dados.LimpaDadosLeitura();
+            dados = {};
             m_log->NovaLeitura();
             leitura = {};
             leitura = m_canal.ObtemLeitura(conferencia, m_terminated);
-            dados.vERRO = leitura.erro;
-            if (leitura.peso)
-                dados.Peso_Gravar = *leitura.peso;
-            if (leitura.descartadas > 0)
-                MensagensDescartadas(leitura.descartadas);
-            dados.FRetorno = leitura.texto;
-            if (leitura.texto.isEmpty()) {
-                m_desdeLeitura.invalidate();
-            } else {
-                m_desdeLeitura.start();
-                dados.prazo.limite = leitura.prazo;
-                // A peer that answers on its connection: gone, nobody takes the "200".
-                if (leitura.origem && m_canal.resposta(DesfechoLeitura::Sucesso, {}, {}))
-                    dados.prazo.origemPresente = [origem = leitura.origem] { return !origem.isNull(); };
-                if (m_contadores)
-                    m_contadores->setPrazoEmCurso(leitura.prazo);
-            }
+            dados = NovoCiclo(leitura);
             m_respondida = false;
             try {
-                Ciclo(leitura, *processador);
+                Ciclo(dados, leitura, *processador);
             } catch (const platform::DatabaseError &e) {
                 // The database could not take the reading now (away, timed
                 // out, locked, full): the line stays up for the next one.
-                if (!e.unavailable() &&
-                    !(dados.prazo.definido() && std::chrono::steady_clock::now() >= dados.prazo.limite))
+                const PrazoLeitura &prazo = dados.leitura.prazo;
+                if (!e.unavailable() && !(prazo.definido() && std::chrono::steady_clock::now() >= prazo.limite))
                     throw;
-                BancoIndisponivel(leitura, e.message());
+                BancoIndisponivel(dados, leitura, e.message());
             }
         }
     } catch (const std::exception &e) {
@@ -120,7 +104,7 @@ void TThreadLeitura::run()
         excecao = QStringLiteral("unknown exception");
     }
     if (falhou)
-        caudaExcecao(leitura, excecao);
+        caudaExcecao(dados, leitura, excecao);
 
     // The channel belongs to the main thread, which closes it right after
     // this thread ends, before the termination handler.
@@ -130,47 +114,70 @@ void TThreadLeitura::run()
     m_terminated = true;
 }
 
-void TThreadLeitura::Ciclo(const LeituraEsteira &leitura, ProcessadorLeitura &processador)
+DadosLeitura TThreadLeitura::NovoCiclo(const LeituraEsteira &leitura)
 {
-    if (!dados.FRetorno.isEmpty()) {
-        Monitora(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + dados.FRetorno);
+    DadosLeitura dados;
+    dados.rejeicao = leitura.erro;
+    if (leitura.peso)
+        dados.apuracao.Peso_Gravar = *leitura.peso;
+    if (leitura.descartadas > 0)
+        MensagensDescartadas(leitura.descartadas);
+    dados.leitura.FRetorno = leitura.texto;
+    if (leitura.texto.isEmpty()) {
+        m_desdeLeitura.invalidate();
+    } else {
+        m_desdeLeitura.start();
+        dados.leitura.prazo.limite = leitura.prazo;
+        // A peer that answers on its connection: gone, nobody takes the "200".
+        if (leitura.origem && m_canal.resposta(DesfechoLeitura::Sucesso, {}, {}))
+            dados.leitura.prazo.origemPresente = [origem = leitura.origem] { return !origem.isNull(); };
+        if (m_contadores)
+            m_contadores->setPrazoEmCurso(leitura.prazo);
+    }
+    return dados;
+}
+
+void TThreadLeitura::Ciclo(DadosLeitura &dados, const LeituraEsteira &leitura, ProcessadorLeitura &processador)
+{
+    if (!dados.leitura.FRetorno.isEmpty()) {
+        Monitora(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + dados.leitura.FRetorno);
         m_canal.Sincronizar();
-        if (dados.vERRO.isEmpty()) {
+        if (!dados.rejeicao) {
             PipelineGravacao::Resultado r;
             try {
-                r = processador.ProcessaLeitura(dados);
+                r = processador.ProcessaLeitura(dados, entre);
             } catch (const LeituraRecusada &e) {
-                Recusa(leitura, e.motivo());
+                Recusa(dados, leitura, e.motivo());
                 return;
             }
             bancoAtivo();
             GravaPendentes();
             if (r.gravada) {
-                Responde(leitura, DesfechoLeitura::Sucesso);
+                Responde(dados, leitura, DesfechoLeitura::Sucesso);
                 Q_EMIT leituraRegistrada();
                 m_canal.Aguardando();
                 Q_EMIT atualizacaoPedida();
             }
         }
     }
-    if (!dados.vERRO.isEmpty()) {
+    if (dados.rejeicao) {
         // A sample's row was written with its pre-label's update.
-        const double id = m_log->GravaRejeicaoDaLeitura(dados.registro(m_contexto.linhaSelecionada));
-        if (dados.vImprimiEtiquetaErro == 1)
-            processador.ImpressaoErro(dados, 1, dados.idioma_padrao, QString::number(qint64(id)));
-        Responde(leitura, DesfechoLeitura::Rejeicao);
+        const double id = m_log->GravaRejeicaoDaLeitura(dados.registro(entre, m_contexto.linhaSelecionada));
+        if (entre.vImprimiEtiquetaErro == 1)
+            processador.ImpressaoErro(dados, 1, entre.idioma_padrao, QString::number(qint64(id)));
+        Responde(dados, leitura, DesfechoLeitura::Rejeicao);
         Q_EMIT leituraRegistrada();
         m_canal.Aguardando();
         Q_EMIT atualizacaoPedida();
     }
 }
 
-void TThreadLeitura::BancoIndisponivel(const LeituraEsteira &leitura, const QString &mensagem)
+void TThreadLeitura::BancoIndisponivel(DadosLeitura &dados, const LeituraEsteira &leitura, const QString &mensagem)
 {
-    dados.vERRO = ERROR_9999;
-    dados.vIdLoteEntrada = 0;
+    dados.rejeicao = Rejeicao(9999);
+    dados.apuracao.vIdLoteEntrada = 0;
     if (!m_respondida)
-        Responde(leitura, DesfechoLeitura::Excecao, mensagem);
+        Responde(dados, leitura, DesfechoLeitura::Excecao, mensagem);
     platform::Database *banco = platform::Database::find(QStringLiteral("Data_Base"));
     if (banco)
         banco->dropBrokenConnection();
@@ -181,7 +188,7 @@ void TThreadLeitura::BancoIndisponivel(const LeituraEsteira &leitura, const QStr
         qCDebug(lcLeitura).noquote() << "reading not taken:" << mensagem;
     // Written once the database takes rows again.
     if (m_pendentes.size() < maximoPendentes)
-        m_pendentes.push_back({dados.registro(m_contexto.linhaSelecionada), mensagem});
+        m_pendentes.push_back({dados.registro(entre, m_contexto.linhaSelecionada), mensagem});
     m_canal.Aguardando();
 }
 
@@ -213,52 +220,55 @@ void TThreadLeitura::bancoAtivo()
         m_contadores->setEstadoDispositivo(QStringLiteral("banco"), true);
 }
 
-void TThreadLeitura::Recusa(const LeituraEsteira &leitura, const QString &motivo)
+void TThreadLeitura::Recusa(DadosLeitura &dados, const LeituraEsteira &leitura, const QString &motivo)
 {
     // Nothing of the reading was recorded; the peer, if still there, hears
     // the general error, and the line goes on.
-    qCDebug(lcLeitura).noquote() << "reading" << dados.FRetorno << "not recorded:" << motivo;
+    qCDebug(lcLeitura).noquote() << "reading" << dados.leitura.FRetorno << "not recorded:" << motivo;
     Monitora(QStringLiteral("Leitura recusada: ") + motivo);
-    dados.vERRO = ERROR_9999;
-    dados.vIdLoteEntrada = 0;
-    Responde(leitura, DesfechoLeitura::Excecao, motivo);
-    const RegistroLeitura registro = dados.registro(m_contexto.linhaSelecionada);
+    dados.rejeicao = Rejeicao(9999);
+    dados.apuracao.vIdLoteEntrada = 0;
+    Responde(dados, leitura, DesfechoLeitura::Excecao, motivo);
+    const RegistroLeitura registro = dados.registro(entre, m_contexto.linhaSelecionada);
     if (!GravaLinhaExcecao(registro, motivo) && m_pendentes.size() < maximoPendentes)
         m_pendentes.push_back({registro, motivo});
     m_canal.Aguardando();
     Q_EMIT atualizacaoPedida();
 }
 
-void TThreadLeitura::Responde(const LeituraEsteira &leitura, DesfechoLeitura desfecho, const QString &excecao)
+void TThreadLeitura::Responde(const DadosLeitura &dados, const LeituraEsteira &leitura, DesfechoLeitura desfecho,
+                              const QString &excecao)
 {
     m_respondida = true;
+    const QString vERRO = dados.rejeicao ? dados.rejeicao->texto() : QString();
     if (m_contadores)
         m_contadores->setPrazoEmCurso(std::chrono::steady_clock::time_point::max());
     if (m_contadores)
-        m_contadores->registraDesfecho(desfecho, dados.vERRO,
+        m_contadores->registraDesfecho(desfecho, vERRO,
                                        m_desdeLeitura.isValid() ? double(m_desdeLeitura.nsecsElapsed()) / 1e9 : -1.0);
-    m_canal.Responde(leitura, desfecho, dados.vERRO, excecao);
+    m_canal.Responde(leitura, desfecho, vERRO, excecao);
     DesfechoCaixa resumo;
     resumo.desfecho = desfecho;
-    resumo.vERRO = dados.vERRO;
+    resumo.vERRO = vERRO;
     resumo.excecao = excecao;
-    resumo.codigoProduto = dados.FCodigoProduto;
+    resumo.codigoProduto = dados.leitura.FCodigoProduto;
     resumo.quando = QDateTime::currentDateTime();
     if (desfecho == DesfechoLeitura::Sucesso) {
-        resumo.numeroCaixa = dados.numero_caixa;
-        resumo.peso = dados.Peso_Gravar;
-    } else if (double gramas = 0; platform::tryStrToFloat(dados.FPeso, gramas, platform::NumberFormat::invariant())) {
+        resumo.numeroCaixa = dados.apuracao.numero_caixa;
+        resumo.peso = dados.apuracao.Peso_Gravar;
+    } else if (double gramas = 0;
+               platform::tryStrToFloat(dados.leitura.FPeso, gramas, platform::NumberFormat::invariant())) {
         resumo.peso = gramas / 1000;
     }
     Q_EMIT respondida(resumo);
 }
 
-void TThreadLeitura::caudaExcecao(const LeituraEsteira &leitura, const QString &mensagem)
+void TThreadLeitura::caudaExcecao(DadosLeitura &dados, const LeituraEsteira &leitura, const QString &mensagem)
 {
     qCWarning(lcLeitura) << "reading thread ends on an exception:" << mensagem;
     Monitora(QStringLiteral("ERRO: \"except on E : Exception do\"") + mensagem);
-    dados.vERRO = ERROR_9999;
-    Responde(leitura, DesfechoLeitura::Excecao, mensagem);
+    dados.rejeicao = Rejeicao(9999);
+    Responde(dados, leitura, DesfechoLeitura::Excecao, mensagem);
     // The database is down when the thread's connection was lost or could
     // not be opened; a statement that failed on a live connection says
     // nothing of it.
@@ -271,7 +281,7 @@ void TThreadLeitura::caudaExcecao(const LeituraEsteira &leitura, const QString &
     try {
         if (!m_log)
             throw std::runtime_error("the log writer was not made");
-        m_log->GravaExcecao(dados.registro(m_contexto.linhaSelecionada), mensagem);
+        m_log->GravaExcecao(dados.registro(entre, m_contexto.linhaSelecionada), mensagem);
     } catch (const std::exception &e) {
         // The log row itself failed (the database is gone): the thread ends
         // without it.

@@ -41,11 +41,11 @@ public:
     const ContextoLinha &contexto() const { return m_contexto; }
     QString vEsteira() const { return m_contexto.vEsteira; }
 
-    // The reading's state. The main thread sets it up before start()
-    // (LimpaDadosLeitura, utiliza_rendimento, idioma); then only this
-    // thread touches it.
-    DadosLeitura dados;
-    void LimpaDadosLeitura() { dados.LimpaDadosLeitura(); }
+    // What the thread carries from one reading to the next. The main thread
+    // sets it up before start() (utiliza_rendimento, idioma); then only this
+    // thread touches it. Each reading's own state is a DadosLeitura made
+    // fresh in run().
+    EntreLeituras entre;
     static qint64 TempoEmMilissegundos(const QDateTime &momento);
 
 Q_SIGNALS:
@@ -67,15 +67,17 @@ protected:
 private:
     void Monitora(const QString &texto) const;
     void MensagensDescartadas(qsizetype quantidade);
-    void caudaExcecao(const LeituraEsteira &leitura, const QString &mensagem);
+    void caudaExcecao(DadosLeitura &dados, const LeituraEsteira &leitura, const QString &mensagem);
     // A reading refused past its deadline or its connection: answered with
     // the general error and logged; the loop goes on.
-    void Recusa(const LeituraEsteira &leitura, const QString &motivo);
+    void Recusa(DadosLeitura &dados, const LeituraEsteira &leitura, const QString &motivo);
+    // The reading's cycle as the channel delivered it.
+    DadosLeitura NovoCiclo(const LeituraEsteira &leitura);
     // One reading from the moment it was taken to its answer and rows.
-    void Ciclo(const LeituraEsteira &leitura, ProcessadorLeitura &processador);
+    void Ciclo(DadosLeitura &dados, const LeituraEsteira &leitura, ProcessadorLeitura &processador);
     // The database could not take the reading: rolled back, answered with
     // the general error unless answered already, the database shown down.
-    void BancoIndisponivel(const LeituraEsteira &leitura, const QString &mensagem);
+    void BancoIndisponivel(DadosLeitura &dados, const LeituraEsteira &leitura, const QString &mensagem);
     // The exception row of a reading that was not recorded, waiting at most
     // a second for the database; false when it could not be written.
     bool GravaLinhaExcecao(const RegistroLeitura &registro, const QString &mensagem);
@@ -84,7 +86,8 @@ private:
     void GravaPendentes();
     void bancoAtivo();
     // Counts the outcome, then answers on the reading's own connection.
-    void Responde(const LeituraEsteira &leitura, DesfechoLeitura desfecho, const QString &excecao = {});
+    void Responde(const DadosLeitura &dados, const LeituraEsteira &leitura, DesfechoLeitura desfecho,
+                  const QString &excecao = {});
 
     CanalEsteira &m_canal;
     ContextoLinha m_contexto;

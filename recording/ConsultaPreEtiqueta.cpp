@@ -42,16 +42,10 @@ std::optional<ConsultaPreEtiqueta::PreEtiqueta> ConsultaPreEtiqueta::porIdAlfanu
     return primeira();
 }
 
-bool ConsultaPreEtiqueta::linha(DadosLeitura &dados)
+std::optional<LinhaProducao> ConsultaPreEtiqueta::linha(qint32 idLinhaProducao)
 {
     Q_LinhaProducao.close();
-    Q_LinhaProducao.paramByName(QStringLiteral("id_linha_producao")).setAsInteger(dados.vLinhaProducao);
+    Q_LinhaProducao.paramByName(QStringLiteral("id_linha_producao")).setAsInteger(idLinhaProducao);
     Q_LinhaProducao.open();
-    if (Q_LinhaProducao.eof())
-        return false;
-    dados.vLimite = qint32(Q_LinhaProducao.fieldByName(QStringLiteral("TIMEOUT_PESAGEM")).asInteger());
-    dados.vImprimiEtiquetaErro =
-        qint32(Q_LinhaProducao.fieldByName(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).asInteger());
-    dados.vEtiquetaOP = qint32(Q_LinhaProducao.fieldByName(QStringLiteral("PRE_ETIQUETA_ID_TABELA_PCP")).asInteger());
-    return true;
+    return LinhaProducao::de(Q_LinhaProducao);
 }

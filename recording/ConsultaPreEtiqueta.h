@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
-#include "recording/DadosLeitura.h"
+#include "recording/LinhaProducao.h"
 
 #include <optional>
 
@@ -23,10 +23,9 @@ public:
 
     std::optional<PreEtiqueta> porNumero(double idPreEtiqueta);
     std::optional<PreEtiqueta> porIdAlfanumerico(const QString &idAlfa);
-    // The line of dados.vLinhaProducao when it is an active automated line
-    // of the user: sets vLimite, vImprimiEtiquetaErro and vEtiquetaOP and
-    // returns true; no row: false.
-    bool linha(DadosLeitura &dados);
+    // The line idLinhaProducao when it is an active automated line of the
+    // user; nothing otherwise.
+    std::optional<LinhaProducao> linha(qint32 idLinhaProducao);
 
 private:
     std::optional<PreEtiqueta> primeira();

@@ -9,7 +9,11 @@ class EtiquetaProducao
 {
 public:
     virtual ~EtiquetaProducao() = default;
-    // Prints the label of the box in dados; sets dados.vERRO (ERROR_9992)
-    // when the label job could not be built or started.
-    virtual void MontaEtiquetaProducao(DadosLeitura &dados) { (void)dados; }
+    // Prints the label of the box in dados; false when the label job could
+    // not be built or started (the pipeline then rejects with 9992).
+    virtual bool MontaEtiquetaProducao(const DadosLeitura &dados, const EntreLeituras &entre)
+    {
+        (void)dados, (void)entre;
+        return true;
+    }
 };

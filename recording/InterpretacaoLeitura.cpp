@@ -34,118 +34,143 @@ InterpretacaoLeitura::InterpretacaoLeitura(const ContextoLinha &contexto) : m_co
     m_sif.setSql(ConsultasGravacao::sifEmpresa());
 }
 
-void InterpretacaoLeitura::Interpreta(DadosLeitura &dados)
+std::optional<Rejeicao> InterpretacaoLeitura::Interpreta(Leitura &leitura, ApuracaoLeitura &apuracao,
+                                                         EntreLeituras &entre)
 {
-    if (dados.FRetorno.isEmpty() || !dados.vERRO.isEmpty())
-        return;
-    const StringLeitura leitura(dados.FRetorno);
+    if (leitura.FRetorno.isEmpty())
+        return std::nullopt;
+    const StringLeitura texto(leitura.FRetorno);
 
     // 1. Product: a code that is not a number ends the thread.
-    dados.FCodigoProduto = leitura.codigoProduto();
-    if (dados.vERRO = leitura.erroProduto(); !dados.vERRO.isEmpty())
-        return;
+    leitura.FCodigoProduto = texto.codigoProduto();
+    if (auto r = texto.erroProduto())
+        return r;
 
     // 2. Pre-label.
-    dados.FNumeroCaixa = leitura.preEtiqueta();
-    if (dados.vERRO = leitura.erroPreEtiqueta(); !dados.vERRO.isEmpty())
-        return;
+    leitura.FNumeroCaixa = texto.preEtiqueta();
+    if (auto r = texto.erroPreEtiqueta())
+        return r;
 
     // 3. Consumed check, after taking the pre-label's lock.
-    const double idPreEtiqueta = numeroPreEtiqueta(dados.FNumeroCaixa);
+    if (PreEtiquetaConsumida(leitura))
+        return Rejeicao(5);
+
+    // 4. Pre-label, its line and a pending sample.
+    if (auto r = VerificaPreEtiqueta(leitura, apuracao, entre))
+        return r;
+
+    // 5. The inspection number of the line's company.
+    LeSif(apuracao);
+
+    // 6. Class, line type and the gross weight in grams.
+    leitura.FTemperatura = texto.temperatura();
+    leitura.FTipoLinha = texto.tipoLinha();
+    leitura.FPeso = texto.peso();
+    apuracao.Peso_Gravar = texto.gramas().value_or(0) / 1000;
+    if (auto r = texto.erroPeso())
+        return r;
+
+    // 7. Pieces; a PLC must always report them.
+    leitura.FPecas = texto.pecas();
+    if (auto r = texto.erroPecas(m_contexto.contagemPecasObrigatoria))
+        return r;
+
+    // 8. Origin of the production from the line's process type.
+    DefineOrigem(apuracao, entre);
+
+    // 9. Warehouse.
+    DefineAlmoxarifado(apuracao, entre);
+
+    // 10. Flags, and the plant's yield setting once per thread.
+    apuracao.producao = false;
+    apuracao.reprocessa = false;
+    apuracao.reimpressao = false;
+    if (platform::isEmptyOrNull(entre.utiliza_rendimento)) {
+        const QVariant valor = ValorConfiguracao(QStringLiteral("utiliza_rendimento"));
+        entre.utiliza_rendimento = platform::isNull(valor) ? QVariant(0) : valor;
+    }
+    return std::nullopt;
+}
+
+bool InterpretacaoLeitura::PreEtiquetaConsumida(const Leitura &leitura)
+{
+    const double idPreEtiqueta = numeroPreEtiqueta(leitura.FNumeroCaixa);
     m_bloqueio.close();
     m_bloqueio.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(idPreEtiqueta);
     m_bloqueio.open();
     m_bloqueio.close();
-    if (LogProducaoAutomatica::PreEtiquetaConsumida(m_consumida, idPreEtiqueta)) {
-        dados.vERRO = ERROR_0005;
-        return;
-    }
+    return LogProducaoAutomatica::PreEtiquetaConsumida(m_consumida, idPreEtiqueta);
+}
 
-    // 4. Pre-label, its line and a pending sample.
-    VerificaPreEtiqueta(dados);
-    if (!dados.vERRO.isEmpty())
-        return;
-
-    // 5. The inspection number of the line's company.
+void InterpretacaoLeitura::LeSif(ApuracaoLeitura &apuracao)
+{
     m_sif.close();
-    m_sif.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(dados.vEmpresa);
+    m_sif.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(apuracao.vEmpresa);
     m_sif.open();
-    dados.codigoSIF =
+    apuracao.codigoSIF =
         m_sif.eof() ? 0 : platform::strToIntDef(m_sif.fieldByName(QStringLiteral("sif")).asString().trimmed(), 0);
     m_sif.close();
+}
 
-    // 6. Class, line type and the gross weight in grams.
-    dados.FTemperatura = leitura.temperatura();
-    dados.FTipoLinha = leitura.tipoLinha();
-    dados.FPeso = leitura.peso();
-    dados.Peso_Gravar = leitura.gramas().value_or(0) / 1000;
-    if (dados.vERRO = leitura.erroPeso(); !dados.vERRO.isEmpty())
-        return;
-
-    // 7. Pieces; a PLC must always report them.
-    dados.FPecas = leitura.pecas();
-    if (dados.vERRO = leitura.erroPecas(m_contexto.contagemPecasObrigatoria); !dados.vERRO.isEmpty())
-        return;
-
-    // 8. Origin of the production from the line's process type.
-    dados.Operacao = texto(dados.linhaProducao, "TIPO_PROCESSO");
-    dados.v_origem = dados.Operacao;
+void InterpretacaoLeitura::DefineOrigem(ApuracaoLeitura &apuracao, EntreLeituras &entre) const
+{
+    // Only an open line reaches this step.
+    apuracao.Operacao = apuracao.linhaProducao->tipo_processo;
+    apuracao.v_origem = apuracao.Operacao;
     static const std::pair<const char *, const char *> origens[] = {
         {"D", "P"}, {"E", "E"}, {"M", "M"}, {"I", "I"}, {"T", "T"}};
     for (const auto &[processo, origem] : origens) {
-        if (dados.Operacao == QLatin1String(processo))
-            dados.Origem = QLatin1String(origem);
-    }
-
-    // 9. Warehouse: the window's process, else the line's, else the order
-    // item the previous reading resolved.
-    const double almoxarifadoProcesso =
-        platform::varToFloat(m_contexto.valorProcesso(QStringLiteral("CODIGO_ALMOXARIFADO")));
-    if (almoxarifadoProcesso > 0)
-        dados.codigo_almoxarifado = almoxarifadoProcesso;
-    else if (!nulo(dados.linhaProducao, "CODIGO_ALMOXARIFADO_PRODUCAO"))
-        dados.codigo_almoxarifado = numero(dados.linhaProducao, "CODIGO_ALMOXARIFADO_PRODUCAO");
-    else
-        dados.codigo_almoxarifado = numero(dados.ordemProducao, "CODIGO_ALMOXARIFADO");
-
-    // 10. Flags, and the plant's yield setting once per thread.
-    dados.producao = false;
-    dados.reprocessa = false;
-    dados.reimpressao = false;
-    if (platform::isEmptyOrNull(dados.utiliza_rendimento)) {
-        const QVariant valor = ValorConfiguracao(QStringLiteral("utiliza_rendimento"));
-        dados.utiliza_rendimento = platform::isNull(valor) ? QVariant(0) : valor;
+        if (apuracao.Operacao == QLatin1String(processo))
+            entre.Origem = QLatin1String(origem);
     }
 }
 
-void InterpretacaoLeitura::VerificaPreEtiqueta(DadosLeitura &dados)
+void InterpretacaoLeitura::DefineAlmoxarifado(ApuracaoLeitura &apuracao, const EntreLeituras &entre) const
+{
+    // The window's process, else the line's, else the order item the
+    // previous reading resolved.
+    const double almoxarifadoProcesso =
+        platform::varToFloat(m_contexto.valorProcesso(QStringLiteral("CODIGO_ALMOXARIFADO")));
+    if (almoxarifadoProcesso > 0)
+        apuracao.codigo_almoxarifado = almoxarifadoProcesso;
+    else if (apuracao.linhaProducao->codigo_almoxarifado_producao)
+        apuracao.codigo_almoxarifado = *apuracao.linhaProducao->codigo_almoxarifado_producao;
+    else
+        apuracao.codigo_almoxarifado = entre.ordemProducao ? entre.ordemProducao->codigo_almoxarifado : 0;
+}
+
+std::optional<Rejeicao> InterpretacaoLeitura::VerificaPreEtiqueta(const Leitura &leitura, ApuracaoLeitura &apuracao,
+                                                                  EntreLeituras &entre)
 {
     m_preEtiqueta.close();
-    m_preEtiqueta.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(numeroPreEtiqueta(dados.FNumeroCaixa));
+    m_preEtiqueta.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(numeroPreEtiqueta(leitura.FNumeroCaixa));
     m_preEtiqueta.open();
-    const QVariantMap preEtiqueta = linhaAtual(m_preEtiqueta);
-    m_preEtiqueta.close();
-    if (preEtiqueta.isEmpty()) {
-        dados.vERRO = ERROR_0004;
-        return;
+    if (m_preEtiqueta.eof()) {
+        m_preEtiqueta.close();
+        return Rejeicao(4);
     }
-    dados.vLinhaProducao = qint32(numero(preEtiqueta, "ID_LINHA_PRODUCAO"));
-    dados.vEmpresa = numero(preEtiqueta, "CODIGO_EMPRESA");
-    dados.vPreEtiquetaOP = qint32(numero(preEtiqueta, "ID_TABELA_PCP"));
-
-    m_linhaProducao.close();
-    m_linhaProducao.paramByName(QStringLiteral("id_linha_producao")).setAsInteger(dados.vLinhaProducao);
-    m_linhaProducao.open();
-    dados.linhaProducao = linhaAtual(m_linhaProducao);
-    m_linhaProducao.close();
-    if (dados.linhaProducao.isEmpty()) {
-        dados.vERRO = ERROR_0014;
-    } else {
-        dados.vImprimiEtiquetaErro = qint32(numero(dados.linhaProducao, "IMPRIME_ETIQUETA_ERRO"));
-        dados.vEtiquetaOP = qint32(numero(dados.linhaProducao, "PRE_ETIQUETA_ID_TABELA_PCP"));
-    }
+    entre.vLinhaProducao = qint32(numero(coluna(m_preEtiqueta, "ID_LINHA_PRODUCAO")));
+    apuracao.vEmpresa = numero(coluna(m_preEtiqueta, "CODIGO_EMPRESA"));
+    apuracao.vPreEtiquetaOP = qint32(numero(coluna(m_preEtiqueta, "ID_TABELA_PCP")));
     // A sample that was due and not collected blocks the pre-label whatever
     // its line.
-    if (texto(preEtiqueta, "AMOSTRA") == QLatin1String("S") && nulo(preEtiqueta, "DATA_COLETA_AMOSTRA"))
-        dados.vERRO = ERROR_0018;
+    const bool amostraPendente = texto(coluna(m_preEtiqueta, "AMOSTRA")) == QLatin1String("S") &&
+                                 nulo(coluna(m_preEtiqueta, "DATA_COLETA_AMOSTRA"));
+    m_preEtiqueta.close();
+
+    m_linhaProducao.close();
+    m_linhaProducao.paramByName(QStringLiteral("id_linha_producao")).setAsInteger(entre.vLinhaProducao);
+    m_linhaProducao.open();
+    apuracao.linhaProducao = LinhaProducao::de(m_linhaProducao);
+    m_linhaProducao.close();
+    std::optional<Rejeicao> rejeicao;
+    if (!apuracao.linhaProducao) {
+        rejeicao = Rejeicao(14);
+    } else {
+        entre.vImprimiEtiquetaErro = apuracao.linhaProducao->imprime_etiqueta_erro;
+        apuracao.vEtiquetaOP = apuracao.linhaProducao->pre_etiqueta_id_tabela_pcp;
+    }
+    if (amostraPendente)
+        rejeicao = Rejeicao(18);
+    return rejeicao;
 }

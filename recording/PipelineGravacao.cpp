@@ -60,87 +60,107 @@ const std::vector<int> &PipelineGravacao::posicoesAmostra() const
     return d->lote.posicoesAmostra();
 }
 
-PipelineGravacao::Resultado PipelineGravacao::ProcessaLeitura(DadosLeitura &dados)
+PipelineGravacao::Resultado PipelineGravacao::ProcessaLeitura(DadosLeitura &dados, EntreLeituras &entre)
 {
     Resultado resultado;
     d->log.NovaLeitura();
-    if (dados.FRetorno.isEmpty() || !dados.vERRO.isEmpty())
+    if (dados.leitura.FRetorno.isEmpty() || dados.rejeicao)
         return resultado;
 
     {
         // From the consumed check to the last row of the reading: all or
         // nothing, and one reading of a pre-label at a time; every wait of
         // it ends at the reading's deadline.
-        if (dados.prazo.definido())
-            dados.prazo.verifica();
-        platform::Database &banco = platform::Database::byName(QStringLiteral("Data_Base"));
-        platform::Transaction transacao(banco,
-                                        dados.prazo.definido() ? std::optional(dados.prazo.limite) : std::nullopt);
+        const PrazoLeitura &prazo = dados.leitura.prazo;
+        if (prazo.definido())
+            prazo.verifica();
+        platform::Transaction transacao(platform::Database::byName(QStringLiteral("Data_Base")),
+                                        prazo.definido() ? std::optional(prazo.limite) : std::nullopt);
         try {
-            d->interpretacao.Interpreta(dados);
-            if (dados.vERRO.isEmpty())
-                d->ordem.BuscaOrdemProducao(dados, dados.FCodigoProduto);
-            if (dados.vERRO.isEmpty())
-                d->taras.VerificaPecasEPeso(dados);
-            bool preEtiquetaAlterada = false;
-            if (dados.vERRO.isEmpty())
-                preEtiquetaAlterada = d->lote.Aplica(dados);
-            if (dados.vERRO.isEmpty()) {
-                d->registro.Grava(dados);
-                resultado.gravada = true;
-            } else if (preEtiquetaAlterada) {
-                // A sample (0020) or a sample that was due (0018): the pre-label
-                // keeps its lot and its rejection row goes with it.
-                d->log.GravaRejeicao(dados.registro(d->contexto.linhaSelecionada));
-            }
-            // A plain rejection leaves nothing of its own: the work list and
-            // the locks go with the rollback.
-            // A box is committed only while its equipment still waits for
-            // the answer on a connection that is still there.
-            if (resultado.gravada)
-                dados.prazo.verifica();
-            if (resultado.gravada || d->log.rejeicaoGravada() > 0) {
-                try {
-                    transacao.commit();
-                } catch (const platform::CommitOutcomeUnknown &e) {
-                    if (!resultado.gravada)
-                        throw;
-                    qCWarning(lcGravacao) << "commit of box" << qint64(dados.vIdLoteEntrada)
-                                          << "lost on the way, looking it up:" << e.what();
-                    // Settled before anything is answered: on a new
-                    // connection, as soon as the server answers again.
-                    bool gravada = false;
-                    if (!banco.retryUntilAnswered([&] { gravada = d->registro.Gravada(dados); }, d->contexto.parada))
-                        throw platform::DatabaseError(
-                            QStringLiteral("stopped before the commit of box %1 was settled: %2")
-                                .arg(qint64(dados.vIdLoteEntrada))
-                                .arg(e.message()));
-                    if (!gravada)
-                        throw;
-                }
-            }
+            resultado.gravada = Valida(dados, entre);
+            Confirma(transacao, dados, resultado.gravada);
         } catch (...) {
             // Rolled back: no box exists, so none may be logged, and no
             // rejection row either.
-            dados.vIdLoteEntrada = 0;
+            dados.apuracao.vIdLoteEntrada = 0;
             d->log.NovaLeitura();
             throw;
         }
     }
-    qCDebug(lcGravacao) << "reading" << dados.FRetorno << (resultado.gravada ? "recorded box" : "rejected")
-                        << qint64(dados.vIdLoteEntrada) << dados.vERRO;
+    qCDebug(lcGravacao) << "reading" << dados.leitura.FRetorno << (resultado.gravada ? "recorded box" : "rejected")
+                        << qint64(dados.apuracao.vIdLoteEntrada) << (dados.rejeicao ? dados.rejeicao->codigo() : 0);
 
-    if (resultado.gravada && d->etiqueta) {
-        try {
-            d->etiqueta->MontaEtiquetaProducao(dados);
-        } catch (const std::exception &e) {
-            qCWarning(lcGravacao) << "label of box" << qint64(dados.vIdLoteEntrada) << e.what();
-            dados.vERRO = ERROR_9992;
-        }
-        if (!dados.vERRO.isEmpty()) {
-            dados.vERRO = ERROR_9992;
-            d->log.GravaFalhaEtiqueta(dados.registro(d->contexto.linhaSelecionada));
-        }
-    }
+    if (resultado.gravada && d->etiqueta)
+        Etiqueta(dados, entre);
     return resultado;
+}
+
+bool PipelineGravacao::Valida(DadosLeitura &dados, EntreLeituras &entre)
+{
+    const Leitura &leitura = dados.leitura;
+    ApuracaoLeitura &a = dados.apuracao;
+    dados.rejeicao = d->interpretacao.Interpreta(dados.leitura, a, entre);
+    if (!dados.rejeicao)
+        dados.rejeicao = d->ordem.BuscaOrdemProducao(leitura, a, entre);
+    if (!dados.rejeicao)
+        dados.rejeicao = d->taras.VerificaPecasEPeso(leitura, a);
+    LoteSeparacao::Desfecho lote;
+    if (!dados.rejeicao) {
+        lote = d->lote.Aplica(leitura, a, entre);
+        dados.rejeicao = lote.rejeicao;
+    }
+    if (!dados.rejeicao) {
+        d->registro.Grava(dados, entre);
+        return true;
+    }
+    if (lote.preEtiquetaAlterada) {
+        // A sample (0020) or a sample that was due (0018): the pre-label
+        // keeps its lot and its rejection row goes with it.
+        d->log.GravaRejeicao(dados.registro(entre, d->contexto.linhaSelecionada));
+    }
+    // A plain rejection leaves nothing of its own: the work list and the
+    // locks go with the rollback.
+    return false;
+}
+
+void PipelineGravacao::Confirma(platform::Transaction &transacao, const DadosLeitura &dados, bool gravada)
+{
+    // A box is committed only while its equipment still waits for the
+    // answer on a connection that is still there.
+    if (gravada)
+        dados.leitura.prazo.verifica();
+    if (!gravada && d->log.rejeicaoGravada() == 0)
+        return;
+    try {
+        transacao.commit();
+    } catch (const platform::CommitOutcomeUnknown &e) {
+        if (!gravada)
+            throw;
+        qCWarning(lcGravacao) << "commit of box" << qint64(dados.apuracao.vIdLoteEntrada)
+                              << "lost on the way, looking it up:" << e.what();
+        // Settled before anything is answered: on a new connection, as
+        // soon as the server answers again.
+        bool confirmada = false;
+        platform::Database &banco = platform::Database::byName(QStringLiteral("Data_Base"));
+        if (!banco.retryUntilAnswered([&] { confirmada = d->registro.Gravada(dados.apuracao); }, d->contexto.parada))
+            throw platform::DatabaseError(QStringLiteral("stopped before the commit of box %1 was settled: %2")
+                                              .arg(qint64(dados.apuracao.vIdLoteEntrada))
+                                              .arg(e.message()));
+        if (!confirmada)
+            throw;
+    }
+}
+
+void PipelineGravacao::Etiqueta(DadosLeitura &dados, const EntreLeituras &entre)
+{
+    bool impressa = false;
+    try {
+        impressa = d->etiqueta->MontaEtiquetaProducao(dados, entre);
+    } catch (const std::exception &e) {
+        qCWarning(lcGravacao) << "label of box" << qint64(dados.apuracao.vIdLoteEntrada) << e.what();
+    }
+    if (!impressa) {
+        dados.rejeicao = Rejeicao(9992);
+        d->log.GravaFalhaEtiqueta(dados.registro(entre, d->contexto.linhaSelecionada));
+    }
 }

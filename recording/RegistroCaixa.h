@@ -27,15 +27,16 @@ public:
                   Monitor monitora);
     Q_DISABLE_COPY_MOVE(RegistroCaixa)
 
-    // Returns the id of the success row.
-    double Grava(DadosLeitura &dados);
+    // Sets the box's id, number and movement species in dados.apuracao and
+    // writes the success row; returns its id.
+    double Grava(DadosLeitura &dados, const EntreLeituras &entre);
     // Whether the box Grava drew (vIdLoteEntrada) is in the database: the
     // settlement of a commit whose outcome is unknown. Throws DatabaseError.
-    bool Gravada(const DadosLeitura &dados);
+    bool Gravada(const ApuracaoLeitura &apuracao);
 
     // The box number of the reading's line (NumeracaoCaixa, the rule the
     // label job numbers by too). Empty on any failure.
-    QString GeraNumeroCaixa(const DadosLeitura &dados);
+    QString GeraNumeroCaixa(const EntreLeituras &entre);
 
 private:
     void monitora(const QString &texto) const;

@@ -43,120 +43,140 @@ ResolucaoOrdemProducao::ResolucaoOrdemProducao(const ContextoLinha &contexto, Ta
     m_concluiItem.setSql(ConsultasGravacao::concluiItem());
 }
 
-void ResolucaoOrdemProducao::CarregaParametros(DadosLeitura &dados)
+void ResolucaoOrdemProducao::CarregaParametros(ApuracaoLeitura &apuracao)
 {
     m_parametros.close();
-    m_parametros.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(dados.vEmpresa);
+    m_parametros.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(apuracao.vEmpresa);
     m_parametros.open();
-    dados.parametros = linhaAtual(m_parametros);
+    apuracao.parametros = ParametrosPlanta::de(m_parametros);
     m_parametros.close();
 }
 
-void ResolucaoOrdemProducao::BuscaOrdemProducao(DadosLeitura &dados, const QString &codigo)
+std::optional<Rejeicao> ResolucaoOrdemProducao::BuscaOrdemProducao(const Leitura &leitura, ApuracaoLeitura &apuracao,
+                                                                   EntreLeituras &entre)
 {
+    const QString &codigo = leitura.FCodigoProduto;
     if (codigo.isEmpty() || codigo == QLatin1String("0"))
-        return;
+        return std::nullopt;
     // The plant parameters of the reading's company serve the day rule, the
     // dates and the tares, whichever way the order is found.
-    CarregaParametros(dados);
+    CarregaParametros(apuracao);
 
-    double ordem = 0;
-    QVariant item;
-    if (dados.vEtiquetaOP < 1) {
-        LocalizaOrdemProducao(dados, codigo);
-        ordem = numero(dados.ordemProducao, "ID_TABELA_PCP");
-        item = valor(dados.ordemProducao, "ID_ITEM_TABELA_PCP");
-    } else if (dados.vPreEtiquetaOP != 0) {
-        ordem = dados.vPreEtiquetaOP;
-        m_preEtiquetaOP.close();
-        m_preEtiquetaOP.paramByName(QStringLiteral("codigo_produto")).setAsString(codigo);
-        m_preEtiquetaOP.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(ordem);
-        m_preEtiquetaOP.open();
-        item = valor(linhaAtual(m_preEtiquetaOP), "ID_ITEM_TABELA_PCP");
-        m_preEtiquetaOP.close();
-    }
-    dados.ordemProducaoVinculada = ordem;
-    if (ordem == 0) {
-        dados.vERRO = ERROR_0006;
-        return;
-    }
-    dados.numero_op = QString::number(qint64(ordem));
-    dados.vERRO.clear();
+    const Escolha escolha = EscolheOrdem(leitura, apuracao, entre);
+    apuracao.ordemProducaoVinculada = escolha.ordem;
+    if (escolha.ordem == 0)
+        return Rejeicao(6);
+    apuracao.numero_op = QString::number(qint64(escolha.ordem));
     // An order without an item of this product cannot take the box.
-    if (platform::isNull(item)) {
-        dados.vERRO = ERROR_0006;
-        return;
-    }
-    AbreDetalhesProduto(dados, ordem, platform::varToFloat(item), codigo);
-    const QVariantMap &produto = dados.detalhesProduto;
-    if (produto.isEmpty())
+    if (!escolha.item)
+        return Rejeicao(6);
+    AbreDetalhesProduto(apuracao, entre, escolha.ordem, *escolha.item, codigo);
+    if (!apuracao.detalhesProduto)
         throw std::runtime_error(QStringLiteral("Produto %1 sem cadastro para a origem '%2' da linha")
-                                     .arg(codigo, dados.Origem)
+                                     .arg(codigo, entre.Origem)
                                      .toStdString());
-
-    m_situacaoItem.close();
-    m_situacaoItem.paramByName(QStringLiteral("id_item_tabela_pcp"))
-        .setAsInteger(qint64(numero(produto, "ID_ITEM_TABELA_PCP")));
-    m_situacaoItem.open();
-    const QVariantMap situacao = linhaAtual(m_situacaoItem);
-    m_situacaoItem.close();
-    if (texto(situacao, "SITUACAO") == QLatin1String("C")) {
-        dados.vERRO = ERROR_0016;
-        return;
-    }
-
-    dados.vIdProcesso = numero(situacao, "ID_PROCESSO");
-    dados.idioma_padrao = numero(produto, "ID_IDIOMA");
-    dados.FSequencialProduto = texto(produto, "SEQUENCIAL_PRODUTO");
-    if (dados.Operacao != QLatin1String("RE") && dados.v_origem != QLatin1String("T") &&
-        !nulo(produto, "ID_PARAMETRO_LOTE")) {
-        dados.parametro_lote = numero(produto, "ID_PARAMETRO_LOTE");
-        dados.operacao_lote = texto(produto, "OPERACAO_LOTE");
-        dados.numero_lote = texto(produto, "NUMERO_LOTE");
-    }
-    const double pesoBruto = numero(produto, "PESO_BRUTO");
-    dados.peso_maximo =
-        numero(produto, "LIMITE_MAXIMO_PESO") > 0 ? numero(produto, "LIMITE_MAXIMO_PESO") : pesoBruto * 1.7;
-    dados.peso_minimo =
-        numero(produto, "LIMITE_MINIMO_PESO") > 0 ? numero(produto, "LIMITE_MINIMO_PESO") : pesoBruto * 0.7;
-    dados.peca_minima = numero(produto, "QTD_MINIMA_PECAS");
-    dados.peca_maxima = numero(produto, "QTD_MAXIMA_PECAS");
-    m_taras.DefineDatas(dados, DataHoraServidor());
-    m_taras.DefineValidade(dados);
-    dados.sexo = texto(produto, "SEXO");
-
-    m_taras.BuscaTaras(dados);
-
-    dados.utilizaControlePC = false;
-    if (texto(produto, "OPERACAO") == QLatin1String("P")) {
-        m_controlePeca.close();
-        m_controlePeca.paramByName(QStringLiteral("id_ordem_venda")).setValue(valor(produto, "ID_ORDEM_VENDA"));
-        m_controlePeca.open();
-        const QVariantMap destino = linhaAtual(m_controlePeca);
-        m_controlePeca.close();
-        dados.utilizaControlePC = numero(destino, "UTILIZA_CONTROLE_PECA") == 1 &&
-                                  numero(dados.linhaProducao, "DESATIVAR_CONTROLE_PC_PRODUZ") == 0;
-    }
+    if (auto r = VerificaSituacaoItem(apuracao))
+        return r;
+    AplicaProduto(leitura, apuracao, entre);
+    VerificaControlePeca(apuracao);
+    return std::nullopt;
 }
 
-void ResolucaoOrdemProducao::AbreDetalhesProduto(DadosLeitura &dados, double ordem, double item, const QString &codigo)
+ResolucaoOrdemProducao::Escolha ResolucaoOrdemProducao::EscolheOrdem(const Leitura &leitura, ApuracaoLeitura &apuracao,
+                                                                     EntreLeituras &entre)
+{
+    Escolha escolha;
+    if (apuracao.vEtiquetaOP < 1) {
+        LocalizaOrdemProducao(leitura, apuracao, entre);
+        if (entre.ordemProducao) {
+            escolha.ordem = entre.ordemProducao->id_tabela_pcp;
+            escolha.item = entre.ordemProducao->id_item_tabela_pcp;
+        }
+    } else if (apuracao.vPreEtiquetaOP != 0) {
+        escolha.ordem = apuracao.vPreEtiquetaOP;
+        m_preEtiquetaOP.close();
+        m_preEtiquetaOP.paramByName(QStringLiteral("codigo_produto")).setAsString(leitura.FCodigoProduto);
+        m_preEtiquetaOP.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(escolha.ordem);
+        m_preEtiquetaOP.open();
+        if (const auto item = OrdemProducao::de(m_preEtiquetaOP))
+            escolha.item = item->id_item_tabela_pcp;
+        m_preEtiquetaOP.close();
+    }
+    return escolha;
+}
+
+std::optional<Rejeicao> ResolucaoOrdemProducao::VerificaSituacaoItem(ApuracaoLeitura &apuracao)
+{
+    m_situacaoItem.close();
+    m_situacaoItem.paramByName(QStringLiteral("id_item_tabela_pcp"))
+        .setAsInteger(qint64(apuracao.detalhesProduto->itemTabelaPcp()));
+    m_situacaoItem.open();
+    const bool linha = !m_situacaoItem.eof();
+    const QString situacao = linha ? texto(coluna(m_situacaoItem, "SITUACAO")) : QString();
+    const double processo = linha ? numero(coluna(m_situacaoItem, "ID_PROCESSO")) : 0;
+    m_situacaoItem.close();
+    if (situacao == QLatin1String("C"))
+        return Rejeicao(16);
+    apuracao.vIdProcesso = processo;
+    return std::nullopt;
+}
+
+void ResolucaoOrdemProducao::AplicaProduto(const Leitura &leitura, ApuracaoLeitura &apuracao, EntreLeituras &entre)
+{
+    const DetalhesProduto &produto = *apuracao.detalhesProduto;
+    entre.idioma_padrao = produto.id_idioma;
+    apuracao.FSequencialProduto = produto.sequencial_produto;
+    if (apuracao.Operacao != QLatin1String("RE") && apuracao.v_origem != QLatin1String("T") &&
+        produto.id_parametro_lote) {
+        entre.parametro_lote = *produto.id_parametro_lote;
+        entre.operacao_lote = produto.operacao_lote;
+        entre.numero_lote = produto.numero_lote;
+    }
+    const double pesoBruto = produto.peso_bruto;
+    apuracao.peso_maximo = produto.limite_maximo_peso > 0 ? produto.limite_maximo_peso : pesoBruto * 1.7;
+    apuracao.peso_minimo = produto.limite_minimo_peso > 0 ? produto.limite_minimo_peso : pesoBruto * 0.7;
+    apuracao.peca_minima = produto.qtd_minima_pecas;
+    apuracao.peca_maxima = produto.qtd_maxima_pecas;
+    m_taras.DefineDatas(apuracao, DataHoraServidor());
+    m_taras.DefineValidade(leitura, apuracao, entre);
+    apuracao.sexo = texto(produto.sexo);
+
+    m_taras.BuscaTaras(leitura, apuracao);
+}
+
+void ResolucaoOrdemProducao::VerificaControlePeca(ApuracaoLeitura &apuracao)
+{
+    const DetalhesProduto &produto = *apuracao.detalhesProduto;
+    apuracao.utilizaControlePC = false;
+    if (produto.operacao != QLatin1String("P"))
+        return;
+    m_controlePeca.close();
+    m_controlePeca.paramByName(QStringLiteral("id_ordem_venda")).setValue(produto.id_ordem_venda);
+    m_controlePeca.open();
+    const double utiliza = m_controlePeca.eof() ? 0 : numero(coluna(m_controlePeca, "UTILIZA_CONTROLE_PECA"));
+    m_controlePeca.close();
+    apuracao.utilizaControlePC = utiliza == 1 && apuracao.linhaProducao->desativar_controle_pc_produz == 0;
+}
+
+void ResolucaoOrdemProducao::AbreDetalhesProduto(ApuracaoLeitura &apuracao, const EntreLeituras &entre, double ordem,
+                                                 double item, const QString &codigo)
 {
     m_detalhesProduto.close();
     m_detalhesProduto.paramByName(QStringLiteral("ordem_producao")).setAsFloat(ordem);
     m_detalhesProduto.paramByName(QStringLiteral("id_item_tabela_pcp")).setAsFloat(item);
     m_detalhesProduto.paramByName(QStringLiteral("codigo_produto")).setAsString(codigo);
-    m_detalhesProduto.paramByName(QStringLiteral("origem")).setAsString(dados.Origem);
+    m_detalhesProduto.paramByName(QStringLiteral("origem")).setAsString(entre.Origem);
     m_detalhesProduto.open();
-    dados.detalhesProduto = linhaAtual(m_detalhesProduto);
+    apuracao.detalhesProduto = DetalhesProduto::de(m_detalhesProduto);
     m_detalhesProduto.close();
-    dados.itemOrdemProducao = item;
+    apuracao.itemOrdemProducao = item;
 }
 
-void ResolucaoOrdemProducao::TomaOrdem(DadosLeitura &dados, const platform::Query &q)
+void ResolucaoOrdemProducao::TomaOrdem(ApuracaoLeitura &apuracao, EntreLeituras &entre, const platform::Query &q)
 {
-    dados.generica = q.fieldByName(QStringLiteral("GENERICA")).asFloat();
-    dados.vIdTabelaPcP = idOrdem(q);
-    dados.data_etiqueta_informada_op = !q.fieldByName(QStringLiteral("DATA_ETIQUETA")).isNull();
+    entre.generica = q.fieldByName(QStringLiteral("GENERICA")).asFloat();
+    apuracao.vIdTabelaPcP = idOrdem(q);
+    apuracao.data_etiqueta_informada_op = !q.fieldByName(QStringLiteral("DATA_ETIQUETA")).isNull();
 }
 
 void ResolucaoOrdemProducao::SubstituiLista(platform::Query &q)
@@ -166,10 +186,12 @@ void ResolucaoOrdemProducao::SubstituiLista(platform::Query &q)
         InsereClausulaIn(CHAVE_ORDENS, idOrdem(q));
 }
 
-void ResolucaoOrdemProducao::LocalizaOrdemProducao(DadosLeitura &dados, const QString &codigo)
+void ResolucaoOrdemProducao::LocalizaOrdemProducao(const Leitura &leitura, ApuracaoLeitura &apuracao,
+                                                   EntreLeituras &entre)
 {
-    dados.vIdTabelaPcP = -1;
-    if (dados.Operacao == QLatin1String("RE"))
+    const QString &codigo = leitura.FCodigoProduto;
+    apuracao.vIdTabelaPcP = -1;
+    if (apuracao.Operacao == QLatin1String("RE"))
         return;
 
     const double processo = platform::varToFloat(m_contexto.valorProcesso(QStringLiteral("ID_PROCESSO")));
@@ -178,71 +200,72 @@ void ResolucaoOrdemProducao::LocalizaOrdemProducao(DadosLeitura &dados, const QS
         .setAsFloat(platform::varToFloat(m_contexto.valorLinha(QStringLiteral("CODIGO_EMPRESA"))));
     m_ordemProducaoDefault.paramByName(QStringLiteral("codigo_produto"))
         .setAsString(codigo.isEmpty() ? QStringLiteral("0") : codigo);
-    m_ordemProducaoDefault.paramByName(QStringLiteral("id_linha_producao")).setAsInteger(dados.vLinhaProducao);
+    m_ordemProducaoDefault.paramByName(QStringLiteral("id_linha_producao")).setAsInteger(entre.vLinhaProducao);
     m_ordemProducaoDefault.paramByName(QStringLiteral("id_processo")).setAsFloat(processo);
     m_ordemProducaoDefault.paramByName(QStringLiteral("data"))
-        .setAsDate(TaraLimites::DiaProducao(dados.parametros, DataHoraServidor()));
+        .setAsDate(TaraLimites::DiaProducao(apuracao.parametros, DataHoraServidor()));
     m_ordemProducaoDefault.open();
 
-    if (idOrdem(m_ordemProducaoDefault) != 0 && texto(dados.linhaProducao, "TIPO_PROCESSO") != QLatin1String("I")) {
-        TomaOrdem(dados, m_ordemProducaoDefault);
+    if (idOrdem(m_ordemProducaoDefault) != 0 && apuracao.linhaProducao->tipo_processo != QLatin1String("I")) {
+        TomaOrdem(apuracao, entre, m_ordemProducaoDefault);
         SubstituiLista(m_ordemProducaoDefault);
     } else {
         m_prioridadeOP.close();
-        m_prioridadeOP.paramByName(QStringLiteral("id_linha_producao")).setAsInteger(dados.vLinhaProducao);
+        m_prioridadeOP.paramByName(QStringLiteral("id_linha_producao")).setAsInteger(entre.vLinhaProducao);
         m_prioridadeOP.paramByName(QStringLiteral("codigo_produto")).setAsString(codigo);
         m_prioridadeOP.paramByName(QStringLiteral("id_processo")).setAsFloat(processo);
         m_prioridadeOP.open();
         if (idOrdem(m_prioridadeOP) != 0)
-            TomaOrdem(dados, m_prioridadeOP);
+            TomaOrdem(apuracao, entre, m_prioridadeOP);
         else
-            LocalizaOrdemPrioridade(dados);
+            LocalizaOrdemPrioridade(leitura, apuracao, entre);
         SubstituiLista(m_prioridadeOP);
         m_prioridadeOP.close();
     }
     m_ordemProducaoDefault.close();
 
     m_ordemProducao.close();
-    m_ordemProducao.paramByName(QStringLiteral("codigo_produto")).setAsString(dados.FCodigoProduto);
-    m_ordemProducao.paramByName(QStringLiteral("id_linha_producao")).setAsInteger(dados.vLinhaProducao);
+    m_ordemProducao.paramByName(QStringLiteral("codigo_produto")).setAsString(leitura.FCodigoProduto);
+    m_ordemProducao.paramByName(QStringLiteral("id_linha_producao")).setAsInteger(entre.vLinhaProducao);
     m_ordemProducao.open();
-    dados.ordemProducao = linhaAtual(m_ordemProducao);
+    entre.ordemProducao = OrdemProducao::de(m_ordemProducao);
     m_ordemProducao.close();
     ApagaClausulaIn(CHAVE_ORDENS);
-    if (numero(dados.ordemProducao, "ID_TABELA_PCP") == 0)
-        dados.vERRO = ERROR_0006;
 }
 
-void ResolucaoOrdemProducao::LocalizaOrdemPrioridade(DadosLeitura &dados)
+void ResolucaoOrdemProducao::LocalizaOrdemPrioridade(const Leitura &leitura, ApuracaoLeitura &apuracao,
+                                                     EntreLeituras &entre)
 {
     m_prioridadeOP.close();
-    m_prioridadeOP.paramByName(QStringLiteral("codigo_produto")).setAsString(dados.FCodigoProduto.trimmed());
+    m_prioridadeOP.paramByName(QStringLiteral("codigo_produto")).setAsString(leitura.FCodigoProduto.trimmed());
     m_prioridadeOP.open();
     if (idOrdem(m_prioridadeOP) == 0)
         return;
-    TomaOrdem(dados, m_prioridadeOP);
-    AbreDetalhesProduto(dados, numero(dados.ordemProducao, "ID_TABELA_PCP"),
+    TomaOrdem(apuracao, entre, m_prioridadeOP);
+    AbreDetalhesProduto(apuracao, entre, entre.ordemProducao ? entre.ordemProducao->id_tabela_pcp : 0,
                         m_prioridadeOP.fieldByName(QStringLiteral("ID_ITEM_TABELA_PCP")).asFloat(),
-                        dados.FCodigoProduto.trimmed());
+                        leitura.FCodigoProduto.trimmed());
 }
 
-void ResolucaoOrdemProducao::VerificaQuantidadeProduzida(DadosLeitura &dados)
+void ResolucaoOrdemProducao::VerificaQuantidadeProduzida(const ApuracaoLeitura &apuracao)
 {
-    const double item = dados.itemOrdemProducao;
+    const double item = apuracao.itemOrdemProducao;
     // No lock of the item here: the box's insert took its total's row lock,
     // held to the end of the transaction, so two lines packing the same item
     // count each other's boxes one after the other.
     m_quantidadeProduzida.close();
     m_quantidadeProduzida.paramByName(QStringLiteral("id_item_tabela_pcp")).setAsFloat(item);
     m_quantidadeProduzida.paramByName(QStringLiteral("codigo_produto"))
-        .setAsString(texto(dados.detalhesProduto, "CODIGO_PRODUTO"));
+        .setAsString(apuracao.detalhesProduto ? apuracao.detalhesProduto->codigo_produto : QString());
     m_quantidadeProduzida.open();
-    const QVariantMap quantidades = linhaAtual(m_quantidadeProduzida);
+    const bool linha = !m_quantidadeProduzida.eof();
+    const double programado = linha ? numero(coluna(m_quantidadeProduzida, "PROGRAMADO")) : 0;
+    const double produzido = linha ? numero(coluna(m_quantidadeProduzida, "PRODUZIDO")) : 0;
     m_quantidadeProduzida.close();
-    if (quantidades.isEmpty() || numero(quantidades, "PROGRAMADO") > numero(quantidades, "PRODUZIDO"))
+    if (!linha || programado > produzido)
         return;
     m_concluiItem.close();
     m_concluiItem.paramByName(QStringLiteral("id_item_tabela_pcp")).setAsFloat(item);
-    m_concluiItem.paramByName(QStringLiteral("sequencial_produto")).setAsString(dados.FSequencialProduto);
+    m_concluiItem.paramByName(QStringLiteral("sequencial_produto")).setAsString(apuracao.FSequencialProduto);
     m_concluiItem.execSql();
 }

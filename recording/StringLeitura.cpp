@@ -57,26 +57,34 @@ std::optional<double> StringLeitura::gramas() const
     return gramas;
 }
 
-QString StringLeitura::erroProduto() const
+std::optional<Rejeicao> StringLeitura::erroProduto() const
 {
     const QString codigo = codigoProduto();
-    return codigo.isEmpty() || codigo == QLatin1String("0") ? ERROR_0001 : QString();
+    if (codigo.isEmpty() || codigo == QLatin1String("0"))
+        return Rejeicao(1);
+    return std::nullopt;
 }
 
-QString StringLeitura::erroPreEtiqueta() const
+std::optional<Rejeicao> StringLeitura::erroPreEtiqueta() const
 {
     const QString numero = preEtiqueta();
-    return numero.isEmpty() || numero == QString(PreEtiqueta.tamanho, QLatin1Char('0')) ? ERROR_0001 : QString();
+    if (numero.isEmpty() || numero == QString(PreEtiqueta.tamanho, QLatin1Char('0')))
+        return Rejeicao(1);
+    return std::nullopt;
 }
 
-QString StringLeitura::erroPeso() const
+std::optional<Rejeicao> StringLeitura::erroPeso() const
 {
     const std::optional<double> g = gramas();
-    return !g || *g / 1000 <= 0 ? ERROR_0002 : QString();
+    if (!g || *g / 1000 <= 0)
+        return Rejeicao(2);
+    return std::nullopt;
 }
 
-QString StringLeitura::erroPecas(bool contagemObrigatoria) const
+std::optional<Rejeicao> StringLeitura::erroPecas(bool contagemObrigatoria) const
 {
     const QString pecas = this->pecas();
-    return contagemObrigatoria && (pecas.isEmpty() || pecas == QLatin1String("00")) ? ERROR_0010 : QString();
+    if (contagemObrigatoria && (pecas.isEmpty() || pecas == QLatin1String("00")))
+        return Rejeicao(10);
+    return std::nullopt;
 }

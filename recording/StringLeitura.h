@@ -1,5 +1,7 @@
 #pragma once
 
+#include "errors/Rejeicao.h"
+
 #include <QString>
 #include <optional>
 
@@ -79,16 +81,15 @@ public:
     // The gross weight in grams; nothing when it is not a number.
     std::optional<double> gramas() const;
 
-    // The checks of the interpretation, each the catalogue text of its
-    // failure or empty. Product: ERROR_0001 for an empty or zero code
-    // (throws as codigoProduto). Pre-label: ERROR_0001 for an empty or
-    // all-zero number. Weight: ERROR_0002 when not a number or not above
-    // zero. Pieces: ERROR_0010 for an empty or "00" count when the
-    // equipment must report it.
-    QString erroProduto() const;
-    QString erroPreEtiqueta() const;
-    QString erroPeso() const;
-    QString erroPecas(bool contagemObrigatoria) const;
+    // The checks of the interpretation, each the rejection of its failure
+    // or nothing. Product: 0001 for an empty or zero code (throws as
+    // codigoProduto). Pre-label: 0001 for an empty or all-zero number.
+    // Weight: 0002 when not a number or not above zero. Pieces: 0010 for an
+    // empty or "00" count when the equipment must report it.
+    std::optional<Rejeicao> erroProduto() const;
+    std::optional<Rejeicao> erroPreEtiqueta() const;
+    std::optional<Rejeicao> erroPeso() const;
+    std::optional<Rejeicao> erroPecas(bool contagemObrigatoria) const;
 
 private:
     QString m_texto;

@@ -35,151 +35,152 @@ TaraLimites::TaraLimites()
     m_validarEtiqueta.setSql(ConsultasGravacao::validarEtiqueta());
 }
 
-QDate TaraLimites::DiaProducao(const QVariantMap &parametros, const QDateTime &agora)
+QDate TaraLimites::DiaProducao(const std::optional<ParametrosPlanta> &parametros, const QDateTime &agora)
 {
-    const QString inicio = texto(parametros, "HORA_INICIO_DIA").trimmed();
+    const QString inicio = parametros ? parametros->hora_inicio_dia.trimmed() : QString();
     const QString hora = agora.toString(QStringLiteral("HH:mm"));
     return !inicio.isEmpty() && hora < inicio ? agora.date().addDays(-1) : agora.date();
 }
 
-void TaraLimites::DefineDatas(DadosLeitura &dados, const QDateTime &agora)
+void TaraLimites::DefineDatas(ApuracaoLeitura &apuracao, const QDateTime &agora)
 {
-    const QVariantMap &produto = dados.detalhesProduto;
-    dados.tipo_movimento = numero(dados.parametros, "PRODUCAO");
-    QDateTime producao = DiaProducao(dados.parametros, agora).startOfDay();
-    if (!nulo(produto, "DATA_PRODUCAO"))
-        producao = dataHora(produto, "DATA_PRODUCAO");
-    dados.data_producao = producao;
-    dados.data_abate = nulo(produto, "DATA_ABATE") ? agora : dataHora(produto, "DATA_ABATE");
-    dados.data_impressa =
-        nulo(produto, "DATA_ETIQUETA") ? QVariant(producao) : QVariant(dataHora(produto, "DATA_ETIQUETA"));
-    dados.p_data = producao;
+    const std::optional<DetalhesProduto> &produto = apuracao.detalhesProduto;
+    apuracao.tipo_movimento = apuracao.parametros ? numero(apuracao.parametros->producao) : 0;
+    QDateTime producao = DiaProducao(apuracao.parametros, agora).startOfDay();
+    if (produto && produto->data_producao)
+        producao = *produto->data_producao;
+    apuracao.data_producao = producao;
+    apuracao.data_abate = produto && produto->data_abate ? *produto->data_abate : agora;
+    apuracao.data_impressa = produto && produto->data_etiqueta ? QVariant(*produto->data_etiqueta) : QVariant(producao);
+    apuracao.p_data = producao;
 }
 
-void TaraLimites::DefineValidade(DadosLeitura &dados)
+void TaraLimites::DefineValidade(const Leitura &leitura, ApuracaoLeitura &apuracao, const EntreLeituras &entre)
 {
-    const QVariantMap &produto = dados.detalhesProduto;
-    const int dias = int(numero(produto, "DIAS_VALIDADE"));
-    if (dados.Operacao == QLatin1String("RE") || dados.Origem == QLatin1String("T")) {
-        dados.data_Validade = dados.p_data.addDays(dias);
-    } else if (!nulo(produto, "DATA_VALIDADE")) {
-        dados.data_Validade = dataHora(produto, "DATA_VALIDADE");
+    const std::optional<DetalhesProduto> &produto = apuracao.detalhesProduto;
+    const int dias = produto ? int(produto->dias_validade) : 0;
+    if (apuracao.Operacao == QLatin1String("RE") || entre.Origem == QLatin1String("T")) {
+        apuracao.data_Validade = apuracao.p_data.addDays(dias);
+    } else if (produto && produto->data_validade) {
+        apuracao.data_Validade = *produto->data_validade;
     } else if (dias > 0) {
-        dados.data_Validade = dados.p_data.addDays(dias);
+        apuracao.data_Validade = apuracao.p_data.addDays(dias);
     } else {
         const QVariant diasProduto =
             BuscaValorCampo(QStringLiteral("ZARVO_VEN.PRODUTO"), QStringLiteral("DIAS_VALIDADE"),
-                            QStringLiteral("CODIGO_PRODUTO"), QString(), dados.FCodigoProduto);
-        dados.data_Validade = platform::isNull(diasProduto)
-                                  ? QVariant()
-                                  : QVariant(dados.p_data.addDays(qint64(platform::varToFloat(diasProduto))));
+                            QStringLiteral("CODIGO_PRODUTO"), QString(), leitura.FCodigoProduto);
+        apuracao.data_Validade = platform::isNull(diasProduto)
+                                     ? QVariant()
+                                     : QVariant(apuracao.p_data.addDays(qint64(platform::varToFloat(diasProduto))));
     }
 }
 
-void TaraLimites::BuscaTaras(DadosLeitura &dados)
+void TaraLimites::BuscaTaras(const Leitura &leitura, ApuracaoLeitura &apuracao)
 {
-    dados.p_tara = 0;
-    dados.p_pesoCarretilha = 0;
-    dados.p_pesoGancheira = 0;
-    dados.peso_embalagem_externa = 0;
-    dados.tara_embalagem = 0;
-    dados.peso_embalagem_agregado = 0;
-    dados.taraAgregada = 0;
+    apuracao.p_tara = 0;
+    apuracao.p_pesoCarretilha = 0;
+    apuracao.p_pesoGancheira = 0;
+    apuracao.peso_embalagem_externa = 0;
+    apuracao.tara_embalagem = 0;
+    apuracao.peso_embalagem_agregado = 0;
+    apuracao.taraAgregada = 0;
     m_tara.close();
-    const QVariantMap &produto = dados.detalhesProduto;
-    if (produto.isEmpty())
+    if (!apuracao.detalhesProduto)
         return;
+    const DetalhesProduto &produto = *apuracao.detalhesProduto;
 
     platform::Param &qtdPc = m_tara.paramByName(QStringLiteral("p_qtd_pc"));
-    if (!dados.FPecas.isEmpty() && dados.FPecas != QLatin1String("0"))
-        qtdPc.setAsInteger(pecas(dados.FPecas));
+    if (!leitura.FPecas.isEmpty() && leitura.FPecas != QLatin1String("0"))
+        qtdPc.setAsInteger(pecas(leitura.FPecas));
     else
         qtdPc.clear();
-    m_tara.paramByName(QStringLiteral("codigo_produto")).setAsString(texto(produto, "CODIGO_PRODUTO"));
+    m_tara.paramByName(QStringLiteral("codigo_produto")).setAsString(produto.codigo_produto);
     // The order item found for the reading, whether the system or the
     // pre-label chose its order (never the order's own id).
-    m_tara.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP")).setAsFloat(dados.itemOrdemProducao);
+    m_tara.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP")).setAsFloat(apuracao.itemOrdemProducao);
     m_tara.open();
-    const QVariantMap tara = linhaAtual(m_tara);
+    const bool linha = !m_tara.eof();
+    const auto daTara = [&](const char *nome) { return linha ? numero(coluna(m_tara, nome)) : 0.0; };
+    apuracao.vUtilizaEmbalagemPlastica = daTara("UTILIZA_EMBALAGEM_PLASTICA");
+    apuracao.peso_embalagem_externa = daTara("PESO_EMBALAGEM");
+    apuracao.tara_embalagem = daTara("TARA_EMBALAGEM");
+    const double pesoEmbalagemPlastica = daTara("PESO_EMBALAGEM_PLASTICA");
+    const double prg = daTara("TARA_EMBALAGEM_PRG");
+    const double taraTotal = daTara("TARA_TOTAL");
     m_tara.close();
 
-    dados.vUtilizaEmbalagemPlastica = numero(tara, "UTILIZA_EMBALAGEM_PLASTICA");
-    dados.peso_embalagem_externa = numero(tara, "PESO_EMBALAGEM");
-    dados.tara_embalagem = numero(tara, "TARA_EMBALAGEM");
     double deducao = 0;
-    if (dados.vUtilizaEmbalagemPlastica == 1) {
-        dados.peso_embalagem_agregado = numero(tara, "PESO_EMBALAGEM_PLASTICA");
-        dados.taraAgregada = dados.peso_embalagem_externa;
-        deducao = dados.peso_embalagem_externa - dados.peso_embalagem_agregado;
+    if (apuracao.vUtilizaEmbalagemPlastica == 1) {
+        apuracao.peso_embalagem_agregado = pesoEmbalagemPlastica;
+        apuracao.taraAgregada = apuracao.peso_embalagem_externa;
+        deducao = apuracao.peso_embalagem_externa - apuracao.peso_embalagem_agregado;
     }
-    const double prg = numero(tara, "TARA_EMBALAGEM_PRG");
-    dados.p_tara = (prg > 0 ? prg : numero(tara, "TARA_TOTAL")) - deducao;
+    apuracao.p_tara = (prg > 0 ? prg : taraTotal) - deducao;
 
     // Carcasses hang on a trolley, some also on a hook.
-    if (texto(produto, "TIPO_CLASSIFICACAO") == QLatin1String("CCO")) {
-        dados.p_pesoCarretilha = numero(dados.parametros, "TARA_CARRETILHA");
-        if (numero(produto, "TARA_CARRETILHA") > 0)
-            dados.p_pesoCarretilha = numero(produto, "TARA_CARRETILHA");
-        if (numero(produto, "UTILIZA_GANCHEIRA") == 1) {
-            dados.p_pesoGancheira = numero(dados.parametros, "TARA_GANCHEIRA");
-            if (numero(produto, "TARA_GANCHEIRA") > 0)
-                dados.p_pesoGancheira = numero(produto, "TARA_GANCHEIRA");
+    if (produto.tipo_classificacao == QLatin1String("CCO")) {
+        const std::optional<ParametrosPlanta> &parametros = apuracao.parametros;
+        apuracao.p_pesoCarretilha = parametros ? parametros->tara_carretilha : 0;
+        if (produto.tara_carretilha > 0)
+            apuracao.p_pesoCarretilha = produto.tara_carretilha;
+        if (produto.utiliza_gancheira == 1) {
+            apuracao.p_pesoGancheira = parametros ? parametros->tara_gancheira : 0;
+            if (produto.tara_gancheira > 0)
+                apuracao.p_pesoGancheira = produto.tara_gancheira;
         }
     }
-    dados.p_tara = dados.p_tara + dados.p_pesoCarretilha + dados.p_pesoGancheira;
+    apuracao.p_tara = apuracao.p_tara + apuracao.p_pesoCarretilha + apuracao.p_pesoGancheira;
 }
 
-void TaraLimites::VerificaPecasEPeso(DadosLeitura &dados)
+std::optional<Rejeicao> TaraLimites::VerificaPecasEPeso(const Leitura &leitura, ApuracaoLeitura &apuracao)
 {
-    const QVariantMap &produto = dados.detalhesProduto;
-    const int quantidade = pecas(dados.FPecas);
-    if (quantidade < dados.peca_minima) {
-        dados.vERRO = ERROR_0011;
-        return;
-    }
-    if (quantidade > dados.peca_maxima) {
-        dados.vERRO = ERROR_0012;
-        return;
-    }
+    const int quantidade = pecas(leitura.FPecas);
+    if (quantidade < apuracao.peca_minima)
+        return Rejeicao(11);
+    if (quantidade > apuracao.peca_maxima)
+        return Rejeicao(12);
+    if (auto r = VerificaPeso(apuracao))
+        return r;
 
-    // Scale values carry more digits than the database keeps: compare at
-    // the database's three decimals so that a limit is accepted as written.
-    const double liquido = tresCasas(dados.Peso_Gravar - dados.p_tara);
-    dados.Peso_Gravar = liquido;
-    const bool pesoPadrao = numero(produto, "PERMITE_PESO_PADRAO") == 1;
-    const QString tipo = texto(produto, "TIPO_PESO_PADRAO");
-    if (pesoPadrao && tipo == QLatin1String("A")) {
-        dados.Peso_Gravar = numero(produto, "PESO_LIQUIDO");
-    } else if (pesoPadrao && tipo == QLatin1String("V")) {
-        dados.vPesoPadraoReal = liquido;
-        dados.pesopadraoMinimo =
-            tresCasas(numero(produto, "PESO_LIQUIDO") - numero(produto, "VARIACAO_PESO_PADRAO_MINIMO"));
-        dados.pesopadraoMaximo =
-            tresCasas(numero(produto, "PESO_LIQUIDO") + numero(produto, "VARIACAO_PESO_PADRAO_MAXIMO"));
-        if (liquido < dados.pesopadraoMinimo || liquido > dados.pesopadraoMaximo) {
-            dados.vERRO = ERROR_0015;
-            return;
-        }
-        dados.Peso_Gravar = numero(produto, "PESO_LIQUIDO");
-    } else if (liquido < tresCasas(dados.peso_minimo)) {
-        dados.vERRO = ERROR_0008;
-        return;
-    } else if (liquido > tresCasas(dados.peso_maximo)) {
-        dados.vERRO = ERROR_0009;
-        return;
-    }
-
-    if (dados.FCodigoProduto.trimmed().isEmpty() || !dados.utilizaControlePC)
-        return;
+    if (leitura.FCodigoProduto.trimmed().isEmpty() || !apuracao.utilizaControlePC)
+        return std::nullopt;
     m_validarEtiqueta.close();
-    m_validarEtiqueta.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(dados.FCodigoProduto.trimmed());
+    m_validarEtiqueta.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(leitura.FCodigoProduto.trimmed());
     m_validarEtiqueta.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP"))
-        .setAsFloat(numero(produto, "ID_ITEM_TABELA_PCP"));
+        .setAsFloat(apuracao.detalhesProduto ? apuracao.detalhesProduto->itemTabelaPcp() : 0);
     m_validarEtiqueta.open();
-    const double restante = numero(linhaAtual(m_validarEtiqueta), "QUANTIDADE_PC_RESTANTE");
+    const double restante = m_validarEtiqueta.eof() ? 0 : numero(coluna(m_validarEtiqueta, "QUANTIDADE_PC_RESTANTE"));
     m_validarEtiqueta.close();
     if (quantidade > restante)
-        dados.vERRO = ERROR_0017;
+        return Rejeicao(17);
+    return std::nullopt;
+}
+
+std::optional<Rejeicao> TaraLimites::VerificaPeso(ApuracaoLeitura &apuracao)
+{
+    // Scale values carry more digits than the database keeps: compare at
+    // the database's three decimals so that a limit is accepted as written.
+    const double liquido = tresCasas(apuracao.Peso_Gravar - apuracao.p_tara);
+    apuracao.Peso_Gravar = liquido;
+    const DetalhesProduto semProduto;
+    const DetalhesProduto &produto = apuracao.detalhesProduto ? *apuracao.detalhesProduto : semProduto;
+    const bool pesoPadrao = produto.permite_peso_padrao == 1;
+    const QString &tipo = produto.tipo_peso_padrao;
+    if (pesoPadrao && tipo == QLatin1String("A")) {
+        apuracao.Peso_Gravar = produto.peso_liquido;
+    } else if (pesoPadrao && tipo == QLatin1String("V")) {
+        apuracao.vPesoPadraoReal = liquido;
+        apuracao.pesopadraoMinimo = tresCasas(produto.peso_liquido - produto.variacao_peso_padrao_minimo);
+        apuracao.pesopadraoMaximo = tresCasas(produto.peso_liquido + produto.variacao_peso_padrao_maximo);
+        if (liquido < apuracao.pesopadraoMinimo || liquido > apuracao.pesopadraoMaximo)
+            return Rejeicao(15);
+        apuracao.Peso_Gravar = produto.peso_liquido;
+    } else if (liquido < tresCasas(apuracao.peso_minimo)) {
+        return Rejeicao(8);
+    } else if (liquido > tresCasas(apuracao.peso_maximo)) {
+        return Rejeicao(9);
+    }
+    return std::nullopt;
 }
 
 double TaraLimites::SugerePesoPadrao(const QVariant &codigoProduto)

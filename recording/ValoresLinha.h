@@ -6,11 +6,67 @@
 
 #include <QDateTime>
 #include <QVariantMap>
+#include <optional>
 
-// Reading the rows the recording steps keep: a query's current row as a map
-// of its upper-case column names, and typed reads of one column where Null
-// (or a missing column) reads as 0, "" or an invalid date-time.
+// Reading a column value as the recording steps use it: Null (or, in a map,
+// a missing column) reads as 0, "" or an invalid date-time. The row types
+// (LinhaProducao, ParametrosPlanta, DetalhesProduto, OrdemProducao) read their
+// columns through coluna(), which fails loudly on a column the query lacks;
+// the maps serve the window's rows kept in ContextoLinha.
 namespace ValoresLinha {
+
+// The value of the query's column in its current row; throws
+// platform::DatabaseError when the query has no such column.
+inline QVariant coluna(const platform::Query &q, const char *nome)
+{
+    return q.fieldByName(QString::fromLatin1(nome)).value();
+}
+
+inline bool nulo(const QVariant &v)
+{
+    return platform::isNull(v);
+}
+
+inline double numero(const QVariant &v)
+{
+    if (platform::isNull(v))
+        return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : 0;
+}
+
+// Nothing when Null, else the value as numero() reads it.
+inline std::optional<double> numeroOuNulo(const QVariant &v)
+{
+    if (platform::isNull(v))
+        return std::nullopt;
+    return numero(v);
+}
+
+inline QString texto(const QVariant &v)
+{
+    return platform::isNull(v) ? QString() : v.toString();
+}
+
+inline QDateTime dataHora(const QVariant &v)
+{
+    if (platform::isNull(v))
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    return platform::Dialect::fromCanonicalDateTime(v.toString());
+}
+
+// Nothing when Null, else the value as dataHora() reads it.
+inline std::optional<QDateTime> dataHoraOuNula(const QVariant &v)
+{
+    if (platform::isNull(v))
+        return std::nullopt;
+    return dataHora(v);
+}
 
 // The current row; an empty map when the query has no current row.
 inline QVariantMap linhaAtual(const platform::Query &q)
@@ -32,35 +88,22 @@ inline QVariant valor(const QVariantMap &linha, const char *coluna)
 
 inline bool nulo(const QVariantMap &linha, const char *coluna)
 {
-    return platform::isNull(valor(linha, coluna));
+    return nulo(valor(linha, coluna));
 }
 
 inline double numero(const QVariantMap &linha, const char *coluna)
 {
-    const QVariant v = valor(linha, coluna);
-    if (platform::isNull(v))
-        return 0;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? d : 0;
+    return numero(valor(linha, coluna));
 }
 
 inline QString texto(const QVariantMap &linha, const char *coluna)
 {
-    const QVariant v = valor(linha, coluna);
-    return platform::isNull(v) ? QString() : v.toString();
+    return texto(valor(linha, coluna));
 }
 
 inline QDateTime dataHora(const QVariantMap &linha, const char *coluna)
 {
-    const QVariant v = valor(linha, coluna);
-    if (platform::isNull(v))
-        return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().startOfDay();
-    return platform::Dialect::fromCanonicalDateTime(v.toString());
+    return dataHora(valor(linha, coluna));
 }
 
 } // namespace ValoresLinha

@@ -17,8 +17,9 @@ bool EtiquetaErro::ImpressaoErro(const DadosLeitura &dados, int qtd, double idio
         etq.qtdEtiquetas = qtd;
         etq.numeroCaixa = NumeroCaixa;
         etq.portaImpressora = ValoresLinha::texto(m_contexto.parametrosProducao, "PORTA_IMPRESSORA_1").trimmed();
-        const QVariantMap &linha = dados.linhaProducao.isEmpty() ? m_contexto.linha : dados.linhaProducao;
-        etq.idLayoutImpressao = ValoresLinha::numero(linha, "ID_LAYOUT_PRE_ETQ_ERRO");
+        etq.idLayoutImpressao = dados.apuracao.linhaProducao
+                                    ? dados.apuracao.linhaProducao->id_layout_pre_etq_erro
+                                    : ValoresLinha::numero(m_contexto.linha, "ID_LAYOUT_PRE_ETQ_ERRO");
         etq.codigoEmpresa = EmpresaAtual();
         etq.idIdioma = idioma != 0 ? idioma : 14;
         etq.dataBaseName = QStringLiteral("data_base");

@@ -37,11 +37,13 @@ void EtiquetaProducaoLinha::monitora(const QString &texto) const
         m_monitora(texto);
 }
 
-double EtiquetaProducaoLinha::BuscaLayoutEtiqueta(const DadosLeitura &dados) const
+double EtiquetaProducaoLinha::BuscaLayoutEtiqueta(const ApuracaoLeitura &apuracao) const
 {
-    const QVariantMap &produto = dados.detalhesProduto;
+    const DetalhesProduto semProduto;
+    const DetalhesProduto &produto = apuracao.detalhesProduto ? *apuracao.detalhesProduto : semProduto;
+    const QVariant codigoProduto = apuracao.detalhesProduto ? QVariant(produto.codigo_produto) : QVariant();
     platform::Query ordem;
-    if (dados.Operacao != QLatin1String("RE")) {
+    if (apuracao.Operacao != QLatin1String("RE")) {
         ordem.setSql(QStringLiteral(
             "select decode(:layout_reprocesso,'S', i.id_layout_exp_reprocesso, i.id_layout_exp) id_layout_exp,\n"
             "       l.id_idioma, l.ativo\n"
@@ -51,12 +53,12 @@ double EtiquetaProducaoLinha::BuscaLayoutEtiqueta(const DadosLeitura &dados) con
             "    on l.id_layout_exp = decode(:layout_reprocesso,'S', i.id_layout_exp_reprocesso, i.id_layout_exp)\n"
             " where p.codigo_produto = :codigo_produto\n"
             "   and i.id_tabela_pcp = :id_tabela_pcp"));
-        const bool reprocesso =
-            numero(dados.parametros, "INFORMAR_LAYOUT_REPROCESSO") == 1 && dados.Operacao == QLatin1String("RP");
+        const bool reprocesso = apuracao.parametros && apuracao.parametros->informar_layout_reprocesso == 1 &&
+                                apuracao.Operacao == QLatin1String("RP");
         ordem.paramByName(QStringLiteral("layout_reprocesso"))
             .setAsString(reprocesso ? QStringLiteral("S") : QStringLiteral("N"));
-        ordem.paramByName(QStringLiteral("codigo_produto")).setValue(valor(produto, "CODIGO_PRODUTO"));
-        ordem.paramByName(QStringLiteral("id_tabela_pcp")).setValue(valor(produto, "ID_TABELA_PCP"));
+        ordem.paramByName(QStringLiteral("codigo_produto")).setValue(codigoProduto);
+        ordem.paramByName(QStringLiteral("id_tabela_pcp")).setValue(produto.id_tabela_pcp);
         ordem.open();
         if (!ordem.eof())
             return ordem.fieldByName(QStringLiteral("ID_LAYOUT_EXP")).asFloat();
@@ -67,7 +69,7 @@ double EtiquetaProducaoLinha::BuscaLayoutEtiqueta(const DadosLeitura &dados) con
                                  "  join zarvo_mat.material m on m.codigo_material = p.codigo_material\n"
                                  "  left join zarvo_ven.layout_exp l on l.id_layout_exp = m.id_layout_exp\n"
                                  " where p.codigo_produto = :codigo_produto"));
-    layout.paramByName(QStringLiteral("codigo_produto")).setValue(valor(produto, "CODIGO_PRODUTO"));
+    layout.paramByName(QStringLiteral("codigo_produto")).setValue(codigoProduto);
     layout.open();
     if (layout.eof())
         return 0;
@@ -77,75 +79,75 @@ double EtiquetaProducaoLinha::BuscaLayoutEtiqueta(const DadosLeitura &dados) con
     return layout.fieldByName(QStringLiteral("ID_LAYOUT_EXP")).asFloat();
 }
 
-void EtiquetaProducaoLinha::MontaEtiquetaProducao(DadosLeitura &dados)
+bool EtiquetaProducaoLinha::MontaEtiquetaProducao(const DadosLeitura &dados, const EntreLeituras &entre)
 {
-    const QVariantMap &produto = dados.detalhesProduto;
-    if (texto(produto, "CODIGO_PRODUTO").trimmed().isEmpty())
-        return;
+    if (!dados.apuracao.detalhesProduto || dados.apuracao.detalhesProduto->codigo_produto.trimmed().isEmpty())
+        return true;
     try {
-        ImprimeEtiqueta(PreencheEtiqueta(dados));
+        ImprimeEtiqueta(PreencheEtiqueta(dados, entre));
+        return true;
     } catch (const std::exception &e) {
-        qCWarning(lcEtiquetaLinha) << "label job of box" << dados.numero_caixa << "not started:" << e.what();
-        dados.vERRO = ERROR_9992;
+        qCWarning(lcEtiquetaLinha) << "label job of box" << dados.apuracao.numero_caixa << "not started:" << e.what();
+        return false;
     }
 }
 
-TEtiqueta EtiquetaProducaoLinha::PreencheEtiqueta(DadosLeitura &dados) const
+TEtiqueta EtiquetaProducaoLinha::PreencheEtiqueta(const DadosLeitura &dados, const EntreLeituras &entre) const
 {
-    const QVariantMap &produto = dados.detalhesProduto;
+    const ApuracaoLeitura &a = dados.apuracao;
+    const DetalhesProduto &produto = *a.detalhesProduto;
     TEtiqueta etq;
     etq.geraLoteEntrada = false;
-    dados.validaPesoMinimoMaximo = false;
     etq.imprimeTesteira = true;
     etq.aoImprimir = m_contexto.aoImprimir;
     etq.qtdEtiquetas = 1;
-    etq.numeroCaixa = dados.numero_caixa;
-    etq.imprimeCodigoFabricaCodBar = numero(dados.parametros, "IMPRIME_EMPRESA") == 1;
-    etq.codigoFabricaCodBar = texto(dados.linhaProducao, "CODIGO_FABRICA");
-    etq.dataProducao = platform::isNull(dados.data_producao) ? QDateTime() : dados.data_producao.toDateTime();
-    etq.dataImpressa = dados.p_data;
-    etq.OrdemProducaoGenerica = dados.generica == 0;
-    etq.utilizaRendimento = platform::varToFloat(dados.utiliza_rendimento) == 1;
-    etq.origemProcessoLinha = dados.v_origem;
-    etq.operacaoProcessoTela = dados.Operacao;
+    etq.numeroCaixa = a.numero_caixa;
+    etq.imprimeCodigoFabricaCodBar = a.parametros && a.parametros->imprime_empresa == 1;
+    etq.codigoFabricaCodBar = a.linhaProducao ? a.linhaProducao->codigo_fabrica : QString();
+    etq.dataProducao = platform::isNull(a.data_producao) ? QDateTime() : a.data_producao.toDateTime();
+    etq.dataImpressa = a.p_data;
+    etq.OrdemProducaoGenerica = entre.generica == 0;
+    etq.utilizaRendimento = platform::varToFloat(entre.utiliza_rendimento) == 1;
+    etq.origemProcessoLinha = a.v_origem;
+    etq.operacaoProcessoTela = a.Operacao;
     double lote = 0;
-    etq.numeroLote = platform::tryStrToFloat(dados.numero_lote, lote) ? lote : 0;
-    etq.pesoLiquido = dados.Peso_Gravar;
-    etq.pesoPadraoReal = dados.vPesoPadraoReal;
-    etq.pesoBruto = dados.Peso_Gravar + dados.taraAgregada;
-    etq.qtdPcMinima = int(numero(produto, "QTD_MINIMA_PECAS"));
-    etq.qtdPcMaxima = int(numero(produto, "QTD_MAXIMA_PECAS"));
-    etq.unidadeMedidaProduto = texto(produto, "TIPO_UNIDADE_MEDIDA");
-    etq.idIdioma = dados.idioma != 0 ? dados.idioma : dados.idioma_padrao;
-    etq.idLayoutImpressao = BuscaLayoutEtiqueta(dados);
+    etq.numeroLote = platform::tryStrToFloat(entre.numero_lote, lote) ? lote : 0;
+    etq.pesoLiquido = a.Peso_Gravar;
+    etq.pesoPadraoReal = a.vPesoPadraoReal;
+    etq.pesoBruto = a.Peso_Gravar + a.taraAgregada;
+    etq.qtdPcMinima = int(produto.qtd_minima_pecas);
+    etq.qtdPcMaxima = int(produto.qtd_maxima_pecas);
+    etq.unidadeMedidaProduto = produto.tipo_unidade_medida;
+    etq.idIdioma = entre.idioma != 0 ? entre.idioma : entre.idioma_padrao;
+    etq.idLayoutImpressao = BuscaLayoutEtiqueta(a);
     etq.portaImpressora = texto(m_contexto.parametrosProducao, "PORTA_IMPRESSORA_1");
-    etq.pesoMinimo = dados.peso_minimo;
-    etq.pesoMaximo = dados.peso_maximo;
-    etq.codigoSif = QString::number(dados.codigoSIF);
-    etq.idParametroLote = dados.parametro_lote;
+    etq.pesoMinimo = a.peso_minimo;
+    etq.pesoMaximo = a.peso_maximo;
+    etq.codigoSif = QString::number(a.codigoSIF);
+    etq.idParametroLote = entre.parametro_lote;
     etq.tipoEmbalagem = 1;
-    PreencheMovimento(etq, dados);
-    etq.tara = tres(tres(tres(tres(tres(dados.p_tara) - tres(dados.p_pesoCarretilha)) - tres(dados.p_pesoGancheira)) -
-                         tres(dados.peso_embalagem_agregado)) +
-                    tres(dados.taraAgregada));
-    etq.taraEmbalagem = dados.tara_embalagem;
-    etq.taraCaixa = dados.peso_embalagem_externa;
-    etq.idLinhaProducao = dados.vLinhaProducao;
-    etq.dataValidade = platform::isNull(dados.data_Validade) ? QDateTime() : dados.data_Validade.toDateTime();
-    const bool comAbate = dados.Operacao != QLatin1String("RE") && dados.Origem != QLatin1String("T");
-    if (comAbate && !nulo(produto, "DATA_ABATE"))
-        etq.dataAbate = dataHora(produto, "DATA_ABATE");
-    if (comAbate && numero(produto, "DIAS_CONGELAMENTO") > 0 && dados.p_data.isValid())
-        etq.dataCongelamento = dados.p_data.addDays(qint64(numero(produto, "DIAS_CONGELAMENTO")));
+    PreencheMovimento(etq, a, entre);
+    etq.tara = tres(tres(tres(tres(tres(a.p_tara) - tres(a.p_pesoCarretilha)) - tres(a.p_pesoGancheira)) -
+                         tres(a.peso_embalagem_agregado)) +
+                    tres(a.taraAgregada));
+    etq.taraEmbalagem = a.tara_embalagem;
+    etq.taraCaixa = a.peso_embalagem_externa;
+    etq.idLinhaProducao = entre.vLinhaProducao;
+    etq.dataValidade = platform::isNull(a.data_Validade) ? QDateTime() : a.data_Validade.toDateTime();
+    const bool comAbate = a.Operacao != QLatin1String("RE") && entre.Origem != QLatin1String("T");
+    if (comAbate && produto.data_abate)
+        etq.dataAbate = *produto.data_abate;
+    if (comAbate && produto.dias_congelamento > 0 && a.p_data.isValid())
+        etq.dataCongelamento = a.p_data.addDays(qint64(produto.dias_congelamento));
     if (comAbate)
-        etq.sexo = valor(produto, "SEXO");
-    etq.idOrdemVenda = valor(produto, "ID_ORDEM_VENDA");
-    etq.idTabelaPcp = valor(produto, "ID_TABELA_PCP");
-    etq.idItemTabelaPcp = valor(produto, "ID_ITEM_TABELA_PCP");
-    etq.sequencialProduto = numero(produto, "SEQUENCIAL_PRODUTO");
-    etq.codigoProduto = texto(produto, "CODIGO_PRODUTO");
+        etq.sexo = produto.sexo;
+    etq.idOrdemVenda = produto.id_ordem_venda;
+    etq.idTabelaPcp = produto.id_tabela_pcp;
+    etq.idItemTabelaPcp = produto.id_item_tabela_pcp;
+    etq.sequencialProduto = numero(QVariant(produto.sequencial_produto));
+    etq.codigoProduto = produto.codigo_produto;
     etq.qtdPC = 0;
-    etq.validaPcPrdRastreabilidade = dados.utilizaControlePC;
+    etq.validaPcPrdRastreabilidade = a.utilizaControlePC;
     etq.nomeTerminal = m_contexto.nomeEstacao;
     etq.idProcesso = numero(m_contexto.processo, "ID_PROCESSO");
     etq.agruparProcesso = texto(m_contexto.processo, "AGRUPAR");
@@ -153,24 +155,23 @@ TEtiqueta EtiquetaProducaoLinha::PreencheEtiqueta(DadosLeitura &dados) const
     return etq;
 }
 
-void EtiquetaProducaoLinha::PreencheMovimento(TEtiqueta &etq, DadosLeitura &dados)
+void EtiquetaProducaoLinha::PreencheMovimento(TEtiqueta &etq, const ApuracaoLeitura &apuracao,
+                                              const EntreLeituras &entre)
 {
-    QString especieReprocessamento =
-        dados.v_especieReprocessamento.isEmpty() ? QStringLiteral("REP") : dados.v_especieReprocessamento;
-    QString especieReclassificacao =
-        dados.v_especieReclassificacao.isEmpty() ? QStringLiteral("RCL") : dados.v_especieReclassificacao;
-    dados.v_especieReprocessamento = especieReprocessamento;
-    dados.v_especieReclassificacao = especieReclassificacao;
-    etq.especieMovimento = dados.v_especieMovimento;
-    etq.tipoMovimento = dados.tipo_movimento;
-    if (dados.operacao_lote == QLatin1String("RP")) {
-        etq.especieMovimento = especieReprocessamento;
-        if (!nulo(dados.parametros, "REPROCESSAMENTO"))
-            etq.tipoMovimento = numero(dados.parametros, "REPROCESSAMENTO");
-    } else if (dados.operacao_lote == QLatin1String("RC")) {
-        etq.especieMovimento = especieReclassificacao;
-        if (!nulo(dados.parametros, "RECLASSIFICACAO"))
-            etq.tipoMovimento = numero(dados.parametros, "RECLASSIFICACAO");
+    // No step names other species: the defaults always hold.
+    const QString v_especieReprocessamento = QStringLiteral("REP");
+    const QString v_especieReclassificacao = QStringLiteral("RCL");
+    const std::optional<ParametrosPlanta> &parametros = apuracao.parametros;
+    etq.especieMovimento = apuracao.v_especieMovimento;
+    etq.tipoMovimento = apuracao.tipo_movimento;
+    if (entre.operacao_lote == QLatin1String("RP")) {
+        etq.especieMovimento = v_especieReprocessamento;
+        if (parametros && parametros->reprocessamento)
+            etq.tipoMovimento = *parametros->reprocessamento;
+    } else if (entre.operacao_lote == QLatin1String("RC")) {
+        etq.especieMovimento = v_especieReclassificacao;
+        if (parametros && parametros->reclassificacao)
+            etq.tipoMovimento = *parametros->reclassificacao;
     }
 }
 

@@ -21,15 +21,14 @@ public:
     EtiquetaProducaoLinha(const ContextoLinha &contexto, Monitor monitora);
     ~EtiquetaProducaoLinha() override;
 
-    // Sets dados.vERRO to ERROR_9992 when the job could not be built or
-    // started; how printing went is the job's to tell the operator and
-    // contexto.aoImprimir.
-    void MontaEtiquetaProducao(DadosLeitura &dados) override;
+    // False when the job could not be built or started; how printing went
+    // is the job's to tell the operator and contexto.aoImprimir.
+    bool MontaEtiquetaProducao(const DadosLeitura &dados, const EntreLeituras &entre) override;
 
     // The layout of the reading's box: the order item's (its reprocessing
     // layout for an "RP" lot when the plant asks for it), else the product
     // material's; 0 when that one is inactive.
-    double BuscaLayoutEtiqueta(const DadosLeitura &dados) const;
+    double BuscaLayoutEtiqueta(const ApuracaoLeitura &apuracao) const;
 
     // The line's label worker, started at its first use (throws
     // std::system_error when it cannot start). Its kept connection also
@@ -37,11 +36,10 @@ public:
     TrabalhadorEtiqueta &trabalhador();
 
 private:
-    // The label request of the reading's box. Also settles the reading's
-    // movement species (their defaults) and switches its weight limits off.
-    TEtiqueta PreencheEtiqueta(DadosLeitura &dados) const;
+    // The label request of the reading's box.
+    TEtiqueta PreencheEtiqueta(const DadosLeitura &dados, const EntreLeituras &entre) const;
     // The movement's species and type, by the lot's operation.
-    static void PreencheMovimento(TEtiqueta &etq, DadosLeitura &dados);
+    static void PreencheMovimento(TEtiqueta &etq, const ApuracaoLeitura &apuracao, const EntreLeituras &entre);
     // Runs the job on the line's label worker and waits for its end.
     void ImprimeEtiqueta(TEtiqueta etq);
     void monitora(const QString &texto) const;

@@ -530,7 +530,7 @@ TEST_F(EsteiraCups, AStoppedQueueHoldsTheLabelAndShowsThePrinterDownWithItsState
 class EtiquetaSemThread : public EtiquetaProducao
 {
 public:
-    void MontaEtiquetaProducao(DadosLeitura &) override
+    bool MontaEtiquetaProducao(const DadosLeitura &, const EntreLeituras &) override
     {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     }
@@ -543,7 +543,10 @@ public:
         : m_pipeline(c, log, std::move(m), std::make_shared<EtiquetaSemThread>())
     {
     }
-    PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &d) override { return m_pipeline.ProcessaLeitura(d); }
+    PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &d, EntreLeituras &entre) override
+    {
+        return m_pipeline.ProcessaLeitura(d, entre);
+    }
 
 private:
     PipelineGravacao m_pipeline;

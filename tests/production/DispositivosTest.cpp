@@ -47,18 +47,18 @@ public:
         : m_gravada(std::move(gravada)), m_vistas(std::move(vistas))
     {
     }
-    PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &d) override
+    PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &d, EntreLeituras &) override
     {
         {
             std::lock_guard lock(m_vistas->mutex);
-            m_vistas->leituras << d.FRetorno;
+            m_vistas->leituras << d.leitura.FRetorno;
         }
-        if (d.FRetorno.startsWith(QLatin1String("REJEITA"))) {
-            d.vERRO = ERROR_0006;
+        if (d.leitura.FRetorno.startsWith(QLatin1String("REJEITA"))) {
+            d.rejeicao = Rejeicao(6);
             return {};
         }
         if (m_gravada) {
-            m_gravada->set_value({d.FRetorno, d.Peso_Gravar});
+            m_gravada->set_value({d.leitura.FRetorno, d.apuracao.Peso_Gravar});
             m_gravada.reset();
         }
         return {true};

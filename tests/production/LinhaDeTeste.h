@@ -26,15 +26,15 @@ public:
         : m_processadas(std::move(processadas))
     {
     }
-    PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &d) override
+    PipelineGravacao::Resultado ProcessaLeitura(DadosLeitura &d, EntreLeituras &) override
     {
         if (m_processadas)
             ++*m_processadas;
-        if (d.FRetorno.startsWith(QLatin1String("REJEITA"))) {
-            d.vERRO = ERROR_0006;
+        if (d.leitura.FRetorno.startsWith(QLatin1String("REJEITA"))) {
+            d.rejeicao = Rejeicao(6);
             return {};
         }
-        if (d.FRetorno.startsWith(QLatin1String("FALHA")))
+        if (d.leitura.FRetorno.startsWith(QLatin1String("FALHA")))
             throw platform::DatabaseError(QStringLiteral("ORA-00942: table or view does not exist"));
         return {true};
     }

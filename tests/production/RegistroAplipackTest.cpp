@@ -28,10 +28,10 @@ TEST(RegistroAplipack, FieldsAreReadByPosition)
     for (const Caso &c : casos) {
         const CanalAplipack::Registro r = CanalAplipack::LeRegistro(c.registro);
         if (c.erro) {
-            EXPECT_EQ(r.erro, *c.erro) << c.nome;
+            EXPECT_EQ(r.erro ? r.erro->texto() : QString(), *c.erro) << c.nome;
             continue;
         }
-        EXPECT_TRUE(r.erro.isEmpty()) << c.nome;
+        EXPECT_FALSE(r.erro) << c.nome;
         EXPECT_EQ(r.idAlfa, c.idAlfa) << c.nome;
         EXPECT_EQ(r.produto, c.produto) << c.nome;
         EXPECT_EQ(r.meio, c.meio) << c.nome;

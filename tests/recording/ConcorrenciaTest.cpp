@@ -40,10 +40,10 @@ TEST_F(ConcorrenciaTest, ThePreLabelReadOnTwoLinesAtOnceGivesOneBox)
         try {
             LogProducaoAutomatica log;
             PipelineGravacao pipeline{c, log, {}};
-            DadosLeitura dados;
+            Leituras dados;
             if (processa(pipeline, dados, lido).gravada)
                 ++gravadas;
-            else if (dados.vERRO == ERROR_0005)
+            else if (dados.vERRO() == ERROR_0005)
                 ++consumidas;
         } catch (const std::exception &e) {
             ADD_FAILURE() << e.what();
@@ -73,7 +73,7 @@ TEST_F(ConcorrenciaTest, TwoLinesFillingOneLotLoseNoWeightNorPosition)
             try {
                 LogProducaoAutomatica log;
                 PipelineGravacao pipeline{c, log, {}};
-                DadosLeitura dados;
+                Leituras dados;
                 for (int i = primeira; i < primeira + porLinha; ++i) {
                     if (processa(pipeline, dados,
                                  leitura(QStringLiteral("100201"), QString::number(1000000300 + i),
@@ -81,7 +81,7 @@ TEST_F(ConcorrenciaTest, TwoLinesFillingOneLotLoseNoWeightNorPosition)
                             .gravada)
                         ++gravadas;
                     else
-                        ADD_FAILURE() << dados.vERRO.toStdString();
+                        ADD_FAILURE() << dados.vERRO().toStdString();
                 }
             } catch (const std::exception &e) {
                 ADD_FAILURE() << e.what();
@@ -113,11 +113,11 @@ TEST_F(ConcorrenciaTest, AFailureMidRecordLeavesNothingHalfWritten)
 
     LogProducaoAutomatica log;
     PipelineGravacao pipeline{contexto(20), log, {}};
-    DadosLeitura dados;
+    Leituras dados;
     EXPECT_ANY_THROW(processa(pipeline, dados,
                               leitura(QStringLiteral("100201"), QStringLiteral("1000000005"), QStringLiteral("01"),
                                       QStringLiteral("20800"))));
-    EXPECT_EQ(dados.vIdLoteEntrada, 0) << "the 9999 row must not name a box that does not exist";
+    EXPECT_EQ(dados.vIdLoteEntrada(), 0) << "the 9999 row must not name a box that does not exist";
     EXPECT_EQ(conta("zarvo_pcp.lote_entrada"), 1);
     EXPECT_EQ(conta("zarvo_pcp.lote_separacao"), 0);
     EXPECT_EQ(linha("select * from zarvo_pcp.pre_etiqueta where id_pre_etiqueta = 1000000005"), antes);

@@ -44,7 +44,7 @@ protected:
 
     LogProducaoAutomatica logProducao;
     PipelineGravacao pipeline{contexto(20), logProducao, {}, {}, 7};
-    DadosLeitura dados;
+    Leituras dados;
 };
 
 TEST_F(LoteSeparacaoTest, BoxesFillALotUntilTheNextOneOpens)
@@ -56,7 +56,7 @@ TEST_F(LoteSeparacaoTest, BoxesFillALotUntilTheNextOneOpens)
          "values (900, 1, trunc(sysdate), 1001, 7, 500, 0, 0, 'A')");
 
     for (int i = 1; i <= 3; ++i)
-        ASSERT_TRUE(caixa(i).gravada) << i << dados.vERRO.toStdString();
+        ASSERT_TRUE(caixa(i).gravada) << i << dados.vERRO().toStdString();
 
     const QVariantMap primeiro = linha("select * from zarvo_pcp.lote_separacao where sequencial_produto = 1003 "
                                        "and sequencia_lote = 8");
@@ -89,7 +89,7 @@ TEST_F(LoteSeparacaoTest, TheFirstBoxIsASampleKeptOnThePreLabelUntilCollected)
     // The demo's destination: first, last and one random box per 500 kg lot.
     const PipelineGravacao::Resultado r = caixa(1);
     EXPECT_FALSE(r.gravada);
-    EXPECT_EQ(dados.vERRO, ERROR_0020);
+    EXPECT_EQ(dados.vERRO(), ERROR_0020);
     ASSERT_GT(logProducao.rejeicaoGravada(), 0) << "the sample's row goes with the pre-label's update";
     const QVariantMap log =
         linha(QStringLiteral("select * from zarvo_pcp.producao_automatica where id_producao_automatica = %1")
@@ -114,7 +114,7 @@ TEST_F(LoteSeparacaoTest, TheFirstBoxIsASampleKeptOnThePreLabelUntilCollected)
     EXPECT_LT(pipeline.posicoesAmostra()[0], 27);
 
     const PipelineGravacao::Resultado denovo = caixa(1);
-    EXPECT_EQ(dados.vERRO, ERROR_0018) << "not collected yet";
+    EXPECT_EQ(dados.vERRO(), ERROR_0018) << "not collected yet";
     EXPECT_EQ(logProducao.rejeicaoGravada(), 0);
     EXPECT_EQ(conta("zarvo_pcp.producao_automatica"), 2);
 }
@@ -146,12 +146,12 @@ TEST_F(LoteSeparacaoTest, NoRandomDrawWithoutACountOrAProductWeight)
     exec("update zarvo_pec.destino_abate set coleta_primeira_caixa_lote = 0, coleta_ultima_caixa_lote = 0 "
          "where id_destino_abate = 2");
     exec("update zarvo_ven.produto set peso_liquido = 0 where sequencial_produto = 1003");
-    EXPECT_TRUE(caixa(1).gravada) << dados.vERRO.toStdString();
+    EXPECT_TRUE(caixa(1).gravada) << dados.vERRO().toStdString();
     EXPECT_TRUE(pipeline.posicoesAmostra().empty());
     exec("update zarvo_pec.destino_abate set qtde_caixa_coleta_lote = 0 where id_destino_abate = 2");
     exec("update zarvo_ven.produto set peso_liquido = 20 where sequencial_produto = 1003");
     exec("update zarvo_pcp.lote_separacao set situacao = 'F', peso_limite_lote = 0");
-    EXPECT_TRUE(caixa(2).gravada) << dados.vERRO.toStdString();
+    EXPECT_TRUE(caixa(2).gravada) << dados.vERRO().toStdString();
     EXPECT_EQ(conta("zarvo_pcp.lote_separacao"), 2);
 }
 
@@ -160,7 +160,7 @@ TEST_F(LoteSeparacaoTest, WithoutRandomCollectionEveryOtherBoxWaitsForItsSample)
     exec("update zarvo_pec.destino_abate set coleta_primeira_caixa_lote = 0, coleta_ultima_caixa_lote = 0, "
          "coleta_aleatoria_caixa_lote = 0 where id_destino_abate = 2");
     const PipelineGravacao::Resultado r = caixa(1);
-    EXPECT_EQ(dados.vERRO, ERROR_0018);
+    EXPECT_EQ(dados.vERRO(), ERROR_0018);
     EXPECT_GT(logProducao.rejeicaoGravada(), 0);
     EXPECT_EQ(texto(preEtiquetaGravada(1), "AMOSTRA"), QStringLiteral("N"));
     EXPECT_FALSE(nulo(preEtiquetaGravada(1), "ID_LOTE_SEPARACAO"));
@@ -171,10 +171,10 @@ TEST_F(LoteSeparacaoTest, AnOrderControlledLotStopsAtTheOrdersQuantity)
     semAmostras("500");
     exec("update zarvo_pec.destino_abate set controle_lote_por_op = 1 where id_destino_abate = 2");
     exec("update zarvo_pcp.item_tabela_pcp set quantidade_produzir = 30 where id_item_tabela_pcp = 5101");
-    ASSERT_TRUE(caixa(1).gravada) << dados.vERRO.toStdString();
+    ASSERT_TRUE(caixa(1).gravada) << dados.vERRO().toStdString();
     EXPECT_DOUBLE_EQ(numeroDe("select peso_limite_lote from zarvo_pcp.lote_separacao", "PESO_LIMITE_LOTE"), 30);
     EXPECT_FALSE(caixa(2).gravada);
-    EXPECT_EQ(dados.vERRO, ERROR_0021);
+    EXPECT_EQ(dados.vERRO(), ERROR_0021);
     EXPECT_TRUE(nulo(preEtiquetaGravada(2), "ID_LOTE_SEPARACAO")) << "the lot is not touched";
     EXPECT_DOUBLE_EQ(numeroDe("select peso_produzido from zarvo_pcp.lote_separacao", "PESO_PRODUZIDO"), 20);
 }
@@ -195,8 +195,8 @@ TEST_F(LoteSeparacaoTest, AnotherOrderOfTheDestinationThatLacksWeightComesFirst)
          "amostra, id_lote_separacao, peso_liquido, sequencia_etiqueta, data_criacao) "
          "values (1000000200, 20, 1003, 504, 'N', 900, 20, 1, sysdate)");
     EXPECT_FALSE(caixa(1).gravada);
-    EXPECT_EQ(dados.vERRO, QStringLiteral("ERROR_0022: Operação não permitida! A O.P ( 504 ), falta pesar 480,00 Kg, "
-                                          "é necessário concluir a mesma!"));
+    EXPECT_EQ(dados.vERRO(), QStringLiteral("ERROR_0022: Operação não permitida! A O.P ( 504 ), falta pesar 480,00 Kg, "
+                                            "é necessário concluir a mesma!"));
     EXPECT_TRUE(nulo(preEtiquetaGravada(1), "ID_LOTE_SEPARACAO"));
 }
 
@@ -225,7 +225,7 @@ TEST_F(LoteSeparacaoTest, ALotWithNothingToDrawRecordsItsBoxesWithoutRandomSampl
         for (int emLote = 1; emLote <= 2; ++emLote) {
             ++i;
             const PipelineGravacao::Resultado r = caixa(i);
-            ASSERT_TRUE(r.gravada) << dados.vERRO.toStdString();
+            ASSERT_TRUE(r.gravada) << dados.vERRO().toStdString();
             EXPECT_TRUE(pipeline.posicoesAmostra().empty());
             const QVariantMap pe = preEtiquetaGravada(i);
             EXPECT_EQ(texto(pe, "AMOSTRA"), QStringLiteral("N"));

@@ -25,7 +25,7 @@ protected:
     LogProducaoAutomatica log;
     PipelineGravacao linha10{contexto(10), log, [this](const QString &t) { monitor << t; }, etiqueta};
     PipelineGravacao linha20{contexto(20), log, {}, etiqueta};
-    DadosLeitura dados;
+    Leituras dados;
 };
 
 TEST_F(PipelineGravacaoTest, RecordsAGoodReadingWithTheOrdersValuesAndOneSuccessRow)
@@ -33,10 +33,10 @@ TEST_F(PipelineGravacaoTest, RecordsAGoodReadingWithTheOrdersValuesAndOneSuccess
     const QString lido =
         leitura(QStringLiteral("100101"), QStringLiteral("1000000002"), QStringLiteral("12"), QStringLiteral("20760"));
     const PipelineGravacao::Resultado r = processa(linha10, dados, lido);
-    ASSERT_TRUE(r.gravada) << dados.vERRO.toStdString();
+    ASSERT_TRUE(r.gravada) << dados.vERRO().toStdString();
     EXPECT_EQ(log.rejeicaoGravada(), 0);
-    EXPECT_TRUE(dados.vERRO.isEmpty());
-    EXPECT_EQ(dados.vIdLoteEntrada, 2) << "the demo's box took 1";
+    EXPECT_TRUE(dados.vERRO().isEmpty());
+    EXPECT_EQ(dados.vIdLoteEntrada(), 2) << "the demo's box took 1";
 
     const QDate hoje = DataHoraServidor().date();
     const QVariantMap caixa = linha("select * from zarvo_pcp.lote_entrada where id_lote_entrada = 2");
@@ -82,7 +82,7 @@ TEST_F(PipelineGravacaoTest, RecordsAGoodReadingWithTheOrdersValuesAndOneSuccess
     // The same pre-label again, on either line.
     const PipelineGravacao::Resultado denovo = processa(linha20, dados, lido);
     EXPECT_FALSE(denovo.gravada);
-    EXPECT_EQ(dados.vERRO, ERROR_0005);
+    EXPECT_EQ(dados.vERRO(), ERROR_0005);
     EXPECT_EQ(conta("zarvo_pcp.lote_entrada"), 2);
     EXPECT_EQ(etiqueta->chamadas, 1);
 }
@@ -109,8 +109,8 @@ TEST_P(Rejeicoes, GiveTheirCodeAndWriteNothing)
     const PipelineGravacao::Resultado r = processa(c.linha == 10 ? linha10 : linha20, dados, c.leitura);
     EXPECT_FALSE(r.gravada);
     EXPECT_EQ(log.rejeicaoGravada(), 0);
-    EXPECT_EQ(dados.vERRO, *c.erro);
-    EXPECT_EQ(dados.vIdLoteEntrada, 0);
+    EXPECT_EQ(dados.vERRO(), *c.erro);
+    EXPECT_EQ(dados.vIdLoteEntrada(), 0);
     EXPECT_EQ(conta("zarvo_pcp.lote_entrada"), 1);
     EXPECT_EQ(conta("zarvo_pcp.producao_automatica"), 1);
     EXPECT_EQ(conta("zarvo_pcp.lote_separacao"), 0);
@@ -170,12 +170,46 @@ INSTANTIATE_TEST_SUITE_P(
         return nome.toStdString();
     });
 
+// A later reading reads of an earlier one only what carries over: the
+// warehouse of a line and process without one is the material's of the order
+// item the previous reading resolved (none on the thread's first reading),
+// and a refused reading keeps nothing of the box before it.
+TEST_F(PipelineGravacaoTest, ALaterReadingReadsOnlyWhatCarriesOver)
+{
+    exec("update zarvo_pcp.linha_producao set codigo_almoxarifado_producao = null where id_linha_producao = 10");
+    ContextoLinha c = contexto(10);
+    c.processo.remove(QStringLiteral("CODIGO_ALMOXARIFADO"));
+    PipelineGravacao pipeline{c, log, {}};
+    const auto almoxarifado = [](int caixa) {
+        return numeroDe(
+            QStringLiteral("select codigo_almoxarifado from zarvo_pcp.lote_entrada where id_lote_entrada = %1")
+                .arg(caixa)
+                .toUtf8()
+                .constData(),
+            "CODIGO_ALMOXARIFADO");
+    };
+
+    ASSERT_TRUE(processa(pipeline, dados, comPeso("20760", "1000000002")).gravada) << dados.vERRO().toStdString();
+    EXPECT_EQ(almoxarifado(2), 0) << "no order was resolved before the thread's first reading";
+    ASSERT_TRUE(dados.entre.ordemProducao);
+    EXPECT_EQ(dados.entre.ordemProducao->id_tabela_pcp, 500);
+    ASSERT_TRUE(processa(pipeline, dados, comPeso("20760", "1000000004")).gravada) << dados.vERRO().toStdString();
+    EXPECT_EQ(almoxarifado(3), 31) << "the material of the item the first reading resolved";
+
+    EXPECT_FALSE(processa(pipeline, dados, comPeso("20760", "1000000002")).gravada);
+    EXPECT_EQ(dados.vERRO(), ERROR_0005);
+    EXPECT_EQ(dados.vIdLoteEntrada(), 0);
+    EXPECT_TRUE(dados.ultima.apuracao.numero_op.isEmpty());
+    EXPECT_TRUE(dados.ultima.apuracao.numero_caixa.isEmpty());
+    EXPECT_EQ(dados.entre.vLinhaProducao, 10) << "its row goes under the last pre-label's line";
+}
+
 TEST_F(PipelineGravacaoTest, LimitsOfTheItemAreAcceptedAsWritten)
 {
     // 15.800 - 0.800 = 15.000 and 25.800 - 0.800 = 25.000: both ends pass.
-    EXPECT_TRUE(processa(linha10, dados, comPeso("15800")).gravada) << dados.vERRO.toStdString();
+    EXPECT_TRUE(processa(linha10, dados, comPeso("15800")).gravada) << dados.vERRO().toStdString();
     EXPECT_TRUE(processa(linha10, dados, comPeso("25800", "1000000004", "100101")).gravada)
-        << dados.vERRO.toStdString();
+        << dados.vERRO().toStdString();
 }
 
 TEST_F(PipelineGravacaoTest, AProductCodeThatIsNotANumberEndsTheThreadAndWritesNothing)
@@ -197,11 +231,8 @@ TEST_F(PipelineGravacaoTest, AReadingPastItsDeadlineOrWithoutItsPeerIsRolledBack
 {
     const QString lido = comPeso("20760");
     const auto recusada = [&](PrazoLeitura prazo) {
-        dados.LimpaDadosLeitura();
-        dados.FRetorno = lido;
-        dados.prazo = std::move(prazo);
         try {
-            linha10.ProcessaLeitura(dados);
+            processa(linha10, dados, lido, std::move(prazo));
         } catch (const LeituraRecusada &e) {
             return e.motivo();
         }
@@ -214,7 +245,7 @@ TEST_F(PipelineGravacaoTest, AReadingPastItsDeadlineOrWithoutItsPeerIsRolledBack
     const PrazoLeitura semPar{PrazoLeitura::Relogio::now() + std::chrono::minutes(1),
                               [&] { return std::exchange(presente, false); }};
     EXPECT_EQ(recusada(semPar), QStringLiteral("Conexão do equipamento encerrada antes da gravação"));
-    EXPECT_EQ(dados.vIdLoteEntrada, 0);
+    EXPECT_EQ(dados.vIdLoteEntrada(), 0);
     EXPECT_EQ(conta("zarvo_pcp.lote_entrada"), 1) << "only the demo's box";
     EXPECT_EQ(conta("zarvo_pcp.producao_automatica"), 1);
     EXPECT_EQ(etiqueta->chamadas, 0) << "no label for a box that is not there";
@@ -246,9 +277,9 @@ TEST_P(Caixas, AreBoundToTheirOrderWithTheirWeights)
     const Caixa &c = GetParam();
     const PipelineGravacao::Resultado r =
         processa(c.linha == 10 ? linha10 : linha20, dados, comPeso(c.gramas, c.preEtiqueta, c.produto, "01"));
-    ASSERT_TRUE(r.gravada) << dados.vERRO.toStdString();
+    ASSERT_TRUE(r.gravada) << dados.vERRO().toStdString();
     const QVariantMap caixa = linha(
-        QStringLiteral("select * from zarvo_pcp.lote_entrada where id_lote_entrada = %1").arg(dados.vIdLoteEntrada));
+        QStringLiteral("select * from zarvo_pcp.lote_entrada where id_lote_entrada = %1").arg(dados.vIdLoteEntrada()));
     EXPECT_EQ(numero(caixa, "ID_TABELA_PCP"), c.ordem);
     EXPECT_EQ(numero(caixa, "ID_ITEM_TABELA_PCP"), c.item);
     EXPECT_NEAR(numero(caixa, "PESO"), c.peso, 1e-9);
@@ -300,9 +331,9 @@ TEST_F(PipelineGravacaoTest, UnderAllLinesAPlantOfAnotherCompanyKeepsItsProgramm
     // Alcatra on line 10: order 503 is programmed for today, order 500 only
     // comes first by priority.
     ASSERT_TRUE(processa(pipeline, dados, comPeso("20050", "1000000003", "100102", "01")).gravada)
-        << dados.vERRO.toStdString();
+        << dados.vERRO().toStdString();
     const QVariantMap caixa = linha(
-        QStringLiteral("select * from zarvo_pcp.lote_entrada where id_lote_entrada = %1").arg(dados.vIdLoteEntrada));
+        QStringLiteral("select * from zarvo_pcp.lote_entrada where id_lote_entrada = %1").arg(dados.vIdLoteEntrada()));
     EXPECT_EQ(numero(caixa, "ID_TABELA_PCP"), 503);
     EXPECT_EQ(numero(caixa, "ID_ITEM_TABELA_PCP"), 5302);
 }
@@ -315,7 +346,7 @@ TEST_F(PipelineGravacaoTest, ADefaultOrderIsIgnoredOnALineOfProcessI)
          "id_linha_producao, id_processo, situacao, prioridade_producao, quantidade_produzir, qtd_minima_pecas, "
          "qtd_maxima_pecas, tara_embalagem) values (5009, 500, 1005, 10, 2, 'A', 1, 100, 1, 40, 0.8)");
     ASSERT_TRUE(processa(linha10, dados, comPeso("12000", "1000000009", "100301", "01")).gravada)
-        << dados.vERRO.toStdString();
+        << dados.vERRO().toStdString();
     EXPECT_EQ(numeroDe("select id_tabela_pcp from zarvo_pcp.lote_entrada where id_lote_entrada = 2", "ID_TABELA_PCP"),
               500);
 }
@@ -327,17 +358,17 @@ TEST_F(PipelineGravacaoTest, TheItemIsConcludedByTheBoxThatReachesItsQuantity)
     exec("insert into zarvo_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, sequencial_produto, id_tabela_pcp, "
          "amostra) values (1000000020, 20, 1004, 500, 'N')");
     ASSERT_TRUE(processa(linha20, dados, comPeso("18800", "1000000007", "100202", "01")).gravada)
-        << dados.vERRO.toStdString();
+        << dados.vERRO().toStdString();
     EXPECT_EQ(linha("select situacao from zarvo_pcp.item_tabela_pcp where id_item_tabela_pcp = 5004")
                   .value(QStringLiteral("SITUACAO")),
               QVariant(QStringLiteral("A")));
     ASSERT_TRUE(processa(linha20, dados, comPeso("18800", "1000000008", "100202", "01")).gravada)
-        << dados.vERRO.toStdString();
+        << dados.vERRO().toStdString();
     EXPECT_EQ(linha("select situacao from zarvo_pcp.item_tabela_pcp where id_item_tabela_pcp = 5004")
                   .value(QStringLiteral("SITUACAO")),
               QVariant(QStringLiteral("C")));
     EXPECT_FALSE(processa(linha20, dados, comPeso("18800", "1000000020", "100202", "01")).gravada);
-    EXPECT_EQ(dados.vERRO, ERROR_0016);
+    EXPECT_EQ(dados.vERRO(), ERROR_0016);
 }
 
 TEST_F(PipelineGravacaoTest, PieceControlRefusesMorePiecesThanTheRawMaterialGave)
@@ -348,7 +379,7 @@ TEST_F(PipelineGravacaoTest, PieceControlRefusesMorePiecesThanTheRawMaterialGave
     exec("update zarvo_pcp.linha_producao set desativar_controle_pc_produz = 0 where id_linha_producao = 10");
     exec("delete from zarvo_pcp.lote_entrada where id_lote_entrada = 2");
     EXPECT_FALSE(processa(linha10, dados, comPeso("20760")).gravada);
-    EXPECT_EQ(dados.vERRO, ERROR_0017) << "no half carcass deboned for order 500 yet";
+    EXPECT_EQ(dados.vERRO(), ERROR_0017) << "no half carcass deboned for order 500 yet";
 
     // Twenty half carcasses deboned for order 500 on line 10.
     exec("insert into zarvo_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, id_item_tabela_pcp, "
@@ -359,11 +390,11 @@ TEST_F(PipelineGravacaoTest, PieceControlRefusesMorePiecesThanTheRawMaterialGave
                  .arg(i));
     // The demo's earlier box of order 500 took 12 pieces: 8 are left.
     EXPECT_FALSE(processa(linha10, dados, comPeso("20760", "1000000002", "100101", "09")).gravada);
-    EXPECT_EQ(dados.vERRO, ERROR_0017);
+    EXPECT_EQ(dados.vERRO(), ERROR_0017);
     EXPECT_TRUE(processa(linha10, dados, comPeso("20760", "1000000002", "100101", "08")).gravada)
-        << dados.vERRO.toStdString();
+        << dados.vERRO().toStdString();
     EXPECT_FALSE(processa(linha10, dados, comPeso("20760", "1000000003", "100101", "01")).gravada);
-    EXPECT_EQ(dados.vERRO, ERROR_0017);
+    EXPECT_EQ(dados.vERRO(), ERROR_0017);
 }
 
 TEST_F(PipelineGravacaoTest, AFailedLabelKeepsTheBoxAndLogsTheFailure)
@@ -372,7 +403,7 @@ TEST_F(PipelineGravacaoTest, AFailedLabelKeepsTheBoxAndLogsTheFailure)
     const PipelineGravacao::Resultado r = processa(linha10, dados, comPeso("20760"));
     EXPECT_TRUE(r.gravada);
     EXPECT_EQ(log.rejeicaoGravada(), 0) << "the thread writes the rejection row after it";
-    EXPECT_EQ(dados.vERRO, ERROR_9992);
+    EXPECT_EQ(dados.vERRO(), ERROR_9992);
     EXPECT_EQ(conta("zarvo_pcp.lote_entrada where id_lote_entrada = 2"), 1);
     const QVariantMap falha = linha("select * from zarvo_pcp.producao_automatica where id_producao_automatica = 3");
     EXPECT_EQ(texto(falha, "MENSAGEM_ERRO"), ERROR_9992);
@@ -381,7 +412,8 @@ TEST_F(PipelineGravacaoTest, AFailedLabelKeepsTheBoxAndLogsTheFailure)
 
 TEST(DiaProducao, StartsAtThePlantsHour)
 {
-    const QVariantMap seisHoras{{QStringLiteral("HORA_INICIO_DIA"), QStringLiteral("06:00")}};
+    ParametrosPlanta seisHoras;
+    seisHoras.hora_inicio_dia = QStringLiteral("06:00");
     const QDate dia(2025, 3, 10);
     EXPECT_EQ(TaraLimites::DiaProducao(seisHoras, QDateTime(dia, QTime(5, 59))), dia.addDays(-1));
     EXPECT_EQ(TaraLimites::DiaProducao(seisHoras, QDateTime(dia, QTime(6, 0))), dia);

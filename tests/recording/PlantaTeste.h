@@ -87,12 +87,25 @@ protected:
                                      .gramas = gramas});
     }
 
-    // One reading through a pipeline, as the reading thread runs it.
-    static PipelineGravacao::Resultado processa(PipelineGravacao &pipeline, DadosLeitura &dados, const QString &texto)
+    // A reading thread's readings as the tests drive them: the last
+    // reading's cycle (made fresh for each) and what carries between them.
+    struct Leituras
     {
-        dados.LimpaDadosLeitura();
-        dados.FRetorno = texto;
-        return pipeline.ProcessaLeitura(dados);
+        DadosLeitura ultima;
+        EntreLeituras entre;
+
+        QString vERRO() const { return ultima.rejeicao ? ultima.rejeicao->texto() : QString(); }
+        double vIdLoteEntrada() const { return ultima.apuracao.vIdLoteEntrada; }
+    };
+
+    // One reading through a pipeline, as the reading thread runs it.
+    static PipelineGravacao::Resultado processa(PipelineGravacao &pipeline, Leituras &leituras, const QString &texto,
+                                                PrazoLeitura prazo = {})
+    {
+        leituras.ultima = {};
+        leituras.ultima.leitura.FRetorno = texto;
+        leituras.ultima.leitura.prazo = std::move(prazo);
+        return pipeline.ProcessaLeitura(leituras.ultima, leituras.entre);
     }
 
     TestDatabase test{true};
@@ -102,13 +115,12 @@ protected:
 class EtiquetaTeste : public EtiquetaProducao
 {
 public:
-    void MontaEtiquetaProducao(DadosLeitura &dados) override
+    bool MontaEtiquetaProducao(const DadosLeitura &dados, const EntreLeituras &) override
     {
         ++chamadas;
         emTransacao = platform::Database::byName(QStringLiteral("Data_Base")).inTransaction();
-        caixa = dados.numero_caixa;
-        if (falha)
-            dados.vERRO = ERROR_9992;
+        caixa = dados.apuracao.numero_caixa;
+        return !falha;
     }
 
     int chamadas = 0;

@@ -9,6 +9,12 @@
 
 namespace {
 
+// A check's rejection as the log writes it; empty when the check holds.
+QString texto(const std::optional<Rejeicao> &r)
+{
+    return r ? r->texto() : QString();
+}
+
 std::string nome(const char *caso)
 {
     return QString::fromLatin1(caso)
@@ -48,10 +54,10 @@ TEST_P(Montagens, BuildThenSplitGivesEveryFieldBack)
     EXPECT_EQ(s.campo(StringLeitura::Separador), f.separador);
     EXPECT_EQ(s.peso(), f.gramas);
     EXPECT_EQ(s.gramas().value_or(-1), f.gramas.toDouble());
-    EXPECT_EQ(s.erroProduto(), QString());
-    EXPECT_EQ(s.erroPreEtiqueta(), QString());
-    EXPECT_EQ(s.erroPeso(), QString());
-    EXPECT_EQ(s.erroPecas(true), QString());
+    EXPECT_EQ(texto(s.erroProduto()), QString());
+    EXPECT_EQ(texto(s.erroPreEtiqueta()), QString());
+    EXPECT_EQ(texto(s.erroPeso()), QString());
+    EXPECT_EQ(texto(s.erroPecas(true)), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Montagens,
@@ -111,13 +117,13 @@ TEST_P(Malformadas, GiveTheInterpretationsCodes)
     const Malformada &c = GetParam();
     const StringLeitura s(c.texto);
     if (c.produto)
-        EXPECT_EQ(s.erroProduto(), *c.produto);
+        EXPECT_EQ(texto(s.erroProduto()), *c.produto);
     else
         EXPECT_THROW(s.erroProduto(), std::runtime_error);
-    EXPECT_EQ(s.erroPreEtiqueta(), *c.preEtiqueta);
-    EXPECT_EQ(s.erroPeso(), *c.peso);
-    EXPECT_EQ(s.erroPecas(true), *c.pecas);
-    EXPECT_EQ(s.erroPecas(false), nenhum) << "a count is required only of a PLC";
+    EXPECT_EQ(texto(s.erroPreEtiqueta()), *c.preEtiqueta);
+    EXPECT_EQ(texto(s.erroPeso()), *c.peso);
+    EXPECT_EQ(texto(s.erroPecas(true)), *c.pecas);
+    EXPECT_EQ(texto(s.erroPecas(false)), nenhum) << "a count is required only of a PLC";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -256,7 +256,7 @@ protected:
 
     LogProducaoAutomatica logProducao;
     PipelineGravacao pipeline{contexto(20), logProducao, {}, {}, 11};
-    DadosLeitura dados;
+    Leituras dados;
 };
 
 TEST_F(TotaisLoteTest, RandomBoxesLotsSamplesDeletionsAndRollbacksKeepEveryFigureOfTheLotStatements)
