@@ -207,9 +207,9 @@ QString prepareSqlite(QSqlDatabase &db, const ConnectionUri &uri, const QStringL
 QString preparePostgres(QSqlDatabase &db, const ConnectionUri &uri)
 {
     ConnectionUri::Options keywords = uri.libpqKeywords();
-    for (const auto &[key, value] : connectionDefaults()) {
-        if (std::none_of(keywords.begin(), keywords.end(), [&](const auto &k) { return k.first == key; }))
-            keywords.append({key, value});
+    for (const auto &preset : connectionDefaults()) {
+        if (std::none_of(keywords.begin(), keywords.end(), [&](const auto &k) { return k.first == preset.first; }))
+            keywords.append(preset);
     }
     db.setConnectOptions(ConnectionUri::conninfo(keywords));
     if (qEnvironmentVariableIsEmpty("PGPASSWORD")) {

@@ -122,12 +122,12 @@ TEST_F(InsercaoLoteEntradaTest, TheLinesBoxIsTheRowItsOwnInsertStored)
     double referencia = 0;
     for (const Caso &c : casos) {
         PipelineGravacao pipeline{contexto(c.linha), log, {}, etiqueta};
-        DadosLeitura dados;
+        Leituras dados;
         const QString lido = leitura(QString::fromLatin1(c.produto), QString::fromLatin1(c.preEtiqueta),
                                      QString::fromLatin1(c.pecas), QString::fromLatin1(c.gramas));
-        ASSERT_TRUE(processa(pipeline, dados, lido).gravada) << c.linha << ": " << dados.vERRO.toStdString();
-        comparaComReferencia(dados.vIdLoteEntrada, INSERE_CAIXA_LINHA, --referencia);
-        const QVariantMap caixa = linhaGravada(TABELA, CHAVE, dados.vIdLoteEntrada);
+        ASSERT_TRUE(processa(pipeline, dados, lido).gravada) << c.linha << ": " << dados.vERRO().toStdString();
+        comparaComReferencia(dados.vIdLoteEntrada(), INSERE_CAIXA_LINHA, --referencia);
+        const QVariantMap caixa = linhaGravada(TABELA, CHAVE, dados.vIdLoteEntrada());
         EXPECT_FALSE(caixa.value(QStringLiteral("USUARIO_CRIACAO")).toString().isEmpty()) << c.linha;
         EXPECT_EQ(ValoresLinha::numero(caixa, "PRODUCAO"), 1) << c.linha;
     }
