@@ -67,7 +67,7 @@ ConfiguracaoCanal CanalDaLinha::configuracao(const ContextoLinha &contexto, cons
     c.linhaSelecionada = contexto.linhaSelecionada;
     c.nomeEstacao = contexto.nomeEstacao;
     c.codigoEmpresa = contexto.codigoEmpresa();
-    c.habilitadoUE = contexto.parametros.value(QStringLiteral("HABILITADO_UE")).toInt() == 1;
+    c.habilitadoUE = contexto.parametros && contexto.parametros->habilitado_ue == 1;
     if (usaEndereco(fornecedor))
         c.automatizacao = enderecoAutomatizacao(contexto, fornecedor);
     c.sqlBalanca = ConsultasJanela::balanca();
