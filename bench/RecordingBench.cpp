@@ -134,7 +134,7 @@ void roda(const char *backend, const ConnectionUri &uri, int n)
     });
     SinkLoopback impressora;
     ContextoLinha comEtiqueta = c;
-    comEtiqueta.parametrosProducao = ParametrosBalanca{.porta_impressora_1 = impressora.url()};
+    comEtiqueta.parametrosProducao.emplace().porta_impressora_1 = impressora.url();
     PipelineGravacao etiquetada(comEtiqueta, log, {}, std::make_shared<EtiquetaProducaoLinha>(comEtiqueta, nullptr));
     mede(backend, "labelled", n, [&](int i) {
         DadosLeitura dados;
