@@ -94,12 +94,12 @@ ContextoLinha contexto()
     Query linha;
     linha.setSql(QStringLiteral("select * from zarvo_pcp.linha_producao where id_linha_producao = 10"));
     linha.open();
-    c.linha = ValoresLinha::linhaAtual(linha);
+    c.linha = LinhaEscolhida::de(linha);
     Query processo;
     processo.setSql(ConsultasJanela::processo());
     processo.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsInteger(10);
     processo.open();
-    c.processo = ValoresLinha::linhaAtual(processo);
+    c.processo = ProcessoLinha::de(processo);
     c.vEsteira = QStringLiteral("Torfresma");
     c.nomeEstacao = QStringLiteral("BENCH");
     c.linhaSelecionada = QStringLiteral("10");
@@ -134,7 +134,7 @@ void roda(const char *backend, const ConnectionUri &uri, int n)
     });
     SinkLoopback impressora;
     ContextoLinha comEtiqueta = c;
-    comEtiqueta.parametrosProducao.insert(QStringLiteral("PORTA_IMPRESSORA_1"), impressora.url());
+    comEtiqueta.parametrosProducao.emplace().porta_impressora_1 = impressora.url();
     PipelineGravacao etiquetada(comEtiqueta, log, {}, std::make_shared<EtiquetaProducaoLinha>(comEtiqueta, nullptr));
     mede(backend, "labelled", n, [&](int i) {
         DadosLeitura dados;

@@ -8,33 +8,41 @@
 #include "recording/ValoresLinha.h"
 #include "session/ConsultasJanela.h"
 
+#include <optional>
+
 namespace {
 
-// With "TODAS": the first active automated line of the user whose supplier
-// is fornecedor (its check query's row); empty when none.
-QVariantMap linhaDoUsuario(const QString &fornecedor)
+// The automation address of a line row (of either line statement below);
+// nothing when the query has no row. Throws platform::DatabaseError when the
+// statement lacks a column.
+std::optional<ConfiguracaoCanal::Endereco> enderecoDe(const platform::Query &q)
+{
+    using namespace ValoresLinha;
+    if (q.eof())
+        return std::nullopt;
+    return ConfiguracaoCanal::Endereco{texto(coluna(q, "HOST_AUTOMATIZACAO")),
+                                       quint16(qint64(numero(coluna(q, "PORT_AUTOMATIZACAO"))))};
+}
+
+// With "TODAS": the address of the first active automated line of the user
+// whose supplier is fornecedor (its check query's row); nothing when none.
+std::optional<ConfiguracaoCanal::Endereco> linhaDoUsuario(const QString &fornecedor)
 {
     platform::Query linhas;
     linhas.setSql(ConsultasJanela::validaTodasLinhas(fornecedor));
     linhas.open();
-    return ValoresLinha::linhaAtual(linhas);
+    return enderecoDe(linhas);
 }
 
 ConfiguracaoCanal::Endereco enderecoAutomatizacao(const ContextoLinha &contexto, const QString &fornecedor)
 {
-    if (contexto.todas) {
-        const QVariantMap linha = linhaDoUsuario(fornecedor);
-        return {linha.value(QStringLiteral("HOST_AUTOMATIZACAO")).toString(),
-                quint16(linha.value(QStringLiteral("PORT_AUTOMATIZACAO")).toUInt())};
-    }
+    if (contexto.todas)
+        return linhaDoUsuario(fornecedor).value_or(ConfiguracaoCanal::Endereco{});
     platform::Query linha;
     linha.setSql(ConsultasJanela::linhaProducao());
     linha.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(contexto.idLinhaEscolhida());
     linha.open();
-    if (linha.eof())
-        return {};
-    return {linha.fieldByName(QStringLiteral("HOST_AUTOMATIZACAO")).asString(),
-            quint16(linha.fieldByName(QStringLiteral("PORT_AUTOMATIZACAO")).asInteger())};
+    return enderecoDe(linha).value_or(ConfiguracaoCanal::Endereco{});
 }
 
 // Only the channels that connect to their equipment or listen for it use the
@@ -52,7 +60,7 @@ std::unique_ptr<CanalEsteira> CanalDaLinha::cria(const ContextoLinha &contexto)
     if (contexto.todas && contexto.vEsteira != FornecedorEsteira::Asuan) {
         for (const QString *fornecedor :
              {&FornecedorEsteira::Aplipack, &FornecedorEsteira::Torfresma, &FornecedorEsteira::WRAutomacao}) {
-            if (!linhaDoUsuario(*fornecedor).isEmpty())
+            if (linhaDoUsuario(*fornecedor))
                 return CriaCanalEsteira(*fornecedor);
         }
     }
@@ -67,7 +75,7 @@ ConfiguracaoCanal CanalDaLinha::configuracao(const ContextoLinha &contexto, cons
     c.linhaSelecionada = contexto.linhaSelecionada;
     c.nomeEstacao = contexto.nomeEstacao;
     c.codigoEmpresa = contexto.codigoEmpresa();
-    c.habilitadoUE = contexto.parametros.value(QStringLiteral("HABILITADO_UE")).toInt() == 1;
+    c.habilitadoUE = contexto.parametros && contexto.parametros->habilitado_ue == 1;
     if (usaEndereco(fornecedor))
         c.automatizacao = enderecoAutomatizacao(contexto, fornecedor);
     c.sqlBalanca = ConsultasJanela::balanca();

@@ -23,20 +23,6 @@ namespace {
 
 const QString parado = QStringLiteral("Parado");
 
-// The current row of q keyed by upper-case column names; empty when q has
-// no row.
-QVariantMap linhaAtual(platform::Query &q)
-{
-    QVariantMap linha;
-    if (!q.isActive() || q.eof())
-        return linha;
-    for (int i = 0; i < q.fieldCount(); ++i) {
-        const platform::Field f = q.field(i);
-        linha.insert(f.fieldName().toUpper(), f.value());
-    }
-    return linha;
-}
-
 } // namespace
 
 // One reading thread with the channel it reads from; the main thread owns
@@ -150,12 +136,12 @@ ContextoLinha LinhaAutomatizada::contexto(const LinhaPermitida &linha)
 
     ContextoLinha c;
     c.linha = linha.linha;
-    c.vEsteira = c.valorLinha(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).toString();
-    c.linhaSelecionada = c.linha.isEmpty() ? QString() : QString::number(linha.id);
+    c.vEsteira = c.linha ? c.linha->fornecedor_esteira_automat : QString();
+    c.linhaSelecionada = c.linha ? QString::number(linha.id) : QString();
     c.todas = linha.todas();
-    c.processo = linhaAtual(Q_Processo);
-    c.parametrosProducao = linhaAtual(Q_ParametrosProducao);
-    c.parametros = linhaAtual(Q_Parametros);
+    c.processo = ProcessoLinha::de(Q_Processo);
+    c.parametrosProducao = ParametrosBalanca::de(Q_ParametrosProducao);
+    c.parametros = ParametrosPlanta::de(Q_Parametros);
     c.nomeEstacao = estacao;
     c.sqlParametros = ConsultasJanela::parametros();
     c.sqlLinhaProducao = ConsultasJanela::linhaProducao();

@@ -13,14 +13,11 @@ QList<LinhaPermitida> LinhaPermitida::le(platform::Query &Q_Empresa)
     linhas.reserve(Q_Empresa.recordCount());
     for (; !Q_Empresa.eof(); Q_Empresa.next()) {
         LinhaPermitida l;
-        l.id = Q_Empresa.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger();
-        l.descricao = Q_Empresa.fieldByName(QStringLiteral("DESCRICAO")).asString();
-        l.codigoEmpresa = qint32(Q_Empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger());
-        l.fornecedor = Q_Empresa.fieldByName(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).asString();
-        for (int i = 0; i < Q_Empresa.fieldCount(); ++i) {
-            const platform::Field f = Q_Empresa.field(i);
-            l.linha.insert(f.fieldName().toUpper(), f.value());
-        }
+        l.linha = LinhaEscolhida::de(Q_Empresa);
+        l.id = l.linha->id_linha_producao;
+        l.descricao = l.linha->descricao;
+        l.codigoEmpresa = l.linha->codigo_empresa;
+        l.fornecedor = l.linha->fornecedor_esteira_automat;
         linhas << l;
     }
     Q_Empresa.close();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "recording/LinhaEscolhida.h"
+
 #include <QList>
 #include <QString>
-#include <QVariantMap>
+#include <optional>
 
 namespace platform {
 class Query;
@@ -19,9 +21,9 @@ struct LinhaPermitida
     QString descricao;        // DESCRICAO, what the line list shows
     qint32 codigoEmpresa = 0; // CODIGO_EMPRESA
     QString fornecedor;       // FORNECEDOR_ESTEIRA_AUTOMAT; empty for "TODAS"
-    // The whole row keyed by upper-case column names: what a reading thread
-    // reads of its line (ContextoLinha::linha).
-    QVariantMap linha;
+    // The row as the reading thread reads its line (ContextoLinha::linha);
+    // nothing in a line that was not read from Q_Empresa.
+    std::optional<LinhaEscolhida> linha;
 
     // The synthetic row that runs every line (its supplier decided by the
     // channel).

@@ -23,7 +23,7 @@ TThreadLeitura::TThreadLeitura(CanalEsteira &canal, ContextoLinha contexto, Proc
 {
     setObjectName(QStringLiteral("TThreadLeitura"));
     m_contexto.parada = m_parada.get_token();
-    entre.vImprimiEtiquetaErro = m_contexto.valorLinha(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).toInt();
+    entre.vImprimiEtiquetaErro = m_contexto.linha ? m_contexto.linha->imprime_etiqueta_erro : 0;
 }
 
 TThreadLeitura::~TThreadLeitura()

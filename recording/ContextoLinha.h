@@ -1,30 +1,33 @@
 #pragma once
 
 #include "recording/DesfechoImpressao.h"
+#include "recording/LinhaEscolhida.h"
+#include "recording/ParametrosBalanca.h"
+#include "recording/ParametrosPlanta.h"
+#include "recording/ProcessoLinha.h"
 
 #include <QDate>
 #include <QString>
-#include <QVariantMap>
 #include <functional>
+#include <optional>
 #include <stop_token>
 
 // What the reading thread knows of the window when the thread is made: the
 // chosen line's row, the selected process, the workstation and the station's
 // peripheral parameters. Copied in the window's thread at construction and
 // only read afterwards, so the reading thread never touches the window's
-// datasets. Row maps are keyed by the upper-case column names of the window's
-// queries (Q_Empresa, Q_Processo, Q_ParametrosProducao); a missing row is an
-// empty map.
+// datasets. Each row is built from its query by the row type's de(); a
+// query without a row leaves nothing, and its values then read as 0 or "".
 struct ContextoLinha
 {
-    QString vEsteira;               // the supplier (with "TODAS", the channel's)
-    QVariantMap linha;              // the chosen Q_Empresa row
-    QVariantMap processo;           // the current Q_Processo row
-    QVariantMap parametrosProducao; // the current Q_ParametrosProducao row
-    QString nomeEstacao;            // NomeEstacao() as the window shows it
-    QString linhaSelecionada;       // ID_LINHA_PRODUCAO of the chosen row as text
-    bool todas = false;             // the synthetic row "TODAS" was chosen
-    QVariantMap parametros;         // the plant parameters row (Q_Parametros) of the line's company
+    QString vEsteira;                                    // the supplier (with "TODAS", the channel's)
+    std::optional<LinhaEscolhida> linha;                 // the chosen Q_Empresa row
+    std::optional<ProcessoLinha> processo;               // the current Q_Processo row
+    std::optional<ParametrosBalanca> parametrosProducao; // the current Q_ParametrosProducao row
+    QString nomeEstacao;                                 // NomeEstacao() as the window shows it
+    QString linhaSelecionada;                            // ID_LINHA_PRODUCAO of the chosen row as text
+    bool todas = false;                                  // the synthetic row "TODAS" was chosen
+    std::optional<ParametrosPlanta> parametros;          // the plant parameters (Q_Parametros) of the line's company
     // The equipment always reports the piece count (a PLC): an empty count
     // or "00" is refused. Set by the line from its channel.
     bool contagemPecasObrigatoria = false;
@@ -44,8 +47,6 @@ struct ContextoLinha
     // thread's label jobs on the operator end, and so do the jobs.
     std::stop_token parada;
 
-    QVariant valorLinha(const QString &coluna) const { return linha.value(coluna.toUpper()); }
-    QVariant valorProcesso(const QString &coluna) const { return processo.value(coluna.toUpper()); }
-    double idLinhaEscolhida() const { return linha.value(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble(); }
-    qint32 codigoEmpresa() const { return linha.value(QStringLiteral("CODIGO_EMPRESA")).toInt(); }
+    double idLinhaEscolhida() const { return linha ? double(linha->id_linha_producao) : 0; }
+    qint32 codigoEmpresa() const { return linha ? linha->codigo_empresa : 0; }
 };

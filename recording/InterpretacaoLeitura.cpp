@@ -129,8 +129,7 @@ void InterpretacaoLeitura::DefineAlmoxarifado(ApuracaoLeitura &apuracao, const E
 {
     // The window's process, else the line's, else the order item the
     // previous reading resolved.
-    const double almoxarifadoProcesso =
-        platform::varToFloat(m_contexto.valorProcesso(QStringLiteral("CODIGO_ALMOXARIFADO")));
+    const double almoxarifadoProcesso = m_contexto.processo ? m_contexto.processo->codigo_almoxarifado : 0;
     if (almoxarifadoProcesso > 0)
         apuracao.codigo_almoxarifado = almoxarifadoProcesso;
     else if (apuracao.linhaProducao->codigo_almoxarifado_producao)

@@ -17,5 +17,6 @@ std::optional<ParametrosPlanta> ParametrosPlanta::de(const platform::Query &q)
     p.tara_gancheira = numero(coluna(q, "TARA_GANCHEIRA"));
     p.imprime_empresa = numero(coluna(q, "IMPRIME_EMPRESA"));
     p.informar_layout_reprocesso = numero(coluna(q, "INFORMAR_LAYOUT_REPROCESSO"));
+    p.habilitado_ue = numero(coluna(q, "HABILITADO_UE"));
     return p;
 }

@@ -24,6 +24,7 @@ struct ParametrosPlanta
     double tara_gancheira = 0;
     double imprime_empresa = 0;
     double informar_layout_reprocesso = 0;
+    double habilitado_ue = 0; // told to the channel (ConfiguracaoCanal::habilitadoUE)
 
     // The query's current row; nothing when it has none. Throws
     // platform::DatabaseError when the statement lacks one of the columns.

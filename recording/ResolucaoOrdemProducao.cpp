@@ -194,10 +194,9 @@ void ResolucaoOrdemProducao::LocalizaOrdemProducao(const Leitura &leitura, Apura
     if (apuracao.Operacao == QLatin1String("RE"))
         return;
 
-    const double processo = platform::varToFloat(m_contexto.valorProcesso(QStringLiteral("ID_PROCESSO")));
+    const double processo = m_contexto.processo ? m_contexto.processo->id_processo : 0;
     m_ordemProducaoDefault.close();
-    m_ordemProducaoDefault.paramByName(QStringLiteral("codigo_empresa"))
-        .setAsFloat(platform::varToFloat(m_contexto.valorLinha(QStringLiteral("CODIGO_EMPRESA"))));
+    m_ordemProducaoDefault.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(m_contexto.codigoEmpresa());
     m_ordemProducaoDefault.paramByName(QStringLiteral("codigo_produto"))
         .setAsString(codigo.isEmpty() ? QStringLiteral("0") : codigo);
     m_ordemProducaoDefault.paramByName(QStringLiteral("id_linha_producao")).setAsInteger(entre.vLinhaProducao);

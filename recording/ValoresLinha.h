@@ -10,9 +10,10 @@
 
 // Reading a column value as the recording steps use it: Null (or, in a map,
 // a missing column) reads as 0, "" or an invalid date-time. The row types
-// (LinhaProducao, ParametrosPlanta, DetalhesProduto, OrdemProducao) read their
-// columns through coluna(), which fails loudly on a column the query lacks;
-// the maps serve the window's rows kept in ContextoLinha.
+// (LinhaProducao, ParametrosPlanta, DetalhesProduto, OrdemProducao,
+// LinhaEscolhida, ProcessoLinha, ParametrosBalanca) read their columns
+// through coluna(), which fails loudly on a column the query lacks. The map
+// forms read whole rows a test or bench fetched; no step reads a map.
 namespace ValoresLinha {
 
 // The value of the query's column in its current row; throws

@@ -1,7 +1,6 @@
 #include "labels/line/EtiquetaErro.h"
 
 #include "labels/job/TGeraEtiquetaTesteira.h"
-#include "recording/ValoresLinha.h"
 #include "session/CommonRoutines.h"
 
 #include <QLoggingCategory>
@@ -16,10 +15,11 @@ bool EtiquetaErro::ImpressaoErro(const DadosLeitura &dados, int qtd, double idio
         etq.usaSpoolImpressora = true;
         etq.qtdEtiquetas = qtd;
         etq.numeroCaixa = NumeroCaixa;
-        etq.portaImpressora = ValoresLinha::texto(m_contexto.parametrosProducao, "PORTA_IMPRESSORA_1").trimmed();
-        etq.idLayoutImpressao = dados.apuracao.linhaProducao
-                                    ? dados.apuracao.linhaProducao->id_layout_pre_etq_erro
-                                    : ValoresLinha::numero(m_contexto.linha, "ID_LAYOUT_PRE_ETQ_ERRO");
+        etq.portaImpressora =
+            m_contexto.parametrosProducao ? m_contexto.parametrosProducao->porta_impressora_1.trimmed() : QString();
+        etq.idLayoutImpressao = dados.apuracao.linhaProducao ? dados.apuracao.linhaProducao->id_layout_pre_etq_erro
+                                : m_contexto.linha           ? m_contexto.linha->id_layout_pre_etq_erro
+                                                             : 0;
         etq.codigoEmpresa = EmpresaAtual();
         etq.idIdioma = idioma != 0 ? idioma : 14;
         etq.dataBaseName = QStringLiteral("data_base");

@@ -120,7 +120,7 @@ TEtiqueta EtiquetaProducaoLinha::PreencheEtiqueta(const DadosLeitura &dados, con
     etq.unidadeMedidaProduto = produto.tipo_unidade_medida;
     etq.idIdioma = entre.idioma != 0 ? entre.idioma : entre.idioma_padrao;
     etq.idLayoutImpressao = BuscaLayoutEtiqueta(a);
-    etq.portaImpressora = texto(m_contexto.parametrosProducao, "PORTA_IMPRESSORA_1");
+    etq.portaImpressora = m_contexto.parametrosProducao ? m_contexto.parametrosProducao->porta_impressora_1 : QString();
     etq.pesoMinimo = a.peso_minimo;
     etq.pesoMaximo = a.peso_maximo;
     etq.codigoSif = QString::number(a.codigoSIF);
@@ -149,9 +149,11 @@ TEtiqueta EtiquetaProducaoLinha::PreencheEtiqueta(const DadosLeitura &dados, con
     etq.qtdPC = 0;
     etq.validaPcPrdRastreabilidade = a.utilizaControlePC;
     etq.nomeTerminal = m_contexto.nomeEstacao;
-    etq.idProcesso = numero(m_contexto.processo, "ID_PROCESSO");
-    etq.agruparProcesso = texto(m_contexto.processo, "AGRUPAR");
-    etq.utilizaProcessoProducao = numero(m_contexto.processo, "POSSUI_PROCESSO_IRMAO") > 1;
+    etq.idProcesso = m_contexto.processo ? m_contexto.processo->id_processo : 0;
+    // The window's process statement selects neither the grouping nor the
+    // sibling-process count: both stay unset, as they always were.
+    etq.agruparProcesso = QString();
+    etq.utilizaProcessoProducao = false;
     return etq;
 }
 

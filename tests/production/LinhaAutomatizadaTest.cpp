@@ -120,9 +120,17 @@ TEST_F(Linha, TheUserSeesOnlyTheLinesTheQueryAllows)
     EXPECT_EQ(linhas[1].descricao, QStringLiteral("ESTEIRA 01 - RESFRIADOS (TORFRESMA)"));
     EXPECT_EQ(linhas[1].fornecedor, QStringLiteral("Torfresma"));
     EXPECT_FALSE(linhas[1].todas());
-    EXPECT_EQ(linhas[1].linha.value(QStringLiteral("TIMEOUT_PESAGEM")).toInt(), 7000);
     EXPECT_EQ(linhas[2].fornecedor, QString()) << "the serial line";
-    EXPECT_EQ(linhas[2].linha.value(QStringLiteral("TIMEOUT_PESAGEM")).toInt(), 3000);
+    // The row the reading thread gets: the line's own columns, and the
+    // literals of "TODAS" (Null reads as 0).
+    for (const LinhaPermitida &l : linhas) {
+        ASSERT_TRUE(l.linha) << l.id;
+        EXPECT_EQ(l.linha->id_linha_producao, l.id);
+        EXPECT_EQ(l.linha->descricao, l.descricao);
+        EXPECT_EQ(l.linha->imprime_etiqueta_erro, 1) << l.id;
+        EXPECT_EQ(l.linha->id_layout_pre_etq_erro, l.todas() ? 0 : 2) << l.id;
+    }
+    EXPECT_EQ(linhas[1].linha->fornecedor_esteira_automat, QStringLiteral("Torfresma"));
 }
 
 // A start on a chosen line and day, with no window: the reading thread gets
@@ -145,10 +153,14 @@ TEST_F(Linha, StartsAChosenLineOnAChosenDayAndStops)
     EXPECT_FALSE(contexto.todas);
     EXPECT_EQ(contexto.vEsteira, QString());
     EXPECT_EQ(contexto.idLinhaEscolhida(), 20);
-    EXPECT_EQ(contexto.valorLinha(QStringLiteral("descricao")).toString(), escolhida->descricao);
-    EXPECT_EQ(contexto.valorProcesso(QStringLiteral("CODIGO_ALMOXARIFADO")).toInt(), 32) << "line 20's process";
-    EXPECT_EQ(contexto.parametrosProducao.value(QStringLiteral("ESTACAO")).toString(), QStringLiteral("DEMO-STATION"));
-    EXPECT_EQ(contexto.parametros.value(QStringLiteral("CODIGO_EMPRESA")).toInt(), 1);
+    ASSERT_TRUE(contexto.linha);
+    EXPECT_EQ(contexto.linha->descricao, escolhida->descricao);
+    ASSERT_TRUE(contexto.processo);
+    EXPECT_EQ(contexto.processo->codigo_almoxarifado, 32) << "line 20's process";
+    ASSERT_TRUE(contexto.parametrosProducao);
+    EXPECT_EQ(contexto.parametrosProducao->estacao, QStringLiteral("DEMO-STATION"));
+    ASSERT_TRUE(contexto.parametros) << "the company's plant parameters";
+    EXPECT_EQ(contexto.parametros->hora_inicio_dia, QStringLiteral("05:00"));
     EXPECT_EQ(contexto.nomeEstacao, QStringLiteral("DEMO-STATION"));
     EXPECT_FALSE(contexto.sqlParametros.isEmpty());
     EXPECT_FALSE(contexto.sqlLinhaProducao.isEmpty());
@@ -190,8 +202,9 @@ TEST_F(Linha, EveryLineIsTheFirstRow)
     linha.inicia(*todas, QDate::currentDate());
     EXPECT_TRUE(contexto.todas);
     EXPECT_EQ(contexto.linhaSelecionada, QStringLiteral("0"));
-    EXPECT_EQ(contexto.valorLinha(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).toInt(), 1);
-    EXPECT_TRUE(contexto.processo.isEmpty()) << "no process of line 0";
+    ASSERT_TRUE(contexto.linha);
+    EXPECT_EQ(contexto.linha->imprime_etiqueta_erro, 1);
+    EXPECT_FALSE(contexto.processo) << "no process of line 0";
     linha.para();
     ASSERT_TRUE(terminou());
 }

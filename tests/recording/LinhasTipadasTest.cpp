@@ -3,9 +3,12 @@
 #include "platform/db/DatabaseError.h"
 #include "recording/ConsultasGravacao.h"
 #include "recording/DetalhesProduto.h"
+#include "recording/LinhaEscolhida.h"
 #include "recording/LinhaProducao.h"
 #include "recording/OrdemProducao.h"
+#include "recording/ParametrosBalanca.h"
 #include "recording/ParametrosPlanta.h"
+#include "recording/ProcessoLinha.h"
 
 #include <functional>
 
@@ -36,6 +39,10 @@ TEST_F(LinhasTipadasTest, AMissingColumnFailsAndNoRowIsNothing)
         {"zarvo_pcp.parametros", [](const platform::Query &q) { return ParametrosPlanta::de(q).has_value(); }},
         {"zarvo_ven.produto", [](const platform::Query &q) { return DetalhesProduto::de(q).has_value(); }},
         {"zarvo_pcp.tabela_pcp", [](const platform::Query &q) { return OrdemProducao::de(q).has_value(); }},
+        {"zarvo_pcp.linha_producao", [](const platform::Query &q) { return LinhaEscolhida::de(q).has_value(); }},
+        {"zarvo_pcp.linha_producao_processo",
+         [](const platform::Query &q) { return ProcessoLinha::de(q).has_value(); }},
+        {"zarvo_pcp.parametro_balanca", [](const platform::Query &q) { return ParametrosBalanca::de(q).has_value(); }},
     };
     for (const auto &t : tipos) {
         SCOPED_TRACE(t.tabela);
@@ -82,6 +89,77 @@ TEST_F(LinhasTipadasTest, NullStaysNullWhereAStepTellsItApart)
     linha.close();
     linha.open();
     EXPECT_EQ(LinhaProducao::de(linha)->codigo_almoxarifado_producao, 3);
+}
+
+// The line's own rows as the window's statements give them: the chosen line
+// of the line list (whose "TODAS" row is literals and Nulls), the line's
+// process and the station's parameters; a statement without a row leaves
+// nothing, which the readers tell from a row of zeros.
+TEST_F(LinhasTipadasTest, TheLinesOwnRowsReadAsTheWindowsStatementsGiveThem)
+{
+    exec("update zarvo_pcp.linha_producao set id_layout_pre_etq_erro = 5, imprime_etiqueta_erro = 0 "
+         "where id_linha_producao = 20");
+    exec("update zarvo_pcp.parametro_balanca set porta_impressora_1 = ' COM7 ' where estacao = 'DEMO-STATION'");
+
+    platform::Query empresa = aberta(ConsultasJanela::empresa());
+    const struct
+    {
+        qint64 id;
+        qint32 imprime;
+        double layoutErro;
+        const char *fornecedor;
+    } linhas[] = {{0, 1, 0, ""}, {10, 1, 2, "Torfresma"}, {20, 0, 5, ""}};
+    for (const auto &esperada : linhas) {
+        SCOPED_TRACE(esperada.id);
+        const std::optional<LinhaEscolhida> l = LinhaEscolhida::de(empresa);
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->id_linha_producao, esperada.id);
+        EXPECT_EQ(l->codigo_empresa, 1);
+        EXPECT_EQ(l->imprime_etiqueta_erro, esperada.imprime);
+        EXPECT_EQ(l->id_layout_pre_etq_erro, esperada.layoutErro);
+        EXPECT_EQ(l->fornecedor_esteira_automat, QString::fromLatin1(esperada.fornecedor));
+        empresa.next();
+    }
+    EXPECT_FALSE(LinhaEscolhida::de(empresa)) << "past the last line";
+
+    const struct
+    {
+        int linha;
+        std::optional<double> almoxarifado;
+    } processos[] = {{10, 31}, {20, 32}, {0, std::nullopt}};
+    for (const auto &c : processos) {
+        SCOPED_TRACE(c.linha);
+        platform::Query processo;
+        processo.setSql(ConsultasJanela::processo());
+        processo.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsInteger(c.linha);
+        processo.open();
+        const std::optional<ProcessoLinha> p = ProcessoLinha::de(processo);
+        ASSERT_EQ(p.has_value(), c.almoxarifado.has_value());
+        if (p) {
+            EXPECT_EQ(p->codigo_almoxarifado, *c.almoxarifado);
+            EXPECT_GT(p->id_processo, 0);
+        }
+    }
+
+    const struct
+    {
+        const char *estacao;
+        std::optional<QString> porta;
+    } estacoes[] = {{"demo-station", QStringLiteral(" COM7 ")}, {"NENHUMA", std::nullopt}};
+    for (const auto &c : estacoes) {
+        SCOPED_TRACE(c.estacao);
+        platform::Query parametros;
+        parametros.setSql(ConsultasJanela::parametrosProducao());
+        parametros.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(1);
+        parametros.paramByName(QStringLiteral("NOME_ESTACAO")).setAsString(QString::fromLatin1(c.estacao));
+        parametros.open();
+        const std::optional<ParametrosBalanca> p = ParametrosBalanca::de(parametros);
+        ASSERT_EQ(p.has_value(), c.porta.has_value());
+        if (p) {
+            EXPECT_EQ(p->porta_impressora_1, *c.porta) << "kept as read: the error label trims it, the box label not";
+            EXPECT_EQ(p->estacao, QStringLiteral("DEMO-STATION"));
+        }
+    }
 }
 
 } // namespace

@@ -178,7 +178,8 @@ TEST_F(PipelineGravacaoTest, ALaterReadingReadsOnlyWhatCarriesOver)
 {
     exec("update zarvo_pcp.linha_producao set codigo_almoxarifado_producao = null where id_linha_producao = 10");
     ContextoLinha c = contexto(10);
-    c.processo.remove(QStringLiteral("CODIGO_ALMOXARIFADO"));
+    ASSERT_TRUE(c.processo);
+    c.processo->codigo_almoxarifado = 0;
     PipelineGravacao pipeline{c, log, {}};
     const auto almoxarifado = [](int caixa) {
         return numeroDe(
@@ -320,10 +321,11 @@ TEST_F(PipelineGravacaoTest, UnderAllLinesAPlantOfAnotherCompanyKeepsItsProgramm
     platform::Query linhas;
     linhas.setSql(ConsultasJanela::empresa());
     linhas.open();
-    todas.linha = linhaAtual(linhas);
-    ASSERT_EQ(texto(todas.linha, "DESCRICAO"), QStringLiteral("TODAS"));
-    ASSERT_EQ(numero(todas.linha, "CODIGO_EMPRESA"), 1);
-    todas.processo = {};
+    todas.linha = LinhaEscolhida::de(linhas);
+    ASSERT_TRUE(todas.linha);
+    ASSERT_EQ(todas.linha->descricao, QStringLiteral("TODAS"));
+    ASSERT_EQ(todas.linha->codigo_empresa, 1);
+    todas.processo.reset();
     todas.linhaSelecionada = QStringLiteral("0");
     todas.todas = true;
     PipelineGravacao pipeline{todas, log, {}, etiqueta};

@@ -58,14 +58,17 @@ protected:
     static ContextoLinha contexto(int idLinha)
     {
         ContextoLinha c;
-        c.linha =
-            linha(QStringLiteral("select * from zarvo_pcp.linha_producao where id_linha_producao = %1").arg(idLinha));
-        c.vEsteira = c.linha.value(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).toString();
+        platform::Query escolhida;
+        escolhida.setSql(
+            QStringLiteral("select * from zarvo_pcp.linha_producao where id_linha_producao = %1").arg(idLinha));
+        escolhida.open();
+        c.linha = LinhaEscolhida::de(escolhida);
+        c.vEsteira = c.linha ? c.linha->fornecedor_esteira_automat : QString();
         platform::Query processo;
         processo.setSql(ConsultasJanela::processo());
         processo.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsInteger(idLinha);
         processo.open();
-        c.processo = ValoresLinha::linhaAtual(processo);
+        c.processo = ProcessoLinha::de(processo);
         c.nomeEstacao = QStringLiteral("DEMO-STATION");
         c.linhaSelecionada = QString::number(idLinha);
         c.sqlParametros = ConsultasJanela::parametros();
