@@ -13,5 +13,7 @@ std::optional<ProcessoLinha> ProcessoLinha::de(const platform::Query &q)
     p.sequencia = numero(coluna(q, "SEQUENCIA"));
     p.codigo_almoxarifado = numero(coluna(q, "CODIGO_ALMOXARIFADO"));
     p.descricao = texto(coluna(q, "DESCRICAO"));
+    p.agrupar = texto(coluna(q, "AGRUPAR"));
+    p.possui_processo_irmao = numero(coluna(q, "POSSUI_PROCESSO_IRMAO"));
     return p;
 }

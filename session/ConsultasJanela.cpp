@@ -128,7 +128,8 @@ QString parametrosProducao()
 
 QString processo()
 {
-    return QStringLiteral("select lpp.id_processo, lpp.sequencia, lpp.codigo_almoxarifado, p.descricao\n"
+    return QStringLiteral("select lpp.id_processo, lpp.sequencia, lpp.codigo_almoxarifado, p.descricao, p.agrupar,\n"
+                          "       p.possui_processo_irmao\n"
                           "  from zarvo_pcp.linha_producao_processo lpp, zarvo_pcp.processo p\n"
                           " where p.id_processo = lpp.id_processo\n"
                           "   and lpp.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO\n"

@@ -150,10 +150,8 @@ TEtiqueta EtiquetaProducaoLinha::PreencheEtiqueta(const DadosLeitura &dados, con
     etq.validaPcPrdRastreabilidade = a.utilizaControlePC;
     etq.nomeTerminal = m_contexto.nomeEstacao;
     etq.idProcesso = m_contexto.processo ? m_contexto.processo->id_processo : 0;
-    // The window's process statement selects neither the grouping nor the
-    // sibling-process count: both stay unset, as they always were.
-    etq.agruparProcesso = QString();
-    etq.utilizaProcessoProducao = false;
+    etq.agruparProcesso = m_contexto.processo ? m_contexto.processo->agrupar : QString();
+    etq.utilizaProcessoProducao = m_contexto.processo && m_contexto.processo->possui_processo_irmao > 1;
     return etq;
 }
 

@@ -122,11 +122,16 @@ TEST_F(LinhasTipadasTest, TheLinesOwnRowsReadAsTheWindowsStatementsGiveThem)
     }
     EXPECT_FALSE(LinhaEscolhida::de(empresa)) << "past the last line";
 
+    // The label takes the process's grouping and its sibling count.
+    exec("update zarvo_pcp.linha_producao_processo set id_processo = 1 where id_linha_producao = 20");
+    exec("update zarvo_pcp.processo set agrupar = 'S', possui_processo_irmao = 2 where id_processo = 2");
     const struct
     {
         int linha;
         std::optional<double> almoxarifado;
-    } processos[] = {{10, 31}, {20, 32}, {0, std::nullopt}};
+        const char *agrupar;
+        double irmaos;
+    } processos[] = {{10, 31, "S", 2}, {20, 32, "N", 0}, {0, std::nullopt, "", 0}};
     for (const auto &c : processos) {
         SCOPED_TRACE(c.linha);
         platform::Query processo;
@@ -138,6 +143,8 @@ TEST_F(LinhasTipadasTest, TheLinesOwnRowsReadAsTheWindowsStatementsGiveThem)
         if (p) {
             EXPECT_EQ(p->codigo_almoxarifado, *c.almoxarifado);
             EXPECT_GT(p->id_processo, 0);
+            EXPECT_EQ(p->agrupar, QString::fromLatin1(c.agrupar));
+            EXPECT_EQ(p->possui_processo_irmao, c.irmaos);
         }
     }
 
