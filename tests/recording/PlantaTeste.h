@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LinhaLida.h"
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 
